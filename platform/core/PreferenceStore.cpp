@@ -1,0 +1,455 @@
+#include "platform/core/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace rw {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kHeaderLine = "ringwake-prefs 1";
+constexpr std::string_view kHeaderPrefix = "ringwake-prefs ";
+constexpr std::string_view kChecksumPrefix = "crc32 ";
+constexpr std::size_t kChecksumDigits = 8;
+// Bad files are renamed to the first free "<file>.corrupt-N"; past this many the player's
+// folder is clearly in trouble and the store stays in memory instead.
+constexpr int kMaxAsideNames = 10000;
+// Parse errors quote a piece of the offending line; this keeps a hostile file from
+// flooding the log.
+constexpr std::size_t kMaxQuotedBytes = 40;
+constexpr std::string_view kHexDigits = "0123456789abcdef";
+constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
+
+// --- CRC-32 (IEEE 802.3, reflected, polynomial 0xEDB88320) ---
+
+constexpr std::array<uint32_t, 256> makeCrcTable() {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t n = 0; n < 256; ++n) {
+    uint32_t c = n;
+    for (int bit = 0; bit < 8; ++bit) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    table[n] = c;
+  }
+  return table;
+}
+
+constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
+
+uint32_t crc32(std::string_view bytes) {
+  uint32_t c = 0xFFFFFFFFu;
+  for (unsigned char b : bytes) c = kCrcTable[(c ^ b) & 0xFFu] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+std::string hex8(uint32_t v) {
+  std::string out(kChecksumDigits, '0');
+  for (std::size_t i = kChecksumDigits; i-- > 0; v >>= 4) out[i] = kHexDigits[v & 0xFu];
+  return out;
+}
+
+// --- key escaping ---
+
+bool needsEscape(unsigned char b) { return b < 0x20 || b == 0x7F || b == '%' || b == '='; }
+
+std::string escapeKey(std::string_view key) {
+  std::string out;
+  out.reserve(key.size());
+  for (unsigned char b : key) {
+    if (needsEscape(b)) {
+      out += '%';
+      out += kUpperHexDigits[b >> 4];
+      out += kUpperHexDigits[b & 0xFu];
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> unescapeKey(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int hi = hexValue(text[i + 1]);
+    const int lo = hexValue(text[i + 2]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return out;
+}
+
+// A short, log-safe rendering of a piece of a file.
+std::string quoted(std::string_view text) {
+  const bool cut = text.size() > kMaxQuotedBytes;
+  std::string out(1, '\'');
+  out += escapeKey(text.substr(0, kMaxQuotedBytes));
+  out += cut ? "'..." : "'";
+  return out;
+}
+
+// --- parsing ---
+
+std::optional<int32_t> parseValue(std::string_view text, std::string& error) {
+  int32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec == std::errc::result_out_of_range) {
+    error = "is outside the 32-bit integer range";
+    return std::nullopt;
+  }
+  if (ec != std::errc() || ptr != end) {
+    error = "is not a whole number";
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Splits text into lines without their '\n'. The text must end in '\n'.
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string checkFrame(std::string_view text, const std::vector<std::string_view>& lines) {
+  if (lines.front() != kHeaderLine) {
+    const std::string_view header = lines.front();
+    const bool otherVersion =
+        header.size() > kHeaderPrefix.size() && header.starts_with(kHeaderPrefix) &&
+        header.find_first_not_of("0123456789", kHeaderPrefix.size()) == std::string_view::npos;
+    if (otherVersion) {
+      return "has an unsupported format version " + quoted(header);
+    }
+    return "does not start with the line '" + std::string(kHeaderLine) + "'";
+  }
+  const std::string_view last = lines.back();
+  const bool checksumShaped =
+      lines.size() >= 2 && last.size() == kChecksumPrefix.size() + kChecksumDigits &&
+      last.starts_with(kChecksumPrefix) &&
+      last.find_first_not_of(kHexDigits, kChecksumPrefix.size()) == std::string_view::npos;
+  if (!checksumShaped) return "is truncated or damaged: its last line is not a checksum line";
+  const std::string_view body = text.substr(0, text.size() - last.size() - 1);
+  if (last.substr(kChecksumPrefix.size()) != hex8(crc32(body))) {
+    return "is damaged: its checksum does not match its contents";
+  }
+  return {};
+}
+
+std::string parseEntry(std::string_view line, std::size_t lineNumber,
+                       std::map<std::string, int32_t>& values) {
+  const std::string where = "has a bad line " + std::to_string(lineNumber) + ": ";
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return where + quoted(line) + " is not key=value";
+  const std::string_view keyText = line.substr(0, eq);
+  const std::optional<std::string> key = unescapeKey(keyText);
+  if (!key) return where + "key " + quoted(keyText) + " has a broken %XX escape";
+  std::string valueError;
+  const std::optional<int32_t> value = parseValue(line.substr(eq + 1), valueError);
+  if (!value) return where + "value " + quoted(line.substr(eq + 1)) + " " + valueError;
+  if (!values.emplace(*key, *value).second) return where + "key " + quoted(keyText) + " repeats";
+  return {};
+}
+
+// --- files ---
+
+std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// Built by appending: GCC 12 warns falsely about "'" + std::string at -O2.
+std::string pathText(const fs::path& p) {
+  std::string out(1, '\'');
+  out += p.string();
+  out += '\'';
+  return out;
+}
+
+struct FileProbe {
+  enum class Kind { Missing, Contents, Problem } kind = Kind::Missing;
+  std::string text;
+  std::string problem;
+  // Only regular files and links may be renamed aside; a directory or a device at the
+  // store's path is somebody else's and stays where it is.
+  bool movable = false;
+};
+
+FileProbe problemProbe(std::string problem, bool movable) {
+  return {FileProbe::Kind::Problem, {}, std::move(problem), movable};
+}
+
+FileProbe readOpenFile(int fd, off_t sizeHint, bool movable) {
+  if (sizeHint > static_cast<off_t>(PreferenceStore::kMaxFileBytes)) {
+    return problemProbe("is larger than 1 MiB (" + std::to_string(sizeHint) + " bytes)", movable);
+  }
+  std::string text;
+  std::array<char, 16384> chunk;
+  while (text.size() <= PreferenceStore::kMaxFileBytes) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
+    if (got == 0) return {FileProbe::Kind::Contents, std::move(text), {}, movable};
+    text.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  return problemProbe("is larger than 1 MiB", movable);
+}
+
+FileProbe probeFile(const fs::path& file) {
+  struct stat link {};
+  if (::lstat(file.c_str(), &link) != 0) {
+    if (errno == ENOENT) return {};
+    return problemProbe("could not be checked (" + errnoText(errno) + ")", false);
+  }
+  const bool movable = S_ISREG(link.st_mode) || S_ISLNK(link.st_mode);
+  struct stat target {};
+  if (::stat(file.c_str(), &target) != 0) {
+    return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
+  }
+  if (S_ISDIR(target.st_mode)) return problemProbe("is a directory", movable);
+  if (!S_ISREG(target.st_mode)) return problemProbe("is not a regular file", movable);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
+  FileProbe probe = readOpenFile(fd, target.st_size, movable);
+  ::close(fd);
+  return probe;
+}
+
+fs::path directoryOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// Makes a rename in `dir` survive a power cut. Filesystems that cannot flush a directory
+// answer EINVAL; their renames are as durable as they get.
+std::string syncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "could not open directory " + pathText(dir) + " (" + errnoText(errno) + ")";
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const int err = errno;
+  ::close(fd);
+  if (!synced) return "could not flush directory " + pathText(dir) + " (" + errnoText(err) + ")";
+  return {};
+}
+
+struct AsideResult {
+  std::optional<fs::path> aside;
+  std::string failure;
+};
+
+AsideResult moveAside(const fs::path& file) {
+  for (int n = 1; n <= kMaxAsideNames; ++n) {
+    fs::path candidate = file;
+    candidate += ".corrupt-" + std::to_string(n);
+    struct stat existing {};
+    if (::lstat(candidate.c_str(), &existing) == 0) continue;
+    if (errno != ENOENT) return {std::nullopt, errnoText(errno)};
+    if (::rename(file.c_str(), candidate.c_str()) != 0) return {std::nullopt, errnoText(errno)};
+    // The rename already happened; a failed flush only weakens it against a power cut.
+    syncDirectory(directoryOf(file));
+    return {candidate, {}};
+  }
+  return {std::nullopt, "no free name"};
+}
+
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = ::write(fd, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// Writes the temporary file to disk completely. Returns what failed, or empty.
+std::string writeTemporary(const fs::path& tmp, std::string_view text) {
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return "could not create " + pathText(tmp) + " (" + errnoText(errno) + ")";
+  std::string failure;
+  if (!writeAll(fd, text)) {
+    failure = "could not write " + pathText(tmp) + " (" + errnoText(errno) + ")";
+  } else if (::fsync(fd) != 0) {
+    failure = "could not flush " + pathText(tmp) + " (" + errnoText(errno) + ")";
+  }
+  if (::close(fd) != 0 && failure.empty()) {
+    failure = "could not close " + pathText(tmp) + " (" + errnoText(errno) + ")";
+  }
+  return failure;
+}
+
+// Replaces `file` with `text` so that a crash leaves either the old or the new contents.
+// Returns what failed, or empty.
+std::string replaceFileDurably(const fs::path& file, std::string_view text) {
+  const fs::path dir = directoryOf(file);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return "could not create directory " + pathText(dir) + " (" + ec.message() + ")";
+  fs::path tmp = file;
+  tmp += ".tmp";
+  std::string failure = writeTemporary(tmp, text);
+  if (failure.empty() && ::rename(tmp.c_str(), file.c_str()) != 0) {
+    failure = "could not rename " + pathText(tmp) + " over it (" + errnoText(errno) + ")";
+  }
+  if (!failure.empty()) {
+    ::unlink(tmp.c_str());
+    return failure;
+  }
+  return syncDirectory(dir);
+}
+
+fs::path homeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* entry = ::getpwuid(::getuid());
+  if (entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
+  return ".";
+}
+
+}  // namespace
+
+PreferenceStore PreferenceStore::inMemory() { return PreferenceStore(std::nullopt); }
+
+PreferenceStore PreferenceStore::openFile(std::filesystem::path file) {
+  PreferenceStore store(std::move(file));
+  store.load();
+  return store;
+}
+
+std::filesystem::path PreferenceStore::defaultPath() {
+  // Relative values of XDG_DATA_HOME are invalid by the XDG rules and are ignored.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const fs::path base = (xdg != nullptr && fs::path(xdg).is_absolute())
+                            ? fs::path(xdg)
+                            : homeDirectory() / ".local" / "share";
+  return base / "ringwake" / "prefs.txt";
+}
+
+PreferenceStore::ParseResult PreferenceStore::parse(std::string_view text) {
+  ParseResult result;
+  if (text.size() > kMaxFileBytes) {
+    result.error = "is larger than 1 MiB (" + std::to_string(text.size()) + " bytes)";
+    return result;
+  }
+  if (text.empty()) {
+    result.error = "is empty";
+    return result;
+  }
+  if (text.back() != '\n') {
+    result.error = "is truncated: its last line has no line end";
+    return result;
+  }
+  const std::vector<std::string_view> lines = splitLines(text);
+  result.error = checkFrame(text, lines);
+  for (std::size_t i = 1; result.ok() && i + 1 < lines.size(); ++i) {
+    result.error = parseEntry(lines[i], i + 1, result.values);
+  }
+  if (!result.ok()) result.values.clear();
+  return result;
+}
+
+std::string PreferenceStore::serialize(const std::map<std::string, int32_t>& values) {
+  std::string text(kHeaderLine);
+  text += '\n';
+  for (const auto& [key, value] : values) {
+    text += escapeKey(key);
+    text += '=';
+    text += std::to_string(value);
+    text += '\n';
+  }
+  const std::string checksum = hex8(crc32(text));
+  text += kChecksumPrefix;
+  text += checksum;
+  text += '\n';
+  return text;
+}
+
+int32_t PreferenceStore::getInt(std::string_view key, int32_t fallback) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+void PreferenceStore::setInt(std::string_view key, int32_t value) {
+  const auto it = values_.find(key);
+  if (it != values_.end()) {
+    it->second = value;
+  } else {
+    values_.emplace(std::string(key), value);
+  }
+  if (file_) save();
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const { return values_.contains(key); }
+
+std::map<std::string, int32_t> PreferenceStore::all() const {
+  return {values_.begin(), values_.end()};
+}
+
+void PreferenceStore::load() {
+  const fs::path& file = *file_;
+  FileProbe probe = probeFile(file);
+  if (probe.kind == FileProbe::Kind::Missing) return;
+  std::string problem = std::move(probe.problem);
+  if (probe.kind == FileProbe::Kind::Contents) {
+    ParseResult parsed = parse(probe.text);
+    if (parsed.ok()) {
+      values_.insert(parsed.values.begin(), parsed.values.end());
+      return;
+    }
+    problem = std::move(parsed.error);
+  }
+  std::string message =
+      "Preferences file " + pathText(file) + " " + problem + "; starting with default preferences.";
+  const AsideResult moved = probe.movable ? moveAside(file) : AsideResult{};
+  if (moved.aside) {
+    message += " The old file was kept as " + pathText(*moved.aside) + ".";
+  } else {
+    if (probe.movable) message += " It could not be moved aside (" + moved.failure + ").";
+    message += " It is left untouched and preferences are kept in memory for this session.";
+    file_.reset();
+  }
+  logWarning(message);
+}
+
+void PreferenceStore::save() const {
+  const std::string text = serialize(all());
+  std::string failure;
+  if (text.size() > kMaxFileBytes) {
+    failure = "the preferences would take " + std::to_string(text.size()) +
+              " bytes, more than the 1 MiB a preferences file may hold";
+  } else {
+    failure = replaceFileDurably(*file_, text);
+  }
+  if (!failure.empty()) {
+    logWarning("Could not save preferences to " + pathText(*file_) + ": " + failure +
+               "; the change is kept in memory and saved with the next write that succeeds.");
+  }
+}
+
+}  // namespace rw
