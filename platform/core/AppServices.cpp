@@ -1,0 +1,66 @@
+#include "platform/core/AppServices.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace rw {
+
+bool isOpenableAddress(const std::string& address) {
+  std::string lower;
+  for (char c : address.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+  if (!scheme) return false;
+  size_t hostStart = address.find("://") + 3;
+  if (hostStart >= address.size()) return false;
+  // Control characters and spaces have no place in an address handed to the browser.
+  for (char c : address)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+bool AppServices::openAddress(const std::string& address) {
+  if (!isOpenableAddress(address)) {
+    logWarning("Refused to open \"" + address + "\": only http and https addresses are opened");
+    return false;
+  }
+  opened_.push_back(address);
+  return launchAddress(address);
+}
+
+bool AppServicesDesktop::networkReachable() const {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* a = list; a; a = a->ifa_next) {
+    if (!a->ifa_addr) continue;
+    bool isUp = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING);
+    if (isUp && !(a->ifa_flags & IFF_LOOPBACK)) {
+      up = true;
+      break;
+    }
+  }
+  freeifaddrs(list);
+  return up;
+}
+
+bool AppServicesDesktop::launchAddress(const std::string& address) {
+  // No shell: the address is one argument of xdg-open and cannot become a command.
+  std::string prog = "xdg-open";
+  char* argv[] = {prog.data(), const_cast<char*>(address.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    logWarning("Could not open \"" + address + "\": xdg-open is not available");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rw

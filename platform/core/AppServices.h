@@ -1,0 +1,63 @@
+// Application services: the few things the game asks of the device outside the
+// scene (quit, open an address in the browser or store, network reachability,
+// screen size). Each has a headless twin for tests and scripted runs that only
+// records what it was asked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace rw {
+
+// Only http and https addresses leave the game; anything else is refused.
+bool isOpenableAddress(const std::string& address);
+
+class AppServices {
+ public:
+  virtual ~AppServices() = default;
+  virtual void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Checks the address, records it, and hands it to the platform. Returns false when refused.
+  bool openAddress(const std::string& address);
+  const std::vector<std::string>& openedAddresses() const { return opened_; }
+  virtual bool networkReachable() const = 0;
+  virtual Vec2 screenSize() const = 0;
+  virtual void setScreenSize(Vec2) {}
+
+ protected:
+  // Hands a checked http(s) address to the platform's opener.
+  virtual bool launchAddress(const std::string& address) = 0;
+
+ private:
+  bool quitRequested_ = false;
+  std::vector<std::string> opened_;
+};
+
+class AppServicesHeadless : public AppServices {
+ public:
+  bool networkReachable() const override { return reachable_; }
+  void setNetworkReachable(bool r) { reachable_ = r; }
+  Vec2 screenSize() const override { return screen_; }
+  void setScreenSize(Vec2 s) override { screen_ = s; }
+
+ protected:
+  bool launchAddress(const std::string&) override { return true; }
+
+ private:
+  bool reachable_ = true;
+  Vec2 screen_{1280, 720};
+};
+
+// The desktop: addresses open with xdg-open (spawned directly, no shell); the
+// network is reachable when any non-loopback interface is up.
+class AppServicesDesktop : public AppServicesHeadless {
+ public:
+  bool networkReachable() const override;
+
+ protected:
+  bool launchAddress(const std::string& address) override;
+};
+
+}  // namespace rw

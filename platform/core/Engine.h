@@ -1,0 +1,281 @@
+// Engine: owns the scenes and their objects, runs the frame, and serves lookups,
+// time, scheduled and timed operations, messages, templates and destruction.
+//
+// One frame (see the architecture notes): input; a pending scene load; onStart of
+// new components; physics steps (onPhysicsStep, world step, contact hooks); onFrame;
+// scheduled operations then timed operations; onLateFrame; render; GUI passes;
+// deferred destruction; time advances.
+//
+// Services that join the frame (physics, rendering, audio, GUI) are Subsystems.
+// There is one engine per process at a time; Engine::current() reaches it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/AppServices.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/Routine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
+
+namespace rw {
+
+// A service that takes part in the frame. All hooks are optional.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+  virtual void beginFrame() {}
+  // After every component's onPhysicsStep: advance the world by dt and report contacts.
+  virtual void physicsStep(float) {}
+  virtual void render() {}
+  // Runs the immediate-mode GUI passes (calling Engine::dispatchGui); true when it did.
+  virtual bool gui() { return false; }
+  virtual void endFrame() {}
+  // The active scene is about to be torn down / a new one has been built.
+  virtual void sceneUnloading() {}
+  virtual void sceneLoaded() {}
+};
+
+struct TimeState {
+  double time = 0;             // scaled game time since start, seconds
+  float deltaTime = 0;         // this frame's scaled duration
+  float unscaledDeltaTime = 0;
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1;
+  double realtime = 0;         // unscaled seconds since start
+  uint64_t frameCount = 0;
+  bool inPhysicsStep = false;
+  double physicsAccumulator = 0;
+  float maxDeltaTime = 1.f / 3.f;
+  int maxStepsPerFrame = 20;
+};
+
+// A scene that can be loaded: prepare() validates everything and returns the
+// builder, or nothing with the reason in `error`; the old scene stays when it fails.
+struct SceneEntry {
+  int buildIndex = -1;
+  std::string name;
+  std::function<std::function<void(Engine&)>(std::string& error)> prepare;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  static Engine& current();
+  static bool exists();
+
+  // ---- Frame ----
+  // Runs one frame of the given real duration (capped); headless runs pass a fixed value.
+  void frame(float unscaledDt);
+  void runFrames(int n, float dt);
+
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  // The frame's scaled duration; inside a physics step, the step length.
+  float deltaTime() const { return time_.inPhysicsStep ? time_.fixedDeltaTime : time_.deltaTime; }
+  float timeScale() const { return time_.timeScale; }
+  void setTimeScale(float s);
+
+  // ---- Services ----
+  Input& input() { return input_; }
+  PreferenceStore& prefs() { return *prefs_; }
+  void setPrefs(std::unique_ptr<PreferenceStore> prefs) { prefs_ = std::move(prefs); }
+  AppServices& app() { return *app_; }
+  void setApp(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
+  AssetLibrary& assets() { return assets_; }
+  template <class T>
+  T& addSubsystem(std::unique_ptr<T> s) {
+    T& ref = *s;
+    subsystems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* subsystem() const {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // ---- Objects ----
+  SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+  // Copies a template as a root of the active scene at a position and rotation. The copy's
+  // components are created at once; they start before their first frame.
+  SceneObject* instantiate(Template& t, Vec3 position, Quat rotation);
+  // Deferred to the end of the frame, or after `delay` seconds of game time.
+  void destroy(SceneObject* object, float delay = 0);
+  void destroyImmediate(SceneObject* object);
+  void destroyComponent(Component* component);
+  // Marks a root object (and so its tree) to survive scene loads.
+  void keepAcrossLoads(SceneObject* object);
+
+  // Scene building: components added between begin and end run onCreate together at the end,
+  // all of them before any onStart. Nests.
+  void beginBuild();
+  void endBuild();
+
+  // ---- Lookups (from indexes) ----
+  // First object with the name, active or not, in creation order.
+  SceneObject* findObject(const std::string& name) const;
+  SceneObject* findActiveObject(const std::string& name) const;
+  // First active object with the tag; all active objects with the tag.
+  SceneObject* findWithTag(const std::string& tag) const;
+  std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+  void findAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
+  // First component of the type (or a derived type) on an active object, in creation order.
+  Component* findComponent(const TypeInfo& type, bool includeInactive = false) const;
+  template <class T>
+  T* findComponent(bool includeInactive = false) const {
+    const TypeInfo* t = TypeRegistry::global().find<T>();
+    return t ? dynamic_cast<T*>(findComponent(*t, includeInactive)) : nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    const TypeInfo* t = TypeRegistry::global().find<T>();
+    if (!t) return out;
+    auto it = byType_.find(t);
+    if (it == byType_.end()) return out;
+    for (Component* c : it->second)
+      if (c && (includeInactive || c->object().activeInHierarchy())) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  // Root objects of the active scene, then those that survive loads, in creation order.
+  const std::vector<SceneObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // ---- Scenes ----
+  void registerScene(SceneEntry entry);
+  // Resolves names or paths not in the table (scene files); returns nullopt when unknown.
+  void setSceneResolver(std::function<std::optional<SceneEntry>(const std::string&)> r) {
+    sceneResolver_ = std::move(r);
+  }
+  // Requests a load, carried out at the start of the next frame.
+  bool loadScene(int buildIndex);
+  bool loadScene(const std::string& nameOrPath);
+  // Loads at once (start-up and tests). Returns false, keeping the old scene, when it fails.
+  bool loadSceneNow(const std::string& nameOrIndex);
+  int activeSceneIndex() const { return activeIndex_; }
+  const std::string& activeSceneName() const { return activeName_; }
+  uint64_t sceneGeneration() const { return sceneGeneration_; }
+
+  // ---- Scheduled and timed operations, messages ----
+  void invoke(Behaviour& owner, const std::string& op, float delay);
+  bool isInvoking(const Behaviour& owner, const std::string& op) const;
+  void cancelInvoke(Behaviour& owner, const std::string& op);
+  // Starts a routine on behalf of the owner; it runs to its first wait at once.
+  void startRoutine(Component& owner, Routine routine);
+  bool startRoutine(Component& owner, const std::string& name);
+  void stopRoutines(Component& owner);
+  size_t routineCount() const { return routines_.size(); }
+  size_t scheduledCount() const { return scheduled_.size(); }
+  // Calls operation `name` on every component of the object that has it; no receiver is needed.
+  void sendMessage(SceneObject& object, const std::string& name, const OpArg& arg = {});
+  // Calls a registered operation; false with a logged error when it does not exist.
+  bool callOperation(Component& c, const std::string& name, const OpArg& arg = {});
+
+  // ---- Hook delivery for subsystems ----
+  void dispatchGui();
+  void deliverCollision(SceneObject& to, Hook hook, const Collision& c);
+  void deliverTrigger(SceneObject& to, Hook hook, Collider& other);
+
+  // ---- Used by SceneObject / Component ----
+  void objectRenamed(SceneObject& o, const std::string& oldName);
+  void objectRetagged(SceneObject& o, const std::string& oldTag);
+  void objectActivationChanged(SceneObject& o);
+  void objectReparented(SceneObject& o, Transform* oldParent);
+  void componentAdded(Component& c);
+
+ private:
+  struct Scheduled {
+    Ref<Behaviour> owner;
+    std::string op;
+    double due;
+    uint64_t seq;
+  };
+  struct RunningRoutine {
+    Ref<Component> owner;
+    Routine::Handle handle;
+    RunningRoutine* parent = nullptr;  // set on a child whose parent waits for it
+    bool waitingForChild = false;
+    bool finished = false;
+  };
+  struct DelayedDestroy {
+    Ref<SceneObject> object;
+    double due;
+  };
+
+  void dispatch(Hook hook);
+  void runPendingCreates();
+  void runStarts();
+  void runPhysics();
+  void runScheduled();
+  void runRoutines();
+  void runDeferredDestroys();
+  void performLoad();
+  bool applyLoad(const SceneEntry& entry);
+  std::optional<SceneEntry> resolveScene(const std::string& nameOrIndex) const;
+  void unloadActiveScene();
+  void createNow(Behaviour& b);
+  void addToHookLists(Behaviour& b);
+  void removeFromIndexes(SceneObject& o);
+  void removeComponentFromIndexes(Component& c);
+  void collectTree(SceneObject& o, std::vector<SceneObject*>& out);
+  void destroyTree(SceneObject* root);
+  bool resumeRoutine(RunningRoutine& r);
+  void armWait(RunningRoutine& r);
+  void compactHookLists();
+  template <class F>
+  void guarded(Behaviour& b, const char* hook, F&& f);
+
+  TimeState time_;
+  Input input_;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<AppServices> app_;
+  AssetLibrary assets_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::unordered_map<SceneObject*, size_t> objectSlot_;
+  std::vector<SceneObject*> roots_;
+  std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
+  std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+  std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
+  std::vector<Behaviour*> hookLists_[static_cast<int>(Hook::Count)];
+  bool hookListsDirty_ = false;
+  std::vector<Ref<Behaviour>> pendingCreate_;
+  std::vector<Ref<Behaviour>> pendingStart_;
+  int buildDepth_ = 0;
+  uint64_t nextObjectId_ = 1;
+
+  std::vector<Scheduled> scheduled_;
+  uint64_t scheduleSeq_ = 0;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<Ref<SceneObject>> pendingDestroy_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<DelayedDestroy> delayedDestroy_;
+
+  std::map<int, SceneEntry> scenesByIndex_;
+  std::map<std::string, int> sceneIndexByName_;
+  std::function<std::optional<SceneEntry>(const std::string&)> sceneResolver_;
+  std::optional<std::string> pendingLoad_;
+  int activeIndex_ = -1;
+  std::string activeName_;
+  uint64_t sceneGeneration_ = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,136 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+
+namespace rw {
+
+namespace {
+const char* const kKeyNames[] = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Escape", "Space", "Return", "Up", "Down", "Left", "Right", "LeftShift", "LeftControl", "Tab",
+    "Backspace", "F1", "F11", "F12"};
+static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
+}  // namespace
+
+std::optional<Key> keyFromName(const std::string& name) {
+  for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i)
+    if (name == kKeyNames[i]) return static_cast<Key>(i);
+  return std::nullopt;
+}
+
+std::string keyName(Key key) { return kKeyNames[static_cast<size_t>(key)]; }
+
+std::optional<TouchPhase> touchPhaseFromName(const std::string& name) {
+  if (name == "began") return TouchPhase::Began;
+  if (name == "moved") return TouchPhase::Moved;
+  if (name == "stationary") return TouchPhase::Stationary;
+  if (name == "ended") return TouchPhase::Ended;
+  if (name == "cancelled") return TouchPhase::Cancelled;
+  return std::nullopt;
+}
+
+void Input::feedKey(Key key, bool down) { pendingKeys_.emplace_back(key, down); }
+void Input::feedMousePosition(Vec2 p) { pendingMouse_ = p; }
+void Input::feedMouseButton(int b, bool down) {
+  if (b >= 0 && b < kMouseButtons) pendingButtons_.emplace_back(b, down);
+}
+void Input::feedMouseWheel(float d) { pendingWheel_ += d; }
+void Input::feedTouches(std::vector<Touch> t) { pendingTouches_ = std::move(t); }
+void Input::feedAcceleration(Vec3 g) { accel_ = g; }
+void Input::overrideAxis(const std::string& name, std::optional<float> v) {
+  if (v) overrides_[name] = *v;
+  else overrides_.erase(name);
+}
+void Input::feedGamepadAxis(const std::string& name, float v) { gamepad_[name] = v; }
+
+void Input::beginFrame() {
+  frameEdges_.clear();
+  for (auto [k, down] : pendingKeys_) {
+    size_t i = idx(k);
+    if (down && !held_[i]) frameEdges_.down[i] = stepEdges_.down[i] = true;
+    if (!down && held_[i]) frameEdges_.up[i] = stepEdges_.up[i] = true;
+    held_[i] = down;
+  }
+  pendingKeys_.clear();
+  for (auto [b, down] : pendingButtons_) {
+    auto i = static_cast<size_t>(b);
+    if (down && !mouseHeld_[i]) frameEdges_.mouseDown[i] = stepEdges_.mouseDown[i] = true;
+    if (!down && mouseHeld_[i]) frameEdges_.mouseUp[i] = stepEdges_.mouseUp[i] = true;
+    mouseHeld_[i] = down;
+  }
+  pendingButtons_.clear();
+  mouseDelta_ = {};
+  if (pendingMouse_) {
+    mouseDelta_ = *pendingMouse_ - mousePos_;
+    mousePos_ = *pendingMouse_;
+    pendingMouse_.reset();
+  }
+  wheel_ = pendingWheel_;
+  pendingWheel_ = 0;
+  touches_ = pendingTouches_ ? std::move(*pendingTouches_) : std::vector<Touch>{};
+  pendingTouches_.reset();
+  for (auto& t : touches_)
+    if (t.phase == TouchPhase::Began && t.fingerId == 0)
+      frameEdges_.touchBegan = stepEdges_.touchBegan = true;
+}
+
+void Input::endPhysicsStep() { stepEdges_.clear(); }
+
+bool Input::getKeyDown(Key key) const { return edges().down[idx(key)]; }
+bool Input::getKeyUp(Key key) const { return edges().up[idx(key)]; }
+bool Input::anyKey() const { return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; }); }
+bool Input::getMouseButtonDown(int b) const {
+  return b >= 0 && b < kMouseButtons && edges().mouseDown[static_cast<size_t>(b)];
+}
+bool Input::getMouseButtonUp(int b) const {
+  return b >= 0 && b < kMouseButtons && edges().mouseUp[static_cast<size_t>(b)];
+}
+bool Input::primaryPointerDown() const { return edges().mouseDown[0] || edges().touchBegan; }
+
+std::optional<float> Input::axisOverride(const std::string& name) const {
+  auto it = overrides_.find(name);
+  if (it == overrides_.end()) return std::nullopt;
+  return it->second;
+}
+
+float Input::getAxis(const std::string& name) const {
+  if (auto o = axisOverride(name)) return *o;
+  auto keyAxis = [this](Key neg1, Key pos1, Key neg2, Key pos2) {
+    float v = 0;
+    if (getKey(pos1) || getKey(pos2)) v += 1;
+    if (getKey(neg1) || getKey(neg2)) v -= 1;
+    return v;
+  };
+  float pad = 0;
+  if (auto it = gamepad_.find(name); it != gamepad_.end()) pad = it->second;
+  if (name == "Horizontal") return clampf(keyAxis(Key::A, Key::D, Key::Left, Key::Right) + pad, -1, 1);
+  if (name == "Vertical") return clampf(keyAxis(Key::S, Key::W, Key::Down, Key::Up) + pad, -1, 1);
+  // Mouse axes report movement in pixels scaled down to the small numbers flight
+  // controls expect per frame.
+  if (name == "Mouse X") return mouseDelta_.x * 0.1f + pad;
+  if (name == "Mouse Y") return mouseDelta_.y * 0.1f + pad;
+  if (name == "Mouse ScrollWheel") return wheel_ + pad;
+  return pad;
+}
+
+bool Input::getButton(const std::string& name) const {
+  if (auto o = axisOverride(name)) return *o != 0.f;
+  if (name == "Fire1") return getMouseButton(0) || getKey(Key::LeftControl);
+  if (name == "Fire2") return getMouseButton(1);
+  if (name == "Jump") return getKey(Key::Space);
+  if (name == "Submit") return getKey(Key::Return);
+  if (name == "Cancel") return getKey(Key::Escape);
+  return false;
+}
+
+bool Input::getButtonDown(const std::string& name) const {
+  if (name == "Fire1") return getMouseButtonDown(0) || getKeyDown(Key::LeftControl);
+  if (name == "Fire2") return getMouseButtonDown(1);
+  if (name == "Jump") return getKeyDown(Key::Space);
+  if (name == "Submit") return getKeyDown(Key::Return);
+  if (name == "Cancel") return getKeyDown(Key::Escape);
+  return false;
+}
+
+}  // namespace rw
