@@ -1,0 +1,46 @@
+// Camera: a perspective view of the scene. The main camera is the first enabled
+// camera on an active object tagged "MainCamera". World-to-screen projections are
+// pixels with the origin at the bottom-left, y up, and z the distance in front of the
+// camera (negative behind it); the headless and window builds project identically.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace rw {
+
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+};
+
+class Camera : public Component {
+ public:
+  float fieldOfView = 60.f;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 2000.f;
+  Color background{0.5f, 0.75f, 0.95f, 1.f};
+  int32_t depth = 0;  // higher draws later (on top)
+  Rect viewport{0, 0, 1, 1};  // normalized x, y, width, height of the screen
+
+  static Camera* main();
+  // The camera being rendered right now, else the main camera.
+  static Camera* current();
+
+  Vec3 worldToScreenPoint(Vec3 world) const;
+  Vec3 screenToWorldPoint(Vec3 screen) const;
+  Ray screenPointToRay(Vec2 screen) const;
+  // The screen size the projections use (the engine's app services).
+  Vec2 screenSize() const;
+  float aspect() const;
+};
+
+// Light: a directional light (the sun) or an ambient fill.
+class Light : public Component {
+ public:
+  Color color = Color::white();
+  float intensity = 1.f;
+  float ambient = 0.35f;  // fill light added everywhere
+};
+
+}  // namespace rw

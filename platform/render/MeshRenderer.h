@@ -1,0 +1,26 @@
+// MeshRenderer: draws a mesh with a material at its object's transform.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace rw {
+
+class MeshRenderer : public Component {
+ public:
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> sharedMaterial;
+  bool castShadows = true;
+
+  // This renderer's own material: copied from the shared one on first use.
+  Material& material();
+  const Material* currentMaterial() const { return sharedMaterial.get(); }
+
+ private:
+  bool ownsMaterial_ = false;
+};
+
+}  // namespace rw

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace rw {
+
+// UiText: a line or block of text in the object's UiRect.
+class UiText : public Component {
+ public:
+  std::string text;
+  int32_t fontSize = 24;  // canvas units
+  Color color = Color::white();
+  // "upper-left", "upper-center", "upper-right", "middle-left", "middle-center",
+  // "middle-right", "lower-left", "lower-center", "lower-right".
+  std::string alignment = "middle-center";
+  bool bold = false;
+};
+
+}  // namespace rw
