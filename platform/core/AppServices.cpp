@@ -15,7 +15,8 @@ namespace rw {
 
 bool isOpenableAddress(const std::string& address) {
   std::string lower;
-  for (char c : address.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : address.substr(0, 8))
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
   if (!scheme) return false;
   size_t hostStart = address.find("://") + 3;

@@ -59,6 +59,9 @@ class Behaviour : public Component {
 
   bool started() const { return started_; }
   bool created() const { return created_; }
+  // Started, enabled and active in the hierarchy: the frame's hooks reach it. Kept up to
+  // date by the engine so dispatch reads one flag.
+  bool runnable() const { return runnable_; }
 
   // Calls the registered operation `op` of this component after `delay` seconds of game time.
   void invoke(const std::string& op, float delay);
@@ -71,8 +74,12 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  friend class SceneObject;
+  friend class Component;
+  void refreshRunnable();
   bool created_ = false;
   bool started_ = false;
+  bool runnable_ = false;
   int hookSlot_[static_cast<int>(Hook::Count)] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 

@@ -25,7 +25,8 @@ RW_REGISTER_TYPE(Transform, Component, nullptr)
 RW_REGISTER_TYPE(Behaviour, Component, nullptr)
 
 Engine::Engine()
-    : prefs_(std::make_unique<PreferenceStore>(PreferenceStore::inMemory())), app_(std::make_unique<AppServicesHeadless>()) {
+    : prefs_(std::make_unique<PreferenceStore>(PreferenceStore::inMemory())),
+      app_(std::make_unique<AppServicesHeadless>()) {
   g_current = this;
 }
 
@@ -96,19 +97,42 @@ void Engine::runFrames(int n, float dt) {
   for (int i = 0; i < n; ++i) frame(dt);
 }
 
-void Engine::dispatch(Hook hook) {
+template <void (Behaviour::*Fn)()>
+void Engine::dispatchList(Hook hook, const char* name) {
+  // Behaviours added while the pass runs are held back until it ends (they have not
+  // started yet anyway), so the list cannot move under the loop.
+  ++dispatchDepth_;
   auto& list = hookLists_[static_cast<int>(hook)];
+  Behaviour* const* items = list.data();
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = list[i];
-    if (!b || !b->started_ || !b->enabled() || !b->object().activeInHierarchy()) continue;
-    switch (hook) {
-      case Hook::Frame: guarded(*b, "onFrame", [b] { b->onFrame(); }); break;
-      case Hook::LateFrame: guarded(*b, "onLateFrame", [b] { b->onLateFrame(); }); break;
-      case Hook::PhysicsStep: guarded(*b, "onPhysicsStep", [b] { b->onPhysicsStep(); }); break;
-      case Hook::Gui: guarded(*b, "onGui", [b] { b->onGui(); }); break;
-      default: break;
+    Behaviour* b = items[i];
+    if (!b || !b->runnable_) continue;
+    try {
+      (b->*Fn)();
+    } catch (const std::exception& e) {
+      logError(b->typeName() + "." + name + " on " + b->object().path() + ": " + e.what());
+    } catch (...) {
+      logError(b->typeName() + "." + name + " on " + b->object().path() + ": unknown error");
     }
+  }
+  if (--dispatchDepth_ == 0) flushHookAdds();
+}
+
+void Engine::flushHookAdds() {
+  std::vector<Ref<Behaviour>> adds;
+  adds.swap(pendingHookAdds_);
+  for (auto& ref : adds)
+    if (Behaviour* b = ref.get()) addToHookLists(*b);
+}
+
+void Engine::dispatch(Hook hook) {
+  switch (hook) {
+    case Hook::Frame: dispatchList<&Behaviour::onFrame>(hook, "onFrame"); break;
+    case Hook::LateFrame: dispatchList<&Behaviour::onLateFrame>(hook, "onLateFrame"); break;
+    case Hook::PhysicsStep: dispatchList<&Behaviour::onPhysicsStep>(hook, "onPhysicsStep"); break;
+    case Hook::Gui: dispatchList<&Behaviour::onGui>(hook, "onGui"); break;
+    default: break;
   }
 }
 
@@ -168,6 +192,7 @@ void Engine::runStarts() {
       continue;
     }
     b->started_ = true;
+    b->refreshRunnable();
     if (b->typeInfo() && (b->typeInfo()->hooks & hookBit(Hook::Start)))
       guarded(*b, "onStart", [b] { b->onStart(); });
   }
@@ -295,7 +320,10 @@ void Engine::componentAdded(Component& c) {
   c.attached();
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
-  addToHookLists(*b);
+  if (dispatchDepth_ > 0)
+    pendingHookAdds_.emplace_back(b);
+  else
+    addToHookLists(*b);
   pendingCreate_.emplace_back(b);
   if (buildDepth_ == 0) runPendingCreates();
 }
@@ -441,7 +469,8 @@ void Engine::removeComponentFromIndexes(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
       int slot = b->hookSlot_[h];
-      if (slot >= 0 && static_cast<size_t>(slot) < hookLists_[h].size() && hookLists_[h][slot] == b) {
+      if (slot >= 0 && static_cast<size_t>(slot) < hookLists_[h].size() &&
+          hookLists_[h][slot] == b) {
         hookLists_[h][slot] = nullptr;
         hookListsDirty_ = true;
       }
@@ -601,7 +630,8 @@ bool Engine::applyLoad(const SceneEntry& entry) {
     error = e.what();
   }
   if (!build) {
-    logError("Scene \"" + entry.name + "\" was not loaded: " + (error.empty() ? "no builder" : error));
+    logError("Scene \"" + entry.name +
+             "\" was not loaded: " + (error.empty() ? "no builder" : error));
     return false;
   }
   unloadActiveScene();
@@ -641,13 +671,13 @@ void Engine::invoke(Behaviour& owner, const std::string& op, float delay) {
     logError("Cannot schedule " + owner.typeName() + "." + op + ": no such operation");
     return;
   }
-  scheduled_.push_back({Ref<Behaviour>(&owner), op, time_.time + std::max(0.f, delay), scheduleSeq_++});
+  scheduled_.push_back(
+      {Ref<Behaviour>(&owner), op, time_.time + std::max(0.f, delay), scheduleSeq_++});
 }
 
 bool Engine::isInvoking(const Behaviour& owner, const std::string& op) const {
-  return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) {
-    return s.owner.get() == &owner && s.op == op;
-  });
+  return std::any_of(scheduled_.begin(), scheduled_.end(),
+                     [&](const Scheduled& s) { return s.owner.get() == &owner && s.op == op; });
 }
 
 void Engine::cancelInvoke(Behaviour& owner, const std::string& op) {
@@ -809,7 +839,9 @@ bool Engine::callOperation(Component& c, const std::string& name, const OpArg& a
 // ---- Behaviour helpers -----------------------------------------------------------------
 
 void Behaviour::invoke(const std::string& op, float delay) { engine().invoke(*this, op, delay); }
-bool Behaviour::isInvoking(const std::string& op) const { return object().engine().isInvoking(*this, op); }
+bool Behaviour::isInvoking(const std::string& op) const {
+  return object().engine().isInvoking(*this, op);
+}
 void Behaviour::cancelInvoke(const std::string& op) { engine().cancelInvoke(*this, op); }
 void Behaviour::startRoutine(const std::string& op) { engine().startRoutine(*this, op); }
 void Behaviour::startRoutine(Routine routine) { engine().startRoutine(*this, std::move(routine)); }

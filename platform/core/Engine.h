@@ -49,12 +49,12 @@ class Subsystem {
 };
 
 struct TimeState {
-  double time = 0;             // scaled game time since start, seconds
-  float deltaTime = 0;         // this frame's scaled duration
+  double time = 0;      // scaled game time since start, seconds
+  float deltaTime = 0;  // this frame's scaled duration
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;
   float timeScale = 1;
-  double realtime = 0;         // unscaled seconds since start
+  double realtime = 0;  // unscaled seconds since start
   uint64_t frameCount = 0;
   bool inPhysicsStep = false;
   double physicsAccumulator = 0;
@@ -151,7 +151,8 @@ class Engine {
     auto it = byType_.find(t);
     if (it == byType_.end()) return out;
     for (Component* c : it->second)
-      if (c && (includeInactive || c->object().activeInHierarchy())) out.push_back(static_cast<T*>(c));
+      if (c && (includeInactive || c->object().activeInHierarchy()))
+        out.push_back(static_cast<T*>(c));
     return out;
   }
   // Root objects of the active scene, then those that survive loads, in creation order.
@@ -190,6 +191,8 @@ class Engine {
 
   // ---- Hook delivery for subsystems ----
   void dispatchGui();
+  // One onFrame pass on its own, for the dispatch benchmark.
+  void dispatchFrameForBenchmark() { dispatch(Hook::Frame); }
   void deliverCollision(SceneObject& to, Hook hook, const Collision& c);
   void deliverTrigger(SceneObject& to, Hook hook, Collider& other);
 
@@ -220,6 +223,9 @@ class Engine {
   };
 
   void dispatch(Hook hook);
+  template <void (Behaviour::*Fn)()>
+  void dispatchList(Hook hook, const char* name);
+  void flushHookAdds();
   void runPendingCreates();
   void runStarts();
   void runPhysics();
@@ -257,6 +263,8 @@ class Engine {
   std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
   std::vector<Behaviour*> hookLists_[static_cast<int>(Hook::Count)];
   bool hookListsDirty_ = false;
+  int dispatchDepth_ = 0;
+  std::vector<Ref<Behaviour>> pendingHookAdds_;
   std::vector<Ref<Behaviour>> pendingCreate_;
   std::vector<Ref<Behaviour>> pendingStart_;
   int buildDepth_ = 0;

@@ -30,9 +30,9 @@ class Routine {
 
   struct promise_type {
     WaitKind wait = WaitKind::None;
-    double seconds = 0;    // the delay asked for; the engine turns it into a deadline
+    double seconds = 0;  // the delay asked for; the engine turns it into a deadline
     double deadline = 0;
-    Handle child;          // a routine awaited by this one, owned by the engine once started
+    Handle child;  // a routine awaited by this one, owned by the engine once started
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

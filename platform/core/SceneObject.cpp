@@ -21,11 +21,16 @@ const std::string& Component::typeName() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (auto* b = dynamic_cast<Behaviour*>(this)) b->refreshRunnable();
   activeStateChanged();
   if (enabled) object_->engine().objectActivationChanged(*object_);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+
+void Behaviour::refreshRunnable() {
+  runnable_ = started_ && enabled() && object().activeInHierarchy();
+}
 
 // ---- SceneObject ----------------------------------------------------------------
 
@@ -60,8 +65,12 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
   bool now = activeSelf_ && parentActive && !destroying_;
   bool changed = now != activeInHierarchy_;
   activeInHierarchy_ = now;
-  if (changed)
-    for (auto& c : components_) c->activeStateChanged();
+  if (changed) {
+    for (auto& c : components_) {
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->refreshRunnable();
+      c->activeStateChanged();
+    }
+  }
   for (Transform* child : transform_->children()) child->object().refreshActiveInHierarchy(now);
 }
 

@@ -73,19 +73,24 @@ Vec3 Transform::transformPoint(Vec3 local) const {
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
   Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
-  return Vec3::scale(safeInverseScale(localScale_), localRotation_.inverse() * (p - localPosition_));
+  return Vec3::scale(safeInverseScale(localScale_),
+                     localRotation_.inverse() * (p - localPosition_));
 }
 
 void Transform::rotate(Vec3 eulerDeg, bool worldSpace) {
   Quat r = Quat::euler(eulerDeg);
-  if (worldSpace) setRotation(r * rotation());
-  else setLocalRotation(localRotation_ * r);
+  if (worldSpace)
+    setRotation(r * rotation());
+  else
+    setLocalRotation(localRotation_ * r);
 }
 
 void Transform::rotate(Vec3 axis, float angleDeg, bool worldSpace) {
   Quat r = Quat::angleAxis(angleDeg, axis);
-  if (worldSpace) setRotation(r * rotation());
-  else setLocalRotation(localRotation_ * r);
+  if (worldSpace)
+    setRotation(r * rotation());
+  else
+    setLocalRotation(localRotation_ * r);
 }
 
 void Transform::translate(Vec3 delta, bool worldSpace) {

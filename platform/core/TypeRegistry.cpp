@@ -64,7 +64,8 @@ std::string expectNumber(const Json& j) {
 }
 
 std::string expectArray(const Json& j, size_t n) {
-  if (!j.is_array() || j.size() != n) return "expected an array of " + std::to_string(n) + " numbers";
+  if (!j.is_array() || j.size() != n)
+    return "expected an array of " + std::to_string(n) + " numbers";
   for (auto& e : j)
     if (!e.is_number()) return "expected an array of " + std::to_string(n) + " numbers";
   return {};
@@ -181,7 +182,7 @@ std::string Codec<Rect>::read(const Json& j, Rect* out, RefResolver&) {
 }
 
 std::string Codec<std::shared_ptr<Template>>::read(const Json& j, std::shared_ptr<Template>* out,
-                                                    RefResolver& r) {
+                                                   RefResolver& r) {
   if (j.is_null()) {
     if (out) out->reset();
     return {};

@@ -391,7 +391,9 @@ class TypeBuilder {
     FieldInfo f;
     f.name = name;
     f.role = role;
-    f.get = [getter](const Component& c) { return Codec<F>::write((static_cast<const T&>(c).*getter)()); };
+    f.get = [getter](const Component& c) {
+      return Codec<F>::write((static_cast<const T&>(c).*getter)());
+    };
     f.set = [setter](Component* c, const Json& j, RefResolver& r) {
       F v{};
       auto err = Codec<F>::read(j, c ? &v : nullptr, r);
@@ -427,8 +429,7 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& routine(const std::string& name, Routine (T::*fn)()) {
-    info_.ownRoutines.push_back(
-        {name, [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
+    info_.ownRoutines.push_back({name, [fn](Component& c) { return (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
 
@@ -487,12 +488,12 @@ class TypeRegistry {
 
 // Registers a type at program start. Use once per type, in its source file:
 //   RW_REGISTER_TYPE(HurdleCont, Behaviour, [](TypeBuilder<HurdleCont>& t) { t.field(...); })
-#define RW_REGISTER_TYPE(T, Base, describe)                                          \
-  namespace {                                                                        \
-  const bool rw_registered_##T = [] {                                                \
-    ::rw::TypeRegistry::global().add<T, Base>(#T, describe);                         \
-    return true;                                                                     \
-  }();                                                                               \
+#define RW_REGISTER_TYPE(T, Base, describe)                  \
+  namespace {                                                \
+  const bool rw_registered_##T = [] {                        \
+    ::rw::TypeRegistry::global().add<T, Base>(#T, describe); \
+    return true;                                             \
+  }();                                                       \
   }
 
 }  // namespace rw

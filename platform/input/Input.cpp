@@ -6,10 +6,12 @@ namespace rw {
 
 namespace {
 const char* const kKeyNames[] = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-    "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Escape", "Space", "Return", "Up", "Down", "Left", "Right", "LeftShift", "LeftControl", "Tab",
-    "Backspace", "F1", "F11", "F12"};
+    "A",      "B",         "C",      "D",   "E",    "F",    "G",     "H",         "I",
+    "J",      "K",         "L",      "M",   "N",    "O",    "P",     "Q",         "R",
+    "S",      "T",         "U",      "V",   "W",    "X",    "Y",     "Z",         "0",
+    "1",      "2",         "3",      "4",   "5",    "6",    "7",     "8",         "9",
+    "Escape", "Space",     "Return", "Up",  "Down", "Left", "Right", "LeftShift", "LeftControl",
+    "Tab",    "Backspace", "F1",     "F11", "F12"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 }  // namespace
 
@@ -39,8 +41,10 @@ void Input::feedMouseWheel(float d) { pendingWheel_ += d; }
 void Input::feedTouches(std::vector<Touch> t) { pendingTouches_ = std::move(t); }
 void Input::feedAcceleration(Vec3 g) { accel_ = g; }
 void Input::overrideAxis(const std::string& name, std::optional<float> v) {
-  if (v) overrides_[name] = *v;
-  else overrides_.erase(name);
+  if (v)
+    overrides_[name] = *v;
+  else
+    overrides_.erase(name);
 }
 void Input::feedGamepadAxis(const std::string& name, float v) { gamepad_[name] = v; }
 
@@ -79,7 +83,9 @@ void Input::endPhysicsStep() { stepEdges_.clear(); }
 
 bool Input::getKeyDown(Key key) const { return edges().down[idx(key)]; }
 bool Input::getKeyUp(Key key) const { return edges().up[idx(key)]; }
-bool Input::anyKey() const { return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; }); }
+bool Input::anyKey() const {
+  return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; });
+}
 bool Input::getMouseButtonDown(int b) const {
   return b >= 0 && b < kMouseButtons && edges().mouseDown[static_cast<size_t>(b)];
 }
@@ -104,7 +110,8 @@ float Input::getAxis(const std::string& name) const {
   };
   float pad = 0;
   if (auto it = gamepad_.find(name); it != gamepad_.end()) pad = it->second;
-  if (name == "Horizontal") return clampf(keyAxis(Key::A, Key::D, Key::Left, Key::Right) + pad, -1, 1);
+  if (name == "Horizontal")
+    return clampf(keyAxis(Key::A, Key::D, Key::Left, Key::Right) + pad, -1, 1);
   if (name == "Vertical") return clampf(keyAxis(Key::S, Key::W, Key::Down, Key::Up) + pad, -1, 1);
   // Mouse axes report movement in pixels scaled down to the small numbers flight
   // controls expect per frame.

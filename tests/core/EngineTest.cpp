@@ -20,7 +20,9 @@ class LifecycleRecorder : public Behaviour {
   void onPhysicsStep() override { g_events.push_back(label + ":step"); }
   void onGui() override { g_events.push_back(label + ":gui"); }
   void Ping() { g_events.push_back(label + ":ping"); }
-  void Damage(float amount) { g_events.push_back(label + ":damage " + std::to_string(int(amount))); }
+  void Damage(float amount) {
+    g_events.push_back(label + ":damage " + std::to_string(int(amount)));
+  }
 };
 
 // Overrides only onFrame; nothing else may be called on it.
@@ -134,9 +136,8 @@ TEST_F(EngineTest, OneFrameRunsHooksInOrder) {
   ASSERT_TRUE(engine.loadSceneNow("0"));
   engine.frame(dt);
   // Every create of the scene precedes every start.
-  std::vector<std::string> want = {"a:create", "b:create", "a:start", "b:start", "a:step",
-                                   "b:step",  "a:frame", "b:frame", "a:late",  "b:late",
-                                   "a:gui",   "b:gui"};
+  std::vector<std::string> want = {"a:create", "b:create", "a:start", "b:start", "a:step", "b:step",
+                                   "a:frame",  "b:frame",  "a:late",  "b:late",  "a:gui",  "b:gui"};
   EXPECT_EQ(g_events, want);
 }
 
@@ -294,8 +295,8 @@ TEST_F(EngineTest, TemplateCopyMadeDuringFrameStartsBeforeItsFirstFrame) {
   engine.frame(dt);
   auto ev = eventsWithout(":gui");
   // Created at once, started at the next frame before any of its frame hooks.
-  std::vector<std::string> want = {"copy:create", "spawned", "copy:start", "copy:step",
-                                   "copy:frame", "copy:late"};
+  std::vector<std::string> want = {"copy:create", "spawned",    "copy:start",
+                                   "copy:step",   "copy:frame", "copy:late"};
   EXPECT_EQ(ev, want);
   SceneObject* copy = engine.findObject("Copy");
   ASSERT_NE(copy, nullptr);
@@ -321,8 +322,8 @@ TEST_F(EngineTest, MessagesReachEveryComponentAndNeedNoReceiver) {
   o->addComponent<FrameOnly>();
   engine.sendMessage(*o, "Damage", OpArg(int32_t(7)));
   engine.sendMessage(*o, "NobodyListens", OpArg(1.f));
-  EXPECT_EQ(g_events, (std::vector<std::string>{":create", ":create", "one:damage 7",
-                                                "two:damage 7"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{":create", ":create", "one:damage 7", "two:damage 7"}));
 }
 
 TEST_F(EngineTest, LookupsByNameTagAndType) {

@@ -20,9 +20,9 @@ struct EulerCase {
 
 TEST(Math, EulerRotationsTurnAxesAsHandWorked) {
   const EulerCase cases[] = {
-      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},    // yaw right: forward becomes right
-      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},   // pitch: nose down
-      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},    // roll: right side up
+      {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // yaw right: forward becomes right
+      {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},  // pitch: nose down
+      {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // roll: right side up
       {{0, -90, 0}, {0, 0, 1}, {-1, 0, 0}},
       {{0, 180, 0}, {1, 0, 0}, {-1, 0, 0}},
       // z first, then x, then y: roll 90 moves right to up, pitch 90 moves up to forward,
