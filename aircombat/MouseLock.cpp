@@ -1,0 +1,24 @@
+#include "aircombat/MouseLock.h"
+
+#include "platform/core/Engine.h"
+
+namespace rw {
+
+bool MouseLock::mouseLocked = false;
+
+void MouseLock::MouseLocked(bool value) {
+  mouseLocked = value;
+  if (!Engine::exists()) return;
+  Input& in = Engine::current().input();
+  in.setCursorVisible(!value);
+  in.setCursorLocked(value);
+}
+
+}  // namespace rw
+
+namespace {
+const bool registeredMouseLock = [] {
+  rw::TypeRegistry::global().addStatic("MouseLock.mouseLocked", &rw::MouseLock::mouseLocked);
+  return true;
+}();
+}  // namespace

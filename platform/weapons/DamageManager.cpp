@@ -1,0 +1,44 @@
+#include "platform/weapons/DamageManager.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/weapons/DamagePackage.h"
+
+namespace rw {
+
+void DamageManager::ApplyDamage(int32_t damage) {
+  if (HP < 0 || dead_) return;
+  DamagePackage package = DamagePackage::inFlight(damage);
+  if (!HitSound.empty()) {
+    auto& clip =
+        HitSound[static_cast<size_t>(Random::range(0, static_cast<int32_t>(HitSound.size())))];
+    if (clip) AudioSource::playClipAtPoint(clip, transform().position());
+  }
+  HP -= package.Damage;
+  if (HP <= 0) die(package.Owner.get());
+}
+
+void DamageManager::die(SceneObject* killer) {
+  dead_ = true;
+  Ref<SceneObject> self(&object());
+  Vec3 where = transform().position();
+  engine().sendMessage(object(), "OnDead", OpArg(killer));
+  if (Effect) {
+    if (SceneObject* fx = engine().instantiate(*Effect, where, Effect->rotation()))
+      engine().destroy(fx, EffectLifeTime);
+  }
+  if (self) engine().destroy(self.get(), RemoveDelay);
+}
+
+}  // namespace rw
+
+using namespace rw;
+RW_REGISTER_TYPE(DamageManager, Behaviour, [](TypeBuilder<DamageManager>& t) {
+  t.field("HP", &DamageManager::HP);
+  t.field("HitSound", &DamageManager::HitSound);
+  t.field("Effect", &DamageManager::Effect);
+  t.field("EffectLifeTime", &DamageManager::EffectLifeTime);
+  t.field("RemoveDelay", &DamageManager::RemoveDelay);
+  t.op("ApplyDamage", &DamageManager::ApplyDamage);
+})
