@@ -1,0 +1,108 @@
+#include "platform/scene/SceneTree.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/ObjectPath.h"
+#include "platform/scene/TreeResolver.h"
+
+namespace rw::scene {
+
+int SceneTree::child(int node, const std::string& name) const {
+  const std::vector<int>& list = node < 0 ? roots : nodes[static_cast<size_t>(node)].children;
+  for (int c : list)
+    if (nodes[static_cast<size_t>(c)].name == name) return c;
+  return -1;
+}
+
+int SceneTree::find(const std::string& path, const PathContext& context, int from,
+                    std::string& reason) const {
+  reason = "no object at path " + path;
+  if (path.empty()) {
+    reason = "an empty path names no object";
+    return -1;
+  }
+  auto names = splitPath(path);
+  int at;
+  size_t i = 0;
+  if (path[0] == '/') {
+    if (names.empty()) return -1;
+    if (context.docRoot >= 0) {
+      // Inside a template, "/Name" is the copy's root whatever the copy was renamed to.
+      if (names[0] != context.docRootName) return -1;
+      at = context.docRoot;
+    } else {
+      at = child(-1, names[0]);
+    }
+    i = 1;
+  } else if (path[0] == '.') {
+    at = from;
+  } else {
+    reason = "path " + path + " must start with '/' (from the root) or '.' (from this object)";
+    return -1;
+  }
+  for (; at >= 0 && i < names.size(); ++i) {
+    const std::string& n = names[i];
+    if (n == ".") continue;
+    if (n == "..") {
+      if (at == context.docRoot) {
+        reason = "path " + path + " leaves its file's objects";
+        return -1;
+      }
+      at = nodes[static_cast<size_t>(at)].parent;
+      if (at < 0) {
+        reason = "path " + path + " goes above the scene's roots";
+        return -1;
+      }
+      continue;
+    }
+    at = child(at, n);
+  }
+  return at;
+}
+
+bool SceneTree::hasComponent(int node, const TypeInfo& type) const {
+  if (const TypeInfo* t = TypeRegistry::global().find<Transform>(); t && t->isA(type)) return true;
+  for (auto& c : nodes[static_cast<size_t>(node)].components)
+    if (c.type && c.type->isA(type)) return true;
+  return false;
+}
+
+std::vector<SceneObject*> SceneTree::build(Engine& engine, const TemplateLookup& templates) const {
+  std::vector<SceneObject*> made(nodes.size(), nullptr);
+  std::vector<std::vector<Component*>> components(nodes.size());
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const NodeSpec& n = nodes[i];
+    SceneObject* parent = n.parent >= 0 ? made[static_cast<size_t>(n.parent)] : nullptr;
+    SceneObject* o = engine.createObject(n.name, parent);
+    made[i] = o;
+    o->setTag(n.tag);
+    o->transform().setLocalPosition(n.position);
+    o->transform().setLocalEulerAngles(n.rotation);
+    o->transform().setLocalScale(n.scale);
+    for (auto& c : n.components) components[i].push_back(o->addComponent(*c.type));
+  }
+  // Field values after every object exists, so references in any direction resolve.
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const NodeSpec& n = nodes[i];
+    for (size_t k = 0; k < n.components.size(); ++k) {
+      Component* comp = components[i][k];
+      if (!comp) continue;
+      const ComponentSpec& spec = n.components[k];
+      for (auto& fv : spec.fields) {
+        const FieldInfo* f = spec.type->field(fv.name);
+        TreeResolver resolver(*this, engine, fv.context, static_cast<int>(i), &made, templates);
+        std::string err = f ? f->set(comp, fv.value, resolver) : "unknown field";
+        if (!err.empty())
+          logError(fv.context.file + ": " + fv.where + ": " + spec.type->name + "." + fv.name +
+                   ": " + err);
+      }
+      if (!spec.enabled) comp->setEnabled(false);
+    }
+  }
+  // Activity last: a component's creation hook waits for its object to be active, and
+  // by now every field it may read has its value.
+  for (size_t i = 0; i < nodes.size(); ++i)
+    if (!nodes[i].active) made[i]->setActive(false);
+  return made;
+}
+
+}  // namespace rw::scene

@@ -1,0 +1,77 @@
+// SceneTree: a scene or template file after reading and template expansion, before
+// anything exists in the engine. Every template copy is already spelled out in it, so
+// references can be checked against the objects the build will make, and the build
+// itself can no longer fail on the file's content.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace rw::scene {
+
+using TemplateLookup = std::function<std::shared_ptr<Template>(const std::string& name)>;
+
+// Where the paths of a value start from: the file it was written in. A template's
+// paths stay inside its own copy, however the copy was renamed or placed.
+struct PathContext {
+  int docRoot = -1;         // node of the template copy's root; -1 for the scene's roots
+  std::string docRootName;  // the root's name in the template file
+  std::string file;         // for messages
+};
+
+struct FieldValue {
+  std::string name;
+  Json value;
+  PathContext context;
+  std::string where;  // object path in `context.file`, for messages
+};
+
+struct ComponentSpec {
+  const TypeInfo* type = nullptr;
+  bool enabled = true;
+  std::vector<FieldValue> fields;
+  std::string file;
+  std::string where;
+};
+
+struct NodeSpec {
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  Vec3 position{};
+  Vec3 rotation{};  // Euler degrees
+  Vec3 scale{1, 1, 1};
+  int parent = -1;
+  std::vector<int> children;
+  std::vector<ComponentSpec> components;
+};
+
+class SceneTree {
+ public:
+  std::vector<NodeSpec> nodes;  // parents before their children
+  std::vector<int> roots;
+
+  // The node a path names from `from` within `context`, or -1 with the reason.
+  // Forms: "/Root/Child" (from the file's root), "." (this object), "./Child",
+  // "../Sibling" (relative to `from`).
+  int find(const std::string& path, const PathContext& context, int from,
+           std::string& reason) const;
+  // Whether the node carries a component of the type (or one derived from it).
+  bool hasComponent(int node, const TypeInfo& type) const;
+
+  // Makes the objects as roots of the active scene, their components, then every field
+  // value. Call inside Engine::beginBuild/endBuild so onCreate sees the whole tree.
+  // Returns the made objects, index for index with `nodes`.
+  std::vector<SceneObject*> build(Engine& engine, const TemplateLookup& templates) const;
+
+ private:
+  int child(int node, const std::string& name) const;
+};
+
+}  // namespace rw::scene
