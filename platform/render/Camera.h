@@ -1,11 +1,16 @@
 // Camera: a perspective view of the scene. The main camera is the first enabled
 // camera on an active object tagged "MainCamera". World-to-screen projections are
 // pixels with the origin at the bottom-left, y up, and z the distance in front of the
-// camera (negative behind it); the headless and window builds project identically.
+// camera (negative behind it); the headless and window builds project identically
+// (both go through CameraView in Projection.h).
 #pragma once
+
+#include <cstdint>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/render/Light.h"
+#include "platform/render/Projection.h"
 
 namespace rw {
 
@@ -20,9 +25,10 @@ class Camera : public Component {
   float nearClip = 0.3f;
   float farClip = 2000.f;
   Color background{0.5f, 0.75f, 0.95f, 1.f};
-  int32_t depth = 0;  // higher draws later (on top)
+  int32_t depth = 0;          // higher draws later (on top)
   Rect viewport{0, 0, 1, 1};  // normalized x, y, width, height of the screen
 
+  // Null when there is none (or no engine).
   static Camera* main();
   // The camera being rendered right now, else the main camera.
   static Camera* current();
@@ -32,15 +38,10 @@ class Camera : public Component {
   Ray screenPointToRay(Vec2 screen) const;
   // The screen size the projections use (the engine's app services).
   Vec2 screenSize() const;
+  // Width over height of the camera's part of the screen.
   float aspect() const;
-};
-
-// Light: a directional light (the sun) or an ambient fill.
-class Light : public Component {
- public:
-  Color color = Color::white();
-  float intensity = 1.f;
-  float ambient = 0.35f;  // fill light added everywhere
+  // Pose, lens and pixel rectangle as the projections and the renderer use them.
+  CameraView view() const;
 };
 
 }  // namespace rw

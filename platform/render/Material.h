@@ -21,6 +21,9 @@ class Material : public Asset {
   std::string shading = "lit";
   float glossiness = 0.3f;
   Color emission = Color::black();
+
+  // A new material with the same looks under another name (the texture stays shared).
+  std::shared_ptr<Material> copy(const std::string& name) const;
 };
 
 }  // namespace rw

@@ -15,12 +15,13 @@ class MeshRenderer : public Component {
   std::shared_ptr<Material> sharedMaterial;
   bool castShadows = true;
 
-  // This renderer's own material: copied from the shared one on first use.
+  // This renderer's own material: on first use (or after `sharedMaterial` was replaced)
+  // the shared one is copied as "<name> (instance)" and becomes this renderer's material.
   Material& material();
   const Material* currentMaterial() const { return sharedMaterial.get(); }
 
  private:
-  bool ownsMaterial_ = false;
+  std::shared_ptr<Material> instance_;
 };
 
 }  // namespace rw

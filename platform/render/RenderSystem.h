@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 namespace rw {
 
@@ -20,18 +21,21 @@ class RenderBackend {
 
 class RenderSystem : public Subsystem {
  public:
+  // The engine's render system, or null when none is installed.
   static RenderSystem* current();
   void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
   RenderBackend* backend() const { return backend_.get(); }
-  // The camera being drawn while a backend renders.
-  Camera* renderingCamera() const { return renderingCamera_; }
-  void setRenderingCamera(Camera* c) { renderingCamera_ = c; }
+  // The camera being drawn while a backend renders; null otherwise (or once destroyed).
+  Camera* renderingCamera() const;
+  void setRenderingCamera(Camera* c);
 
+  // Starts playOnStart animations, advances playing ones by the frame's scaled time,
+  // then lets the backend draw.
   void render() override;
 
  private:
   std::unique_ptr<RenderBackend> backend_;
-  Camera* renderingCamera_ = nullptr;
+  Ref<Camera> renderingCamera_;
 };
 
 RenderSystem& installRender(Engine& engine);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -17,16 +18,16 @@ class Texture : public Asset {
   std::vector<uint8_t> rgba;  // width * height * 4, rows bottom to top
   // Bumped when the pixels change, so a GPU copy knows to refresh.
   uint64_t revision = 0;
+
+  // A texture of the given size filled with one colour.
+  static std::shared_ptr<Texture> solid(const std::string& name, int width, int height, Color c);
+  // Outside the texture reads as clear and writes are ignored.
   Color pixel(int x, int y) const;
   void setPixel(int x, int y, Color c);
-};
-
-// Sprite: a rectangle of a texture, used by UI images and the GUI.
-class Sprite : public Asset {
- public:
-  using Asset::Asset;
-  std::shared_ptr<Texture> texture;
-  Rect rect;  // pixels within the texture; the whole texture when empty
+  void resize(int width, int height, Color fill = Color::clear());
+  void fill(Color c);
 };
 
 }  // namespace rw
+
+#include "platform/render/Sprite.h"

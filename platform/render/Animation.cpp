@@ -1,0 +1,64 @@
+#include "platform/render/Animation.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace rw {
+
+RW_REGISTER_TYPE(Animation, Component, [](TypeBuilder<Animation>& t) {
+  t.field("clips", &Animation::clips).field("playOnStart", &Animation::playOnStart);
+})
+
+bool Animation::play(const std::string& clipName) {
+  for (const auto& c : clips) {
+    if (!c || c->name() != clipName) continue;
+    Transform& tr = transform();
+    // Restarting the running clip keeps its starting pose, so a replay does not drift.
+    if (!playing_) base_ = {tr.localPosition(), tr.localRotation(), tr.localScale()};
+    playing_ = c;
+    time_ = 0;
+    apply(c->sample(0));
+    return true;
+  }
+  logWarning("Animation on " + object().path() + " has no clip named \"" + clipName + "\"");
+  return false;
+}
+
+void Animation::stop() { playing_.reset(); }
+
+bool Animation::isPlaying(const std::string& clipName) const {
+  return playing_ && playing_->name() == clipName;
+}
+
+const std::string& Animation::playingClip() const {
+  static const std::string none;
+  return playing_ ? playing_->name() : none;
+}
+
+void Animation::advance(float dt) {
+  if (!playing_) return;
+  const float length = playing_->length();
+  time_ += dt;
+  if (playing_->loop && length > 0) {
+    apply(playing_->sample(repeat(time_, length)));
+    return;
+  }
+  apply(playing_->sample(time_));
+  if (time_ >= length) playing_.reset();
+}
+
+void Animation::apply(const AnimationKey& k) {
+  Transform& tr = transform();
+  if (playing_ && !playing_->relative) {
+    tr.setLocalPosition(k.localPosition);
+    tr.setLocalRotation(Quat::euler(k.localEuler));
+    tr.setLocalScale(k.localScale);
+    return;
+  }
+  tr.setLocalPosition(base_.position + k.localPosition);
+  tr.setLocalRotation(base_.rotation * Quat::euler(k.localEuler));
+  tr.setLocalScale(Vec3::scale(base_.scale, k.localScale));
+}
+
+}  // namespace rw
