@@ -1,0 +1,20 @@
+#include "props/Lifetime.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace rw {
+
+void Lifetime::onStart() {
+  if (Seconds < 0.f) {
+    logWarning("Lifetime on " + object().path() + ": Seconds is negative, removing at once");
+    Seconds = 0.f;
+  }
+  engine().destroy(&object(), Seconds);
+}
+
+RW_REGISTER_TYPE(Lifetime, Behaviour,
+                 [](TypeBuilder<Lifetime>& t) { t.field("Seconds", &Lifetime::Seconds); })
+
+}  // namespace rw

@@ -1,0 +1,30 @@
+#include "race/PointerButton.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "race/rocketLauncher.h"
+
+namespace rw {
+
+void PointerButton::onFrame() {
+  if (!MoveForward) {
+    warnedNoLauncher_ = false;
+    return;
+  }
+  if (rocketLauncher* launcher = rl.get()) {
+    launcher->Bullet_shots();
+  } else if (!warnedNoLauncher_) {
+    warnedNoLauncher_ = true;
+    logWarning("PointerButton on " + object().path() + ": no rocketLauncher (rl) set, cannot fire");
+  }
+}
+
+RW_REGISTER_TYPE(PointerButton, Behaviour, [](TypeBuilder<PointerButton>& t) {
+  t.runtime("MoveForward", &PointerButton::MoveForward)
+      .field("rl", &PointerButton::rl)
+      .op("OnPointerDown", &PointerButton::OnPointerDown)
+      .op("OnPointerUp", &PointerButton::OnPointerUp);
+})
+
+}  // namespace rw

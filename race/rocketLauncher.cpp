@@ -1,0 +1,59 @@
+#include "race/rocketLauncher.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/RigidBody.h"
+
+namespace rw {
+
+bool rocketLauncher::ready(const std::shared_ptr<Template>& projectile, const char* what,
+                           const Ref<SceneObject>& muzzle, const char* muzzleName) const {
+  const std::string who = "rocketLauncher on " + object().path();
+  if (!projectile) {
+    logWarning(who + ": no " + what + " template set, nothing fired");
+    return false;
+  }
+  if (!muzzle) {
+    logWarning(who + ": no " + muzzleName + " set, nothing fired");
+    return false;
+  }
+  return true;
+}
+
+void rocketLauncher::Bullet_shots() {
+  if (!ready(bullet, "bullet", BulletPos, "BulletPos")) return;
+  if (!heliFirePosition) {
+    logWarning("rocketLauncher on " + object().path() + ": no heliFirePosition to aim bullets");
+    return;
+  }
+  const Transform& muzzle = BulletPos->transform();
+  SceneObject* copy = engine().instantiate(*bullet, muzzle.position(), muzzle.rotation());
+  if (!copy) return;
+  auto* body = copy->getComponent<RigidBody>();
+  if (!body) {
+    logWarning("rocketLauncher on " + object().path() + ": bullet template \"" + bullet->name() +
+               "\" has no RigidBody, the bullet stays where it was made");
+    return;
+  }
+  body->addForce(heliFirePosition->transform().forward() * kBulletForce, ForceMode::Force);
+}
+
+void rocketLauncher::Missile_shot() {
+  if (!ready(rocket, "rocket", heliFirePosition, "heliFirePosition")) return;
+  const Transform& muzzle = heliFirePosition->transform();
+  engine().instantiate(*rocket, muzzle.position(), muzzle.rotation());
+}
+
+RW_REGISTER_TYPE(rocketLauncher, Behaviour, [](TypeBuilder<rocketLauncher>& t) {
+  t.field("heliFirePosition", &rocketLauncher::heliFirePosition)
+      .field("rocket", &rocketLauncher::rocket)
+      .field("bullet", &rocketLauncher::bullet)
+      .field("BulletPos", &rocketLauncher::BulletPos)
+      .op("Bullet_shots", &rocketLauncher::Bullet_shots)
+      .op("Missile_shot", &rocketLauncher::Missile_shot);
+})
+
+}  // namespace rw
