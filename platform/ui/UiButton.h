@@ -5,33 +5,13 @@
 // A non-interactable button ignores the pointer entirely.
 #pragma once
 
-#include <nlohmann/json.hpp>
-#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiBinding.h"
 
 namespace rw {
-
-// A call bound in the scene: an operation of a component on a target object, with an
-// optional argument. JSON: {"target": {"path": "/Canvas/Menu"}, "type": "MenuManager",
-// "op": "LevelSelection", "arg": 4}.
-struct UiBinding {
-  Ref<SceneObject> target;
-  std::string type;
-  std::string op;
-  nlohmann::json arg;  // null for none
-  // Calls the operation; logs an error when target, component or operation is missing.
-  void invoke() const;
-};
-
-template <>
-struct Codec<UiBinding> {
-  static Json write(const UiBinding& b);
-  static std::string read(const Json& j, UiBinding* out, RefResolver& r);
-};
 
 class UiButton : public Component {
  public:
@@ -39,12 +19,13 @@ class UiButton : public Component {
   std::vector<UiBinding> onClick;
   std::vector<UiBinding> onPointerDown;
   std::vector<UiBinding> onPointerUp;
-  // Looks: the object's UiImage colour is tinted with these.
+  // Looks: the object's UiImage colour is multiplied by tint() when drawn.
   Color normalColor = Color::white();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
   bool pressed() const { return pressed_; }
+  Color tint() const;
 
  private:
   friend class UiSystem;

@@ -1,3 +1,4 @@
+// UiImage: a sprite (or a plain colour when none) filling the object's UiRect.
 #pragma once
 
 #include <memory>
@@ -8,7 +9,6 @@
 
 namespace rw {
 
-// UiImage: a sprite (or a plain colour when none) filling the object's UiRect.
 class UiImage : public Component {
  public:
   std::shared_ptr<Sprite> sprite;

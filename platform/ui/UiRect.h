@@ -2,11 +2,14 @@
 // reference size (1280 x 720 by default) and scales to the screen keeping its height
 // (the width grows or shrinks with the aspect). Anchors are fractions of the parent
 // rectangle (0,0 bottom-left .. 1,1 top-right); the element's rectangle is the anchor
-// box grown by `size` and moved by `offset`, placed by its pivot.
+// box grown by `size` and moved by `offset`, placed by its pivot. The parent rectangle
+// is the nearest UiRect above the element, or the whole screen for an element on (or
+// directly under) a canvas.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/ui/Canvas.h"
 
 namespace rw {
 
@@ -16,21 +19,13 @@ class UiRect : public Component {
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 offset{};           // anchored position, canvas units
-  Vec2 size{100.f, 30.f};  // added to the anchor box
+  Vec2 size{100.f, 30.f};  // added to the anchor box, canvas units
 
   // The element's rectangle in screen pixels, origin bottom-left (x, y, w, h).
   Rect screenRect() const;
-};
 
-// Canvas: the root of a UI tree. UI elements are drawn and hit-tested in the order
-// of the tree (later children on top).
-class Canvas : public Component {
- public:
-  Vec2 referenceSize{1280.f, 720.f};
-  int32_t sortOrder = 0;
-  // Canvas units to screen pixels.
-  float scale() const;
-  Vec2 screenSize() const;
+ private:
+  Rect parentRect(float& scale) const;
 };
 
 }  // namespace rw

@@ -1,5 +1,7 @@
+// UiText: a line or block of text in the object's UiRect.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -7,7 +9,6 @@
 
 namespace rw {
 
-// UiText: a line or block of text in the object's UiRect.
 class UiText : public Component {
  public:
   std::string text;

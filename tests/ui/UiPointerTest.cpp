@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+using namespace rw;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+// Stands for gameplay code that a button's bindings and messages reach.
+class PointerProbe : public Behaviour {
+ public:
+  std::string label;
+  void OnPointerDown() { g_calls.push_back(label + ":msgDown"); }
+  void OnPointerUp() { g_calls.push_back(label + ":msgUp"); }
+  void Pressed() { g_calls.push_back(label + ":bindDown"); }
+  void Released() { g_calls.push_back(label + ":bindUp"); }
+  void Clicked() { g_calls.push_back(label + ":click"); }
+};
+
+}  // namespace
+
+RW_REGISTER_TYPE(PointerProbe, Behaviour, [](TypeBuilder<PointerProbe>& t) {
+  t.op("OnPointerDown", &PointerProbe::OnPointerDown)
+      .op("OnPointerUp", &PointerProbe::OnPointerUp)
+      .op("Pressed", &PointerProbe::Pressed)
+      .op("Released", &PointerProbe::Released)
+      .op("Clicked", &PointerProbe::Clicked);
+})
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+class UiPointerTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  UiSystem& ui = installUi(engine);
+  SceneObject* canvas = engine.createObject("Canvas");
+
+  void SetUp() override {
+    g_calls.clear();
+    canvas->addComponent<Canvas>();
+  }
+
+  // A 200 x 100 button centred at (cx, cy) pixels (1280 x 720 screen, scale 1).
+  UiButton* makeButton(const std::string& name, Vec2 centre, SceneObject* parent = nullptr) {
+    SceneObject* o = engine.createObject(name, parent ? parent : canvas);
+    auto* r = o->addComponent<UiRect>();
+    r->anchorMin = r->anchorMax = {0, 0};
+    r->offset = centre;
+    r->size = {200, 100};
+    o->addComponent<UiImage>();
+    auto* probe = o->addComponent<PointerProbe>();
+    probe->label = name;
+    auto* b = o->addComponent<UiButton>();
+    b->onPointerDown = {UiBinding{o, "PointerProbe", "Pressed", nullptr}};
+    b->onPointerUp = {UiBinding{o, "PointerProbe", "Released", nullptr}};
+    b->onClick = {UiBinding{o, "PointerProbe", "Clicked", nullptr}};
+    return b;
+  }
+
+  void mouse(Vec2 p, bool down) {
+    engine.input().feedMousePosition(p);
+    engine.input().feedMouseButton(0, down);
+    engine.frame(kDt);
+  }
+};
+
+TEST_F(UiPointerTest, ScriptedEventsFireBindingsThenMessagesInOrder) {
+  UiButton* b = makeButton("Gas", {300, 300});
+  uiPointerEvent(engine, b->object(), PointerEventKind::Down);
+  EXPECT_TRUE(g_calls.empty());  // delivered at the start of the next frame
+  engine.frame(kDt);
+  EXPECT_TRUE(b->pressed());
+  EXPECT_EQ(b->tint(), b->pressedColor);
+  uiPointerEvent(engine, b->object(), PointerEventKind::Up);
+  engine.frame(kDt);
+  EXPECT_FALSE(b->pressed());
+  uiPointerEvent(engine, b->object(), PointerEventKind::Click);
+  engine.frame(kDt);
+  const std::vector<std::string> want = {"Gas:bindDown", "Gas:msgDown",  "Gas:bindUp",
+                                         "Gas:msgUp",    "Gas:bindDown", "Gas:msgDown",
+                                         "Gas:bindUp",   "Gas:msgUp",    "Gas:click"};
+  EXPECT_EQ(g_calls, want);
+}
+
+TEST_F(UiPointerTest, NonInteractableOrInactiveElementIgnoresThePointer) {
+  UiButton* locked = makeButton("Level5", {300, 300});
+  locked->interactable = false;
+  UiButton* hidden = makeButton("Hidden", {600, 300});
+  hidden->object().setActive(false);
+  for (auto kind : {PointerEventKind::Down, PointerEventKind::Up, PointerEventKind::Click}) {
+    uiPointerEvent(engine, locked->object(), kind);
+    uiPointerEvent(engine, hidden->object(), kind);
+  }
+  engine.frame(kDt);
+  EXPECT_TRUE(g_calls.empty());
+  EXPECT_FALSE(locked->pressed());
+  EXPECT_EQ(locked->tint(), locked->disabledColor);
+}
+
+TEST_F(UiPointerTest, MouseClickHitsTheTopmostElement) {
+  makeButton("Under", {640, 360});
+  makeButton("Over", {700, 360});  // later in the tree: on top where they overlap
+  mouse({650, 360}, true);
+  EXPECT_TRUE(ui.pointerOverUi());
+  mouse({650, 360}, false);
+  const std::vector<std::string> want = {"Over:bindDown", "Over:msgDown", "Over:bindUp",
+                                         "Over:msgUp", "Over:click"};
+  EXPECT_EQ(g_calls, want);
+  EXPECT_FALSE(ui.pointerOverUi());
+  EXPECT_EQ(ui.hitTest(engine, {560, 360})->name(), "Under");
+  EXPECT_EQ(ui.hitTest(engine, {100, 100}), nullptr);
+}
+
+TEST_F(UiPointerTest, HitTestSkipsInactiveAndNonTargetsAndHonoursSortOrder) {
+  UiButton* over = makeButton("Over", {640, 360});
+  over->object().setActive(false);
+  makeButton("Under", {640, 360});
+  SceneObject* picture = engine.createObject("Picture", canvas);
+  auto* r = picture->addComponent<UiRect>();
+  r->size = {2000, 2000};
+  picture->addComponent<UiImage>()->raycastTarget = false;
+  EXPECT_EQ(ui.hitTest(engine, {640, 360})->name(), "Under");
+
+  SceneObject* popup = engine.createObject("Popup");
+  popup->addComponent<Canvas>()->sortOrder = -1;
+  makeButton("Behind", {640, 360}, popup);
+  EXPECT_EQ(ui.hitTest(engine, {640, 360})->name(), "Under");
+  popup->getComponent<Canvas>()->sortOrder = 1;
+  EXPECT_EQ(ui.hitTest(engine, {640, 360})->name(), "Behind");
+}
+
+TEST_F(UiPointerTest, ReleaseOutsideThePressedButtonIsNoClick) {
+  makeButton("Fire", {300, 300});
+  mouse({300, 300}, true);
+  mouse({900, 600}, false);
+  const std::vector<std::string> want = {"Fire:bindDown", "Fire:msgDown", "Fire:bindUp",
+                                         "Fire:msgUp"};
+  EXPECT_EQ(g_calls, want);
+}
+
+TEST_F(UiPointerTest, ElementWithoutButtonStillGetsMessages) {
+  SceneObject* pad = engine.createObject("Pad", canvas);
+  pad->addComponent<UiRect>()->size = {100, 100};
+  pad->addComponent<UiImage>();
+  pad->addComponent<PointerProbe>()->label = "Pad";
+  uiPointerEvent(engine, *pad, PointerEventKind::Click);
+  engine.frame(kDt);
+  const std::vector<std::string> want = {"Pad:msgDown", "Pad:msgUp"};
+  EXPECT_EQ(g_calls, want);
+}
+
+}  // namespace

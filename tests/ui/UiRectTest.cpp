@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UiRect.h"
+
+using namespace rw;
+
+namespace {
+
+struct Case {
+  const char* what;
+  Vec2 screen;
+  Vec2 anchorMin, anchorMax, pivot, offset, size;
+  Rect want;
+};
+
+class UiRectTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(UiRectTest, ScreenRectScalesTheCanvasByHeight) {
+  const Case& c = GetParam();
+  Engine engine;
+  engine.app().setScreenSize(c.screen);
+  SceneObject* canvas = engine.createObject("Canvas");
+  canvas->addComponent<Canvas>();
+  canvas->addComponent<UiRect>();
+  SceneObject* panel = engine.createObject("Panel", canvas);
+  auto* r = panel->addComponent<UiRect>();
+  r->anchorMin = c.anchorMin;
+  r->anchorMax = c.anchorMax;
+  r->pivot = c.pivot;
+  r->offset = c.offset;
+  r->size = c.size;
+  Rect got = r->screenRect();
+  EXPECT_NEAR(got.x, c.want.x, 1e-3f);
+  EXPECT_NEAR(got.y, c.want.y, 1e-3f);
+  EXPECT_NEAR(got.width, c.want.width, 1e-3f);
+  EXPECT_NEAR(got.height, c.want.height, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, UiRectTest,
+                         ::testing::Values(Case{"centred",
+                                                {1280, 720},
+                                                {.5f, .5f},
+                                                {.5f, .5f},
+                                                {.5f, .5f},
+                                                {0, 0},
+                                                {200, 50},
+                                                {540, 335, 200, 50}},
+                                           Case{"stretched full",
+                                                {1280, 720},
+                                                {0, 0},
+                                                {1, 1},
+                                                {.5f, .5f},
+                                                {0, 0},
+                                                {0, 0},
+                                                {0, 0, 1280, 720}},
+                                           Case{"top-left corner",
+                                                {1280, 720},
+                                                {0, 1},
+                                                {0, 1},
+                                                {0, 1},
+                                                {20, -20},
+                                                {100, 40},
+                                                {20, 660, 100, 40}},
+                                           Case{"bottom-right, pivot corner",
+                                                {1280, 720},
+                                                {1, 0},
+                                                {1, 0},
+                                                {1, 0},
+                                                {-10, 10},
+                                                {100, 40},
+                                                {1170, 10, 100, 40}},
+                                           Case{"1080p scales by 1.5",
+                                                {1920, 1080},
+                                                {.5f, .5f},
+                                                {.5f, .5f},
+                                                {.5f, .5f},
+                                                {100, 0},
+                                                {200, 50},
+                                                {960 + 150 - 150, 540 - 37.5f, 300, 75}},
+                                           Case{"wide screen keeps height",
+                                                {1600, 720},
+                                                {1, 1},
+                                                {1, 1},
+                                                {1, 1},
+                                                {0, 0},
+                                                {100, 100},
+                                                {1500, 620, 100, 100}},
+                                           Case{"stretched strip with inset",
+                                                {1600, 720},
+                                                {0, 0},
+                                                {1, 0},
+                                                {.5f, 0},
+                                                {0, 0},
+                                                {-40, 60},
+                                                {20, 0, 1560, 60}}),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string n = info.param.what;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST(UiRectNesting, ChildAnchorsWithinItsParentRect) {
+  Engine engine;
+  engine.app().setScreenSize({1920, 1080});
+  SceneObject* canvas = engine.createObject("Canvas");
+  canvas->addComponent<Canvas>();
+  SceneObject* panel = engine.createObject("Panel", canvas);
+  auto* p = panel->addComponent<UiRect>();
+  p->size = {400, 200};  // 600 x 300 pixels, centred: (660, 390)
+  SceneObject* button = engine.createObject("Button", panel);
+  auto* b = button->addComponent<UiRect>();
+  b->anchorMin = {0, 0};
+  b->anchorMax = {1, 0};
+  b->pivot = {0.5f, 0};
+  b->size = {0, 40};
+  EXPECT_EQ(b->screenRect(), (Rect{660, 390, 600, 60}));
+}
+
+}  // namespace
