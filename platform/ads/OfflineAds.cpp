@@ -23,25 +23,36 @@ std::string trimmed(const std::string& s) {
 }
 
 bool parseFill(const std::string& value, OfflineAdsSettings::Fill& out) {
-  if (value == "fill") out = OfflineAdsSettings::Fill::Fill;
-  else if (value == "nofill") out = OfflineAdsSettings::Fill::NoFill;
-  else return false;
+  if (value == "fill")
+    out = OfflineAdsSettings::Fill::Fill;
+  else if (value == "nofill")
+    out = OfflineAdsSettings::Fill::NoFill;
+  else
+    return false;
   return true;
 }
 
 bool parseLumoMode(const std::string& value, OfflineAdsSettings::LumoMode& out) {
-  if (value == "fill") out = OfflineAdsSettings::LumoMode::Fill;
-  else if (value == "nofill") out = OfflineAdsSettings::LumoMode::NoFill;
-  else if (value == "unsupported") out = OfflineAdsSettings::LumoMode::Unsupported;
-  else return false;
+  if (value == "fill")
+    out = OfflineAdsSettings::LumoMode::Fill;
+  else if (value == "nofill")
+    out = OfflineAdsSettings::LumoMode::NoFill;
+  else if (value == "unsupported")
+    out = OfflineAdsSettings::LumoMode::Unsupported;
+  else
+    return false;
   return true;
 }
 
 bool parseLumoResult(const std::string& value, lumo::ShowResult& out) {
-  if (value == "finished") out = lumo::ShowResult::Finished;
-  else if (value == "skipped") out = lumo::ShowResult::Skipped;
-  else if (value == "failed") out = lumo::ShowResult::Failed;
-  else return false;
+  if (value == "finished")
+    out = lumo::ShowResult::Finished;
+  else if (value == "skipped")
+    out = lumo::ShowResult::Skipped;
+  else if (value == "failed")
+    out = lumo::ShowResult::Failed;
+  else
+    return false;
   return true;
 }
 
@@ -216,8 +227,8 @@ json OfflineAds::probe() {
 }
 
 json OfflineAds::emptyProbe() {
-  return json{{"calls", json::array()},    {"banner", nullptr},        {"interstitialLoaded", false},
-              {"rewardedLoaded", false},   {"startappReady", false},   {"lumoReady", false}};
+  return json{{"calls", json::array()},  {"banner", nullptr},      {"interstitialLoaded", false},
+              {"rewardedLoaded", false}, {"startappReady", false}, {"lumoReady", false}};
 }
 
 size_t OfflineAds::fullScreenCount() const { return core_->fullScreenCount(); }

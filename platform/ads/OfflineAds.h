@@ -30,11 +30,11 @@ struct OfflineAdsSettings {
   enum class Fill { Fill, NoFill };
   enum class LumoMode { Fill, NoFill, Unsupported };
 
-  Fill admob = Fill::Fill;        // nofill: every load fails with "No fill"
+  Fill admob = Fill::Fill;  // nofill: every load fails with "No fill"
   Fill startapp = Fill::Fill;
   LumoMode lumo = LumoMode::Fill;  // nofill: supported, never ready; unsupported: not supported
   lumo::ShowResult lumoResult = lumo::ShowResult::Finished;  // what every Lumo show reports
-  double loadLatency = 0;          // real seconds a load takes on top of the one frame
+  double loadLatency = 0;  // real seconds a load takes on top of the one frame
   bool autoCloseFullScreen = true;
 };
 
@@ -69,7 +69,8 @@ class OfflineAds : public Subsystem, public AdNetworks {
   void beginFrame() override;
 
   const OfflineAdsSettings& settings() const;
-  // Every call recorded so far (the oldest are dropped past a bound), and those since the last take.
+  // Every call recorded so far (the oldest are dropped past a bound), and those since the last
+  // take.
   const std::vector<AdCall>& calls() const;
   std::vector<AdCall> takeCalls();
   // {"banner": {...} or null, "interstitialLoaded", "rewardedLoaded", "startappReady", "lumoReady"}

@@ -76,8 +76,7 @@ class Core {
 
 nlohmann::json requestJson(const admob::AdRequest& request);
 
-class BannerView final : public admob::BannerView,
-                         public std::enable_shared_from_this<BannerView> {
+class BannerView final : public admob::BannerView, public std::enable_shared_from_this<BannerView> {
  public:
   BannerView(std::weak_ptr<Core> core, uint64_t handle, std::string adUnit, admob::AdSize size,
              admob::AdPosition position);
@@ -121,8 +120,7 @@ class InterstitialAd final : public admob::InterstitialAd,
   bool destroyed_ = false;
 };
 
-class RewardedAd final : public admob::RewardedAd,
-                         public std::enable_shared_from_this<RewardedAd> {
+class RewardedAd final : public admob::RewardedAd, public std::enable_shared_from_this<RewardedAd> {
  public:
   // What every offline rewarded video grants when it has played.
   static admob::Reward reward() { return {"coins", 10}; }

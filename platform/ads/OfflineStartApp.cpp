@@ -41,8 +41,10 @@ bool StartAppAd::showAd(const std::optional<std::string>& tag) {
   shown_ = true;
   onAdShown.raise(*this, {});
   core->openFullScreen([self = shared_from_this()](bool clicked) {
-    if (clicked) self->onAdClicked.raise(*self, {});
-    else if (isVideo(self->type_)) self->onAdVideoCompleted.raise(*self, {});
+    if (clicked)
+      self->onAdClicked.raise(*self, {});
+    else if (isVideo(self->type_))
+      self->onAdVideoCompleted.raise(*self, {});
     self->onAdClosed.raise(*self, {});
   });
   return true;

@@ -1,0 +1,298 @@
+#include "ads/AdmobScript.h"
+
+#include <charconv>
+
+#include "platform/ads/AdHandleCodec.h"
+#include "platform/ads/AdNetworks.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace admob = rw::admob;
+using rw::logInfo;
+using Pos = AdsManager::BannerSizeAndPosition;
+
+rw::Ref<AdmobScript> AdmobScript::_instance;
+
+namespace {
+
+struct BannerPlacement {
+  admob::AdSize size;
+  admob::AdPosition position;
+};
+
+// Indexed by BannerSizeAndPosition.
+constexpr BannerPlacement kPlacements[AdsManager::kBannerSizeAndPositionCount] = {
+    {admob::AdSize::Standard, admob::AdPosition::Top},
+    {admob::AdSize::Standard, admob::AdPosition::TopRight},
+    {admob::AdSize::Standard, admob::AdPosition::TopLeft},
+    {admob::AdSize::Standard, admob::AdPosition::Bottom},
+    {admob::AdSize::Standard, admob::AdPosition::BottomRight},
+    {admob::AdSize::Standard, admob::AdPosition::BottomLeft},
+    {admob::AdSize::Smart, admob::AdPosition::Top},
+    {admob::AdSize::Smart, admob::AdPosition::TopRight},
+    {admob::AdSize::Smart, admob::AdPosition::TopLeft},
+    {admob::AdSize::Smart, admob::AdPosition::Bottom},
+    {admob::AdSize::Smart, admob::AdPosition::BottomRight},
+    {admob::AdSize::Smart, admob::AdPosition::BottomLeft},
+};
+
+BannerPlacement placementOf(Pos p) {
+  auto i = static_cast<int32_t>(p);
+  if (i < 0 || i >= AdsManager::kBannerSizeAndPositionCount) {
+    // Scene files cannot carry such a value; a caller in code that computes one gets the default.
+    rw::logWarning("AdmobScript: banner size and position " + std::to_string(i) +
+                   " is not one of the twelve; the top centre banner is used");
+    i = 0;
+  }
+  return kPlacements[i];
+}
+
+// General decimal notation, shortest form, no trailing zeros: ten is "10", a half "0.5".
+std::string amountText(double amount) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::general);
+  return std::string(buf, res.ptr);
+}
+
+}  // namespace
+
+AdmobScript* AdmobScript::Instance() {
+  if (!_instance && rw::Engine::exists()) {
+    rw::Engine& engine = rw::Engine::current();
+    rw::SceneObject* holder = engine.createObject("AdmobScript");
+    engine.keepAcrossLoads(holder);
+    _instance = holder->addComponent<AdmobScript>();
+  }
+  return _instance.get();
+}
+
+template <class Sender, class Args>
+auto AdmobScript::handler(void (AdmobScript::*fn)(Sender&, const Args&)) {
+  // The client may outlive the adapter's holder; a handler then has no one to tell.
+  return [self = rw::Ref<AdmobScript>(this), fn](Sender& sender, const Args& args) {
+    if (AdmobScript* me = self.get()) (me->*fn)(sender, args);
+  };
+}
+
+admob::Client* AdmobScript::client(const char* what) {
+  auto* net = rw::AdNetworks::require(engine(), what);
+  return net ? &net->admob() : nullptr;
+}
+
+// ---- Loads -----------------------------------------------------------------------------------
+
+void AdmobScript::InitializeAdmob(const std::string& bannerUnitId,
+                                  const std::string& interstitialUnitId,
+                                  const std::string& rewardedVideoId,
+                                  BannerSizeAndPosition bannerTy) {
+  bannerId = bannerUnitId;
+  interstitialId = interstitialUnitId;
+  admobRewardedVideoId = rewardedVideoId;
+  bannerType = bannerTy;
+  RequestBanner();
+  RequestInterstitial();
+  CreateAndLoadRewardedAd();
+}
+
+void AdmobScript::RequestBanner() {
+  admob::Client* c = client("AdMob banner");
+  if (!c) return;
+  if (bannerView) bannerView->destroy();
+  BannerPlacement p = placementOf(bannerType);
+  bannerView = c->createBannerView(bannerId, p.size, p.position);
+  bannerView->onAdLoaded.add(handler(&AdmobScript::HandleAdLoaded));
+  bannerView->onAdFailedToLoad.add(handler(&AdmobScript::HandleAdFailedToLoad));
+  bannerView->onAdOpening.add(handler(&AdmobScript::HandleAdOpened));
+  bannerView->onAdClosed.add(handler(&AdmobScript::HandleAdClosed));
+  bannerView->onAdLeavingApplication.add(handler(&AdmobScript::HandleAdLeftApplication));
+  bannerView->loadAd(CreateAdRequest());
+}
+
+void AdmobScript::RequestInterstitial() {
+  admob::Client* c = client("AdMob interstitial");
+  if (!c) return;
+  if (interstitial) interstitial->destroy();
+  interstitial = c->createInterstitialAd(interstitialId);
+  interstitial->onAdLoaded.add(handler(&AdmobScript::HandleInterstitialLoaded));
+  interstitial->onAdFailedToLoad.add(handler(&AdmobScript::HandleInterstitialFailedToLoad));
+  interstitial->onAdOpening.add(handler(&AdmobScript::HandleInterstitialOpened));
+  interstitial->onAdClosed.add(handler(&AdmobScript::HandleInterstitialClosed));
+  interstitial->onAdLeavingApplication.add(
+      handler(&AdmobScript::HandleInterstitialLeftApplication));
+  interstitial->loadAd(CreateAdRequest());
+}
+
+void AdmobScript::CreateAndLoadRewardedAd() {
+  admob::Client* c = client("AdMob rewarded ad");
+  if (!c) return;
+  // The previous rewarded ad is only let go of; the client finishes whatever it was doing.
+  rewardedAd = c->createRewardedAd(admobRewardedVideoId);
+  rewardedAd->onAdLoaded.add(handler(&AdmobScript::HandleRewardedAdLoaded));
+  rewardedAd->onAdFailedToLoad.add(handler(&AdmobScript::HandleRewardedAdFailedToLoad));
+  rewardedAd->onAdOpening.add(handler(&AdmobScript::HandleRewardedAdOpening));
+  rewardedAd->onAdFailedToShow.add(handler(&AdmobScript::HandleRewardedAdFailedToShow));
+  rewardedAd->onUserEarnedReward.add(handler(&AdmobScript::HandleUserEarnedReward));
+  rewardedAd->onAdClosed.add(handler(&AdmobScript::HandleRewardedAdClosed));
+  rewardedAd->loadAd(CreateAdRequest());
+}
+
+admob::AdRequest AdmobScript::CreateAdRequest() const {
+  return admob::AdRequestBuilder()
+      .addTestDevice("SIMULATOR")
+      .addTestDevice("0123456789ABCDEF0123456789ABCDEF")
+      .addKeyword("game")
+      .setGender(admob::Gender::Male)
+      .setBirthday({1985, 1, 1})
+      .tagForChildDirectedTreatment(false)
+      .addExtra("color_bg", "9B30FF")
+      .build();
+}
+
+// ---- Banners ---------------------------------------------------------------------------------
+
+void AdmobScript::ShowBanner() {
+  if (bannerView) bannerView->show();
+}
+
+void AdmobScript::HideBanner() {
+  if (bannerView) bannerView->hide();
+}
+
+void AdmobScript::requestBannerAt(BannerSizeAndPosition position) {
+  bannerType = position;
+  RequestBanner();
+}
+
+void AdmobScript::ShowBannerAtTopCenter() { requestBannerAt(Pos::BannerTopCenter); }
+void AdmobScript::ShowBannerAtTopRight() { requestBannerAt(Pos::BannerTopRight); }
+void AdmobScript::ShowBannerAtTopLeft() { requestBannerAt(Pos::BannerTopLeft); }
+void AdmobScript::ShowBannerAtBottomCenter() { requestBannerAt(Pos::BannerBottomCenter); }
+void AdmobScript::ShowBannerAtBottomRight() { requestBannerAt(Pos::BannerBottomRight); }
+void AdmobScript::ShowBannerAtBottomLeft() { requestBannerAt(Pos::BannerBottomLeft); }
+void AdmobScript::ShowSmartBannerAtTopCenter() { requestBannerAt(Pos::SmartBannerTopCenter); }
+void AdmobScript::ShowSmartBannerAtTopRight() { requestBannerAt(Pos::SmartBannerTopRight); }
+void AdmobScript::ShowSmartBannerAtTopLeft() { requestBannerAt(Pos::SmartBannerTopLeft); }
+void AdmobScript::ShowSmartBannerAtBottomCenter() { requestBannerAt(Pos::SmartBannerBottomCenter); }
+void AdmobScript::ShowSmartBannerAtBottomRight() { requestBannerAt(Pos::SmartBannerBottomRight); }
+void AdmobScript::ShowSmartBannerAtBottomLeft() { requestBannerAt(Pos::SmartBannerBottomLeft); }
+
+// ---- Interstitial and rewarded ---------------------------------------------------------------
+
+bool AdmobScript::IsInterstitialLoaded() const { return interstitial && interstitial->isLoaded(); }
+
+bool AdmobScript::IsAdmobRewardedVideoLoaded() const {
+  return rewardedAd && rewardedAd->isLoaded();
+}
+
+void AdmobScript::ShowInterstitial() {
+  if (!interstitial) return;  // not initialised yet
+  if (!IsInterstitialLoaded()) {
+    logInfo("Interstitial is not ready yet");
+    return;
+  }
+  interstitial->show();
+  // The next one loads while this one is on screen.
+  RequestInterstitial();
+}
+
+void AdmobScript::ShowRewardedAd() {
+  if (!rewardedAd) return;  // not initialised yet
+  if (!IsAdmobRewardedVideoLoaded()) {
+    logInfo("Rewarded ad is not ready yet");
+    return;
+  }
+  rewardedAd->show();
+  CreateAndLoadRewardedAd();
+}
+
+// ---- Client events ---------------------------------------------------------------------------
+
+void AdmobScript::HandleAdLoaded(admob::BannerView&, const rw::AdNoArgs&) {
+  logInfo("HandleAdLoaded event received");
+}
+void AdmobScript::HandleAdFailedToLoad(admob::BannerView&,
+                                       const admob::AdFailedToLoadEventArgs& args) {
+  logInfo("HandleFailedToReceiveAd event received with message: " + args.message);
+}
+void AdmobScript::HandleAdOpened(admob::BannerView&, const rw::AdNoArgs&) {
+  logInfo("HandleAdOpened event received");
+}
+void AdmobScript::HandleAdClosed(admob::BannerView&, const rw::AdNoArgs&) {
+  logInfo("HandleAdClosed event received");
+}
+void AdmobScript::HandleAdLeftApplication(admob::BannerView&, const rw::AdNoArgs&) {
+  logInfo("HandleAdLeftApplication event received");
+}
+void AdmobScript::HandleInterstitialLoaded(admob::InterstitialAd&, const rw::AdNoArgs&) {
+  logInfo("HandleInterstitialLoaded event received");
+}
+void AdmobScript::HandleInterstitialFailedToLoad(admob::InterstitialAd&,
+                                                 const admob::AdFailedToLoadEventArgs& args) {
+  logInfo("HandleInterstitialFailedToLoad event received with message: " + args.message);
+}
+void AdmobScript::HandleInterstitialOpened(admob::InterstitialAd&, const rw::AdNoArgs&) {
+  logInfo("HandleInterstitialOpened event received");
+}
+void AdmobScript::HandleInterstitialClosed(admob::InterstitialAd&, const rw::AdNoArgs&) {
+  logInfo("HandleInterstitialClosed event received");
+}
+void AdmobScript::HandleInterstitialLeftApplication(admob::InterstitialAd&, const rw::AdNoArgs&) {
+  logInfo("HandleInterstitialLeftApplication event received");
+}
+void AdmobScript::HandleRewardedAdLoaded(admob::RewardedAd&, const rw::AdNoArgs&) {
+  logInfo("HandleRewardedAdLoaded event received");
+}
+void AdmobScript::HandleRewardedAdFailedToLoad(admob::RewardedAd&,
+                                               const admob::AdFailedToLoadEventArgs& args) {
+  logInfo("HandleRewardedAdFailedToLoad event received with message: " + args.message);
+}
+void AdmobScript::HandleRewardedAdOpening(admob::RewardedAd&, const rw::AdNoArgs&) {
+  logInfo("HandleRewardedAdOpening event received");
+}
+void AdmobScript::HandleRewardedAdFailedToShow(admob::RewardedAd&,
+                                               const admob::AdErrorEventArgs& args) {
+  logInfo("HandleRewardedAdFailedToShow event received with message: " + args.message);
+}
+void AdmobScript::HandleUserEarnedReward(admob::RewardedAd&, const admob::Reward& args) {
+  logInfo("HandleRewardedAdRewarded event received for " + amountText(args.amount) + " " +
+          args.type);
+}
+void AdmobScript::HandleRewardedAdClosed(admob::RewardedAd&, const rw::AdNoArgs&) {
+  logInfo("HandleRewardedAdClosed event received");
+}
+
+// ---- Registration ----------------------------------------------------------------------------
+
+struct AdmobScriptFields {
+  static void describe(rw::TypeBuilder<AdmobScript>& t) {
+    rw::TypeRegistry::global().addStatic("AdmobScript._instance", &AdmobScript::_instance);
+    t.runtime("bannerId", &AdmobScript::bannerId);
+    t.runtime("interstitialId", &AdmobScript::interstitialId);
+    t.runtime("admobRewardedVideoId", &AdmobScript::admobRewardedVideoId);
+    t.runtime("bannerView", &AdmobScript::bannerView);
+    t.runtime("interstitial", &AdmobScript::interstitial);
+    t.runtime("bannerType", &AdmobScript::bannerType);
+    t.runtime("rewardedAd", &AdmobScript::rewardedAd);
+    t.op("RequestBanner", &AdmobScript::RequestBanner);
+    t.op("RequestInterstitial", &AdmobScript::RequestInterstitial);
+    t.op("CreateAndLoadRewardedAd", &AdmobScript::CreateAndLoadRewardedAd);
+    t.op("ShowBanner", &AdmobScript::ShowBanner);
+    t.op("HideBanner", &AdmobScript::HideBanner);
+    t.op("ShowBannerAtTopCenter", &AdmobScript::ShowBannerAtTopCenter);
+    t.op("ShowBannerAtTopRight", &AdmobScript::ShowBannerAtTopRight);
+    t.op("ShowBannerAtTopLeft", &AdmobScript::ShowBannerAtTopLeft);
+    t.op("ShowBannerAtBottomCenter", &AdmobScript::ShowBannerAtBottomCenter);
+    t.op("ShowBannerAtBottomRight", &AdmobScript::ShowBannerAtBottomRight);
+    t.op("ShowBannerAtBottomLeft", &AdmobScript::ShowBannerAtBottomLeft);
+    t.op("ShowSmartBannerAtTopCenter", &AdmobScript::ShowSmartBannerAtTopCenter);
+    t.op("ShowSmartBannerAtTopRight", &AdmobScript::ShowSmartBannerAtTopRight);
+    t.op("ShowSmartBannerAtTopLeft", &AdmobScript::ShowSmartBannerAtTopLeft);
+    t.op("ShowSmartBannerAtBottomCenter", &AdmobScript::ShowSmartBannerAtBottomCenter);
+    t.op("ShowSmartBannerAtBottomRight", &AdmobScript::ShowSmartBannerAtBottomRight);
+    t.op("ShowSmartBannerAtBottomLeft", &AdmobScript::ShowSmartBannerAtBottomLeft);
+    t.op("ShowInterstitial", &AdmobScript::ShowInterstitial);
+    t.op("ShowRewardedAd", &AdmobScript::ShowRewardedAd);
+  }
+};
+
+RW_REGISTER_TYPE(AdmobScript, rw::Behaviour, &AdmobScriptFields::describe)
