@@ -1,0 +1,22 @@
+#include "aircombat/EnemyDead.h"
+
+#include "aircombat/GameManager.h"
+#include "aircombat/PlayerManager.h"
+#include "platform/core/Engine.h"
+
+namespace rw {
+
+void EnemyDead::OnDead(SceneObject* killer) {
+  Ref<SceneObject> k(killer);
+  if (!k || k->destroying() || !k->getComponent<PlayerManager>()) return;
+  auto* game = engine().findComponent<GameManager>();
+  if (!game) return;
+  game->Score += ScoreAdd;
+  game->Killed += 1;
+}
+
+}  // namespace rw
+
+using namespace rw;
+RW_REGISTER_TYPE(EnemyDead, FlightOnDead,
+                 [](TypeBuilder<EnemyDead>& t) { t.field("ScoreAdd", &EnemyDead::ScoreAdd); })

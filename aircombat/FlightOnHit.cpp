@@ -1,0 +1,35 @@
+#include "aircombat/FlightOnHit.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/weapons/DamagePackage.h"
+
+namespace rw {
+
+bool FlightOnHit::qualifies(const std::string& tag) const {
+  return tag != AirportTag && std::find(Tag.begin(), Tag.end(), tag) != Tag.end();
+}
+
+void FlightOnHit::onCollisionBegin(const Collision& c) {
+  if (!c.object || !qualifies(c.object->tag())) return;
+  if (!SoundOnHit.empty()) {
+    auto& clip =
+        SoundOnHit[static_cast<size_t>(Random::range(0, static_cast<int32_t>(SoundOnHit.size())))];
+    // Free-standing, so the crash is still heard when the aircraft is removed.
+    if (clip) AudioSource::playClipAtPoint(clip, transform().position(), 1.f);
+  }
+  DamagePackage{Damage, c.object}.sendTo(object());
+}
+
+}  // namespace rw
+
+using namespace rw;
+RW_REGISTER_TYPE(FlightOnHit, Behaviour, [](TypeBuilder<FlightOnHit>& t) {
+  t.field("Tag", &FlightOnHit::Tag);
+  t.field("AirportTag", &FlightOnHit::AirportTag);
+  t.field("Damage", &FlightOnHit::Damage);
+  t.field("SoundOnHit", &FlightOnHit::SoundOnHit);
+})

@@ -1,0 +1,43 @@
+#include "aircombat/Spawner.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace rw {
+
+void Spawner::onStart() {
+  if (auto* r = object().getComponent<MeshRenderer>()) r->setEnabled(false);
+}
+
+void Spawner::onFrame() {
+  std::vector<SceneObject*> live;
+  if (tagKnown_) engine().findAllWithTag(tag_, live);
+  timeSpawn += 1;
+  if (!(enemyCount > static_cast<float>(live.size()))) return;
+  int32_t interval = timeSpawnMax > 0 ? timeSpawnMax : 10;
+  if (timeSpawn < static_cast<float>(interval) || !Objectman) return;
+  float x = static_cast<float>(Random::range(-radian, radian));
+  float z = static_cast<float>(Random::range(-radian, radian));
+  SceneObject* copy =
+      engine().instantiate(*Objectman, transform().position() + Vec3{x, 20, z}, Quat::identity());
+  if (copy) {
+    tag_ = copy->tag();
+    tagKnown_ = true;
+    float s = static_cast<float>(Random::range(5, 20));
+    float w = copy->transform().localScale().x;
+    copy->transform().setLocalScale({s, w, w});
+  }
+  timeSpawn = 0;
+}
+
+}  // namespace rw
+
+using namespace rw;
+RW_REGISTER_TYPE(Spawner, Behaviour, [](TypeBuilder<Spawner>& t) {
+  t.field("Objectman", &Spawner::Objectman);
+  t.runtime("timeSpawn", &Spawner::timeSpawn);
+  t.field("timeSpawnMax", &Spawner::timeSpawnMax);
+  t.field("enemyCount", &Spawner::enemyCount);
+  t.field("radian", &Spawner::radian);
+})
