@@ -1,0 +1,58 @@
+// The ten courses, kept in one table: per level the legs of the course (each leg turns
+// the heading, then runs a length to the next ring), the ring quota, and the race's base
+// time. Everything else about a course is derived here: ring and gate positions, the
+// viewpoint the camera flies to after the finish, and the water area the boundaries
+// enclose. The race scene and the level environments under assets/ are generated from
+// this table by tools/coursegen; the front end's level buttons take their quotas from it.
+//
+// To change a course: edit its legs or quota below (CourseTable.cpp), rebuild, run
+// `coursegen assets` from the repository root, and commit the regenerated files.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace rw {
+
+constexpr int kCourseCount = 10;
+// Seconds on the clock at the start of every race, before the level's bonus.
+constexpr float kCourseBaseTime = 40.f;
+
+struct CourseLeg {
+  float turn;    // degrees added to the heading before the leg; positive turns right
+  float length;  // world units to the next ring (or, for the last leg, to the finish gate)
+};
+
+struct Course {
+  int32_t ringQuota;  // rings that must be passed before the finish gate accepts the craft
+  std::vector<CourseLeg> legs;  // one per ring, then one to the finish gate
+};
+
+// A point of the course: where it is and which way the course runs through it.
+struct CoursePlace {
+  Vec3 position;
+  float heading;  // degrees about the up axis, 0 along +Z, positive to the right
+  Quat rotation() const { return Quat::euler(0, heading, 0); }
+};
+
+struct CourseView {
+  Vec3 position;
+  Quat rotation;
+};
+
+// Null for a level outside 0..9.
+const Course* courseFor(int level);
+// The ring quota of a level, for the front end's level buttons; 0 for an unknown level.
+int32_t courseRingQuota(int level);
+// Rings of the level: the first ring (placed by the level's environment), then the
+// positions at which each pass places the next one.
+std::vector<CoursePlace> courseRings(int level);
+CoursePlace courseGate(int level);
+// The viewpoint the camera flies to once the craft has passed the gate.
+CourseView courseCameraView(int level);
+// Every race starts here, heading along +Z.
+inline constexpr Vec3 kCourseStart{0, 0, 0};
+
+}  // namespace rw

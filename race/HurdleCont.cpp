@@ -1,0 +1,59 @@
+#include "race/HurdleCont.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Animation.h"
+#include "race/JetSkiControls.h"
+
+namespace rw {
+
+namespace {
+
+// The craft's own hierarchy: a root whose first child is the craft tagged Player.
+bool belongsToPlayer(const Collider& c) {
+  Transform* root = c.transform().root();
+  Transform* first = root->child(0);
+  return first && first->object().compareTag("Player");
+}
+
+// The craft sits two levels above the collider that touched (collider, its parent, craft).
+SceneObject* craftAbove(const Collider& c) {
+  SceneObject* parent = c.object().parent();
+  return parent ? parent->parent() : nullptr;
+}
+
+}  // namespace
+
+void HurdleCont::onStart() {
+  CheckRings = true;
+  playClip("RingRise");
+}
+
+void HurdleCont::playClip(const char* clip) {
+  if (auto* animation = object().getComponent<Animation>()) animation->play(clip);
+}
+
+void HurdleCont::onTriggerBegin(Collider& other) {
+  if (!belongsToPlayer(other)) return;
+  if (CheckRings) {
+    CheckRings = false;
+    Temp += 1;
+    playClip("CircleAnimation");
+    SceneObject* craft = craftAbove(other);
+    auto* controls = craft ? craft->getComponent<JetSkiControls>() : nullptr;
+    if (controls && controls->count >= 0 &&
+        static_cast<size_t>(controls->count) < controls->InsPos.size())
+      controls->RingInstantiation();
+  }
+  invoke("DestroyingFunc", kRemoveDelay);
+}
+
+void HurdleCont::DestroyingFunc() { engine().destroy(&object()); }
+
+RW_REGISTER_TYPE(HurdleCont, Behaviour, [](TypeBuilder<HurdleCont>& t) {
+  t.runtime("CheckRings", &HurdleCont::CheckRings);
+  t.op("DestroyingFunc", &HurdleCont::DestroyingFunc);
+})
+
+}  // namespace rw

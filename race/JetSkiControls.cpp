@@ -1,0 +1,601 @@
+#include "race/JetSkiControls.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
+
+namespace rw {
+
+namespace {
+
+// Per-step amounts of the driving; all are per physics step, not per second.
+constexpr float kMaxForwardSpeed = 25.f;
+constexpr float kMaxReverseSpeed = -10.f;
+constexpr float kAccelerateStep = 0.1f;
+constexpr float kReverseStep = -0.2f;
+constexpr float kBrakeStep = 1.f;
+constexpr float kTiltStep = 2.f;
+constexpr float kYawStep = 1.5f;
+constexpr float kBoundarySpeed = 2.f;
+constexpr float kTiltRollFactor = -25.f;
+
+// Speedometer dial, degrees about the world z axis.
+constexpr float kNeedleFull = -80.f;
+constexpr float kNeedleBump = 75.f;
+constexpr float kNeedleRest = 85.f;
+
+constexpr size_t kInRacePanel = 0;
+constexpr size_t kPausePanel = 1;
+constexpr size_t kFailurePanel = 2;
+constexpr size_t kCompletePanel = 3;
+constexpr size_t kLoadingPanel = 5;
+constexpr int kNoPanel = -1;
+constexpr size_t kHiddenPanels = 5;  // panels 0..4 are hidden by every panel change
+
+template <class T>
+T* at(const std::vector<Ref<T>>& list, size_t i) {
+  return i < list.size() ? list[i].get() : nullptr;
+}
+
+Quat rollAbout(float degrees) { return Quat::angleAxis(degrees, Vec3::forward()); }
+Quat dialAngle(float degrees) { return Quat::angleAxis(degrees, Vec3(0, 0, 1)); }
+
+// Ads never change the race: without a manager the call is skipped and the race goes on.
+template <class F>
+void withAds(F&& call) {
+  if (AdsManager* ads = AdsManager::Instance()) call(*ads);
+}
+
+}  // namespace
+
+int32_t JetSkiControls::raceLevel() {
+  int32_t level = MenuManagerState::CurrentLevel;
+  if (level >= 0 && level < kLevels) return level;
+  int32_t kept = std::clamp<int32_t>(level, 0, kLevels - 1);
+  logWarning("Race: level " + std::to_string(level) + " does not exist; racing level " +
+             std::to_string(kept) + " instead");
+  return kept;
+}
+
+int32_t JetSkiControls::tiltCont() const { return engine().prefs().getInt(prefkeys::TiltCont); }
+
+// ---- Physics step ----------------------------------------------------------------
+
+void JetSkiControls::onPhysicsStep() {
+  const float dt = engine().deltaTime();
+  if (engine().input().getKeyDown(Key::Escape)) toggleQuitPanel();
+  moveCraft(dt);
+  if (!StartGame) return;
+  if (tiltCont() == 0) buttonRoll(dt);
+  applySpeedInputs();
+  if (tiltCont() == 0) buttonTurning();
+  if (tiltCont() == 1) tiltSteering(dt);
+}
+
+void JetSkiControls::toggleQuitPanel() {
+  SceneObject* panel = QuitPanel.get();
+  if (!panel) {
+    // Without a dialog there would be no way back from a frozen game.
+    logWarning("JetSkiControls: no quit panel; Escape ignored");
+    return;
+  }
+  if (panel->activeSelf()) {
+    panel->setActive(false);
+    engine().setTimeScale(1);
+  } else {
+    engine().setTimeScale(0);
+    panel->setActive(true);
+  }
+}
+
+void JetSkiControls::moveCraft(float dt) {
+  Transform& t = transform();
+  Vec3 target = t.position() + t.forward() * (speed * dt);
+  if (auto* body = object().getComponent<RigidBody>()) {
+    body->movePosition(target);
+    return;
+  }
+  if (!warnedNoBody_) {
+    logWarning("JetSkiControls: the craft has no rigid body; moving its transform instead");
+    warnedNoBody_ = true;
+  }
+  t.setPosition(target);
+}
+
+void JetSkiControls::rollModel(float rate, float dt) {
+  if (Transform* model = child0.get())
+    model->setLocalRotation(Quat::slerp(Quat::identity(), rollAbout(tilt), dt * rate));
+}
+
+void JetSkiControls::buttonRoll(float dt) {
+  if (!TurnLeftCheck && !TurnRightCheck) {
+    if (tilt > 0)
+      tilt -= kTiltStep;
+    else if (tilt < 0)
+      tilt += kTiltStep;
+  }
+  float rate = 50.f;
+  if (right || TurnRightCheck)
+    rate = 100.f;
+  else if (left || TurnLeftCheck)
+    rate = 100.f;
+  rollModel(rate, dt);
+}
+
+void JetSkiControls::applySpeedInputs() {
+  const Input& in = engine().input();
+  if (BrakeCheck) {
+    if (speed < 0)
+      speed += kBrakeStep;
+    else if (speed > 0)
+      speed -= kBrakeStep;
+  }
+  if ((in.getKey(Key::W) || SpeedCheck) && speed <= kMaxForwardSpeed) speed += kAccelerateStep;
+  if ((in.getKey(Key::S) || DecelerateCheck) && speed >= kMaxReverseSpeed) speed += kReverseStep;
+}
+
+void JetSkiControls::buttonTurning() {
+  const Input& in = engine().input();
+  if (in.getKey(Key::D) || TurnRightCheck) {
+    if (tilt <= 32 && tilt >= -30) tilt -= kTiltStep;
+    transform().rotate(Vec3::up(), kYawStep);
+    if (!right) {
+      right = true;
+      left = false;
+    }
+  } else if (right) {
+    right = false;
+  }
+  if (in.getKey(Key::A) || TurnLeftCheck) {
+    if (tilt >= -32 && tilt <= 30) tilt += kTiltStep;
+    transform().rotate(Vec3::up(), -kYawStep);
+    if (!left) {
+      left = true;
+      right = false;
+    }
+  } else if (left) {
+    left = false;
+  }
+}
+
+void JetSkiControls::tiltSteering(float dt) {
+  float x = engine().input().acceleration().x;
+  // Past half a g the steering creeps towards full lock.
+  if (x < -0.5f)
+    x = lerp(x, -1.f, dt / 6.f);
+  else if (x > 0.5f)
+    x = lerp(x, 1.f, dt / 6.f);
+  tilt = x * kTiltRollFactor;
+  transform().rotate(Vec3::up(), x * kYawStep);
+  rollModel(100.f, dt);
+}
+
+void JetSkiControls::onCollisionBegin(const Collision& collision) {
+  SceneObject* other = collision.object;
+  SceneObject* parent = other ? other->parent() : nullptr;
+  if (parent && parent->compareTag("Boundary")) speed = kBoundarySpeed;
+}
+
+// ---- Steering switch -------------------------------------------------------------
+
+void JetSkiControls::ControlTransfer() {
+  playClick();
+  PreferenceStore& prefs = engine().prefs();
+  if (prefs.getInt(prefkeys::TiltCont) == 0) {
+    prefs.setInt(prefkeys::TiltCont, 1);
+    return;
+  }
+  if (prefs.getInt(prefkeys::TiltCont) == 1) prefs.setInt(prefkeys::TiltCont, 0);
+}
+
+// ---- Race start ------------------------------------------------------------------
+
+void JetSkiControls::onStart() {
+  crossAdsPanel = engine().findObject("CrossAdsPanel");
+  setCrossAds(false);
+  withAds([](AdsManager& ads) { ads.HideBanner(); });
+  const bool buttons = tiltCont() != 1;
+  setActive(Button1, buttons);
+  setActive(Button2, buttons);
+  setupAudio();
+  const int32_t level = raceLevel();
+  buildEnvironment(level);
+  collectRingPositions(level);
+  paintCraft();
+  LightsCheck = true;
+  HintsInt = 0;
+  engine().setTimeScale(1);
+  count = 0;
+  if (!StartGame && level == 0 && at(Hints, 0) && !at(Hints, 0)->activeSelf())
+    at(Hints, 0)->setActive(true);
+  speed = 0;
+  tilt = 0;
+  right = false;
+  left = false;
+  child0 = transform().child(0);
+  GameOver = false;
+  MissionAccomplished = false;
+  StartGame = false;
+  if (level >= 1) TimeLeft += kTimeBonus[level];
+}
+
+void JetSkiControls::setupAudio() {
+  const PreferenceStore& prefs = engine().prefs();
+  if (auto* music = Music ? Music->getComponent<AudioSource>() : nullptr)
+    music->mute = prefs.getInt(prefkeys::IsMusic) == 1;
+  if (auto* click = ButtonClick ? ButtonClick->getComponent<AudioSource>() : nullptr)
+    click->mute = prefs.getInt(prefkeys::IsSound) == 1;
+}
+
+void JetSkiControls::buildEnvironment(int32_t level) {
+  Template* env = static_cast<size_t>(level) < Env.size() ? Env[level].get() : nullptr;
+  if (!env) {
+    logError("JetSkiControls: no environment for level " + std::to_string(level));
+    return;
+  }
+  engine().instantiate(*env, env->position(), Quat::identity());
+}
+
+void JetSkiControls::collectRingPositions(int32_t level) {
+  for (size_t f = 0; f < static_cast<size_t>(kLevels); ++f) {
+    if (f != static_cast<size_t>(level)) continue;
+    Transform* container = at(InsPositions, f);
+    if (!container) {
+      logError("JetSkiControls: no ring positions for level " + std::to_string(level));
+      continue;
+    }
+    container->object().setActive(true);
+    for (Transform* p : container->children()) InsPos.push_back(p);
+  }
+}
+
+void JetSkiControls::paintCraft() {
+  if (Textures.empty()) return;
+  int32_t paint = engine().prefs().getInt(prefkeys::SelectedTexture);
+  if (paint < 0 || static_cast<size_t>(paint) >= Textures.size()) {
+    logWarning("JetSkiControls: saved paint " + std::to_string(paint) +
+               " does not exist; using paint 0");
+    paint = 0;
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    SceneObject* part = at(JetSkiPart, i);
+    auto* renderer = part ? part->getComponent<MeshRenderer>() : nullptr;
+    if (renderer) renderer->material().mainTexture = Textures[static_cast<size_t>(paint)];
+  }
+}
+
+// ---- Every frame -----------------------------------------------------------------
+
+void JetSkiControls::onFrame() {
+  if (UiText* counter = Collectables.get()) counter->text = std::to_string(HurdleContState::Temp);
+  updateNeedle();
+  updateStartGate();
+  updateClock();
+  if (GameOver && GameOverCheck) {
+    GameFailed();
+    GameOverCheck = false;
+  }
+  if (MissionAccomplished && MACheck) {
+    invoke("LevelCompleted", 2.f);
+    MACheck = false;
+  }
+}
+
+void JetSkiControls::updateNeedle() {
+  Transform* needle = speedoMeterNeedle.get();
+  if (!needle) return;
+  if (speed > 2 && speed <= kMaxForwardSpeed && SpeedCheck)
+    needle->setRotation(Quat::slerp(needle->rotation(), dialAngle(kNeedleFull), speed * 0.0001f));
+  if (speed == 2) needle->setRotation(dialAngle(kNeedleBump));
+  if (DecelerateCheck || BrakeCheck)
+    needle->setRotation(Quat::slerp(needle->rotation(), dialAngle(kNeedleRest), 0.1f));
+}
+
+void JetSkiControls::updateStartGate() {
+  const bool open = MenuManagerState::CurrentLevel != 0 || StartGame ||
+                    engine().activeSceneIndex() != scenes::Race ||
+                    HintsInt >= static_cast<int32_t>(Hints.size());
+  if (open) {
+    if (!LightsCheck || lightsStarted_) return;
+    lightsStarted_ = true;
+    if (SceneObject* first = at(Lights, 0)) first->setActive(true);
+    invoke("LightsControl1", 1.f);
+    invoke("LightsControl2", 2.f);
+    invoke("LightsControl3", 3.f);
+    invoke("LightsControl4", 4.f);
+    return;
+  }
+  if (HintsInt < 0 || !engine().input().primaryPointerDown()) return;
+  SceneObject* card = at(Hints, static_cast<size_t>(HintsInt));
+  if (!card || !card->activeSelf()) return;
+  card->setActive(false);
+  ++HintsInt;
+  if (SceneObject* next = at(Hints, static_cast<size_t>(HintsInt))) next->setActive(true);
+}
+
+void JetSkiControls::updateClock() {
+  if (TimeLeft > 0) {
+    if (StartGame && !MissionAccomplished) TimeLeft -= engine().deltaTime();
+  } else {
+    TimeLeft = 0;
+    GameOver = true;
+  }
+  if (UiText* clock = Clock.get()) {
+    // The last frame before time-out may dip below zero; the clock never shows a minus.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", std::max(TimeLeft, 0.f));
+    clock->text = text;
+  }
+}
+
+// ---- Start lights ----------------------------------------------------------------
+
+void JetSkiControls::lightAfter(size_t previous) {
+  SceneObject* lit = at(Lights, previous);
+  SceneObject* next = at(Lights, previous + 1);
+  if (lit && lit->activeSelf() && next) next->setActive(true);
+}
+
+void JetSkiControls::LightsControl1() { lightAfter(0); }
+void JetSkiControls::LightsControl2() { lightAfter(1); }
+void JetSkiControls::LightsControl3() { lightAfter(2); }
+
+void JetSkiControls::LightsControl4() {
+  SceneObject* first = at(Lights, 0);
+  if (first && first->activeSelf())
+    for (size_t i = 0; i < 4; ++i) setActive(i < Lights.size() ? Lights[i] : nullptr, false);
+  StartGame = true;
+  LightsCheck = false;
+}
+
+// ---- Panels ----------------------------------------------------------------------
+
+void JetSkiControls::setActive(const Ref<SceneObject>& o, bool active) {
+  if (SceneObject* obj = o.get()) obj->setActive(active);
+}
+
+void JetSkiControls::setCrossAds(bool active) { setActive(crossAdsPanel, active); }
+
+void JetSkiControls::hidePanel(size_t i) {
+  SceneObject* panel = at(MenuPanel, i);
+  if (panel && panel->activeSelf()) panel->setActive(false);
+}
+
+void JetSkiControls::showPanel(size_t i) {
+  SceneObject* panel = at(MenuPanel, i);
+  if (!panel) {
+    logWarning("JetSkiControls: race panel " + std::to_string(i) + " is missing");
+    return;
+  }
+  if (!panel->activeSelf()) panel->setActive(true);
+}
+
+void JetSkiControls::showOnly(int shown) {
+  for (size_t i = 0; i < kHiddenPanels; ++i) {
+    if (static_cast<int>(i) == shown)
+      showPanel(i);
+    else
+      hidePanel(i);
+  }
+}
+
+void JetSkiControls::playClick() {
+  SceneObject* holder = ButtonClick.get();
+  auto* source = holder ? holder->getComponent<AudioSource>() : nullptr;
+  if (source && Button) source->playOneShot(Button, 1.f);
+}
+
+void JetSkiControls::GameFailed() {
+  setCrossAds(true);
+  withAds([](AdsManager& ads) {
+    ads.ShowLumoOrInterstitialAd();
+    ads.ShowBannerAtTopCenter();
+  });
+  showOnly(static_cast<int>(kFailurePanel));
+  engine().setTimeScale(0);
+}
+
+void JetSkiControls::Pause() {
+  setCrossAds(true);
+  withAds([](AdsManager& ads) {
+    ads.ShowBannerAtTopCenter();
+    ads.ShowLumoOrInterstitialAd();
+  });
+  playClick();
+  showOnly(static_cast<int>(kPausePanel));
+  engine().setTimeScale(0);
+}
+
+void JetSkiControls::Resume() {
+  setCrossAds(false);
+  withAds([](AdsManager& ads) { ads.HideBanner(); });
+  engine().setTimeScale(1);
+  playClick();
+  showOnly(static_cast<int>(kInRacePanel));
+}
+
+void JetSkiControls::LevelCompleted() {
+  setCrossAds(true);
+  withAds([](AdsManager& ads) {
+    ads.ShowBannerAtTopCenter();
+    ads.ShowLumoOrInterstitialAd();
+  });
+  showOnly(static_cast<int>(kCompletePanel));
+  if (isLastLevel()) offerLastLevelChoices();
+}
+
+void JetSkiControls::offerLastLevelChoices() {
+  // After the tenth course there is no next level: the panel's Next buttons go and
+  // whatever else it offers (the main menu) stays.
+  SceneObject* panel = at(MenuPanel, kCompletePanel);
+  if (!panel) return;
+  std::vector<UiButton*> buttons;
+  std::vector<SceneObject*> pending{panel};
+  while (!pending.empty()) {
+    SceneObject* o = pending.back();
+    pending.pop_back();
+    if (auto* b = o->getComponent<UiButton>()) buttons.push_back(b);
+    for (Transform* c : o->transform().children()) pending.push_back(&c->object());
+  }
+  for (UiButton* b : buttons)
+    for (const UiBinding& binding : b->onClick)
+      if (binding.op == "NextLevel") b->object().setActive(false);
+}
+
+void JetSkiControls::LoadingPanel() {
+  showOnly(kNoPanel);
+  showPanel(kLoadingPanel);
+}
+
+// ---- Navigation ------------------------------------------------------------------
+
+void JetSkiControls::MainMenu() {
+  withAds([](AdsManager& ads) { ads.ShowLumoOrInterstitialAd(); });
+  engine().setTimeScale(1);
+  playClick();
+  LoadingPanel();
+  engine().loadScene(scenes::Start);
+}
+
+void JetSkiControls::Restart() {
+  withAds([](AdsManager& ads) { ads.ShowLumoOrInterstitialAd(); });
+  engine().setTimeScale(1);
+  playClick();
+  engine().loadScene(engine().activeSceneIndex());
+}
+
+void JetSkiControls::NextLevel() {
+  withAds([](AdsManager& ads) { ads.ShowLumoOrInterstitialAd(); });
+  engine().setTimeScale(1);
+  const bool last = MenuManagerState::CurrentLevel >= kLevels - 1;
+  if (!last) MenuManagerState::CurrentLevel += 1;
+  playClick();
+  LoadingPanel();
+  engine().prefs().setInt(prefkeys::NextMission, 1);
+  if (last) {
+    // There is no course past the last one: the front end opens on the level selection.
+    logInfo("Race: no level after level " + std::to_string(kLevels - 1) +
+            "; back to the level selection");
+    engine().loadScene(scenes::Start);
+    return;
+  }
+  engine().loadScene(scenes::Race);
+}
+
+void JetSkiControls::QuitYes() {
+  playClick();
+  // The exit ad quits for us; with no ad manager to hand over to, quit directly.
+  AdsManager* ads = AdsManager::Instance();
+  if (ads && engine().app().networkReachable()) {
+    ads->ShowStartAppSplashAndQuite();
+    return;
+  }
+  engine().app().quit();
+}
+
+void JetSkiControls::QuitNo() {
+  playClick();
+  withAds([](AdsManager& ads) { ads.ShowLumoOrInterstitialAd(); });
+  setActive(QuitPanel, false);
+  engine().setTimeScale(1);
+}
+
+// ---- Rings -----------------------------------------------------------------------
+
+void JetSkiControls::RingInstantiation() {
+  Transform* place = count >= 0 ? at(InsPos, static_cast<size_t>(count)) : nullptr;
+  if (!Ring || !place) {
+    logWarning("JetSkiControls: no ring or ring position " + std::to_string(count));
+    return;
+  }
+  engine().instantiate(*Ring, place->position(), place->rotation());
+  ++count;
+}
+
+RW_REGISTER_TYPE(JetSkiControls, Behaviour, [](TypeBuilder<JetSkiControls>& t) {
+  t.runtime("speed", &JetSkiControls::speed)
+      .runtime("tilt", &JetSkiControls::tilt)
+      .runtime("count", &JetSkiControls::count)
+      .runtime("child0", &JetSkiControls::child0)
+      .runtime("right", &JetSkiControls::right)
+      .runtime("left", &JetSkiControls::left)
+      .runtime("SpeedCheck", &JetSkiControls::SpeedCheck)
+      .runtime("DecelerateCheck", &JetSkiControls::DecelerateCheck)
+      .runtime("BrakeCheck", &JetSkiControls::BrakeCheck)
+      .runtime("TurnRightCheck", &JetSkiControls::TurnRightCheck)
+      .runtime("TurnLeftCheck", &JetSkiControls::TurnLeftCheck)
+      .runtime("TurnRightAcc", &JetSkiControls::TurnRightAcc)
+      .runtime("TurnLeftAcc", &JetSkiControls::TurnLeftAcc)
+      .runtime("StartGame", &JetSkiControls::StartGame)
+      .runtime("LightsCheck", &JetSkiControls::LightsCheck)
+      .field("Ring", &JetSkiControls::Ring)
+      .runtime("InsPos", &JetSkiControls::InsPos)
+      .field("MenuPanel", &JetSkiControls::MenuPanel)
+      .field("Hints", &JetSkiControls::Hints)
+      .field("Lights", &JetSkiControls::Lights)
+      .runtime("InitialPos", &JetSkiControls::InitialPos)
+      .runtime("HintsInt", &JetSkiControls::HintsInt)
+      .runtime("LightsInt", &JetSkiControls::LightsInt)
+      .field("speedoMeterNeedle", &JetSkiControls::speedoMeterNeedle)
+      .field("needleRotations", &JetSkiControls::needleRotations)
+      .field("neddleIndex", &JetSkiControls::neddleIndex)
+      .runtime("GameOverCheck", &JetSkiControls::GameOverCheck)
+      .runtime("MACheck", &JetSkiControls::MACheck)
+      .field("LevelRings", &JetSkiControls::LevelRings)
+      .field("Music", &JetSkiControls::Music)
+      .field("ButtonClick", &JetSkiControls::ButtonClick)
+      .field("Sounds", &JetSkiControls::Sounds)
+      .field("Button", &JetSkiControls::Button)
+      .field("Button1", &JetSkiControls::Button1)
+      .field("Button2", &JetSkiControls::Button2)
+      .field("Env", &JetSkiControls::Env)
+      .field("JetSkiPart", &JetSkiControls::JetSkiPart)
+      .field("Textures", &JetSkiControls::Textures)
+      .runtime("GameOver", &JetSkiControls::GameOver)
+      .runtime("MissionAccomplished", &JetSkiControls::MissionAccomplished)
+      .field("TimeLeft", &JetSkiControls::TimeLeft)
+      .field("Clock", &JetSkiControls::Clock)
+      .field("Collectables", &JetSkiControls::Collectables)
+      .field("InsPositions", &JetSkiControls::InsPositions)
+      .runtime("crossAdsPanel", &JetSkiControls::crossAdsPanel)
+      .field("QuitPanel", &JetSkiControls::QuitPanel);
+  t.op("SpeedDown", &JetSkiControls::SpeedDown)
+      .op("SpeedUp", &JetSkiControls::SpeedUp)
+      .op("DecelerateDown", &JetSkiControls::DecelerateDown)
+      .op("DecelerateUp", &JetSkiControls::DecelerateUp)
+      .op("BrakeDown", &JetSkiControls::BrakeDown)
+      .op("BrakeUp", &JetSkiControls::BrakeUp)
+      .op("TurnRightDown", &JetSkiControls::TurnRightDown)
+      .op("TurnRightUp", &JetSkiControls::TurnRightUp)
+      .op("TurnLeftDown", &JetSkiControls::TurnLeftDown)
+      .op("TurnLeftUp", &JetSkiControls::TurnLeftUp)
+      .op("ControlTransfer", &JetSkiControls::ControlTransfer)
+      .op("RingInstantiation", &JetSkiControls::RingInstantiation)
+      .op("LightsControl1", &JetSkiControls::LightsControl1)
+      .op("LightsControl2", &JetSkiControls::LightsControl2)
+      .op("LightsControl3", &JetSkiControls::LightsControl3)
+      .op("LightsControl4", &JetSkiControls::LightsControl4)
+      .op("GameFailed", &JetSkiControls::GameFailed)
+      .op("Pause", &JetSkiControls::Pause)
+      .op("Resume", &JetSkiControls::Resume)
+      .op("LevelCompleted", &JetSkiControls::LevelCompleted)
+      .op("LoadingPanel", &JetSkiControls::LoadingPanel)
+      .op("MainMenu", &JetSkiControls::MainMenu)
+      .op("Restart", &JetSkiControls::Restart)
+      .op("NextLevel", &JetSkiControls::NextLevel)
+      .op("QuitYes", &JetSkiControls::QuitYes)
+      .op("QuitNo", &JetSkiControls::QuitNo);
+})
+
+}  // namespace rw

@@ -1,0 +1,71 @@
+#include "race/MissionComplete.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "race/JetSkiControls.h"
+#include "race/RaceState.h"
+#include "race/SmoothFollow.h"
+
+namespace rw {
+
+void MissionComplete::onStart() {
+  HurdleContState::Temp = 0;
+  Maincamera = Camera::main();
+  MissionCompleteCheck = false;
+}
+
+JetSkiControls* MissionComplete::boat() const {
+  SceneObject* o = engine().findObject("Boat");
+  return o ? o->getComponent<JetSkiControls>() : nullptr;
+}
+
+void MissionComplete::onTriggerBegin(Collider& other) {
+  SceneObject* parent = other.object().parent();
+  SceneObject* craft = parent ? parent->parent() : nullptr;
+  if (!craft || !craft->compareTag("Player") || MissionCompleteCheck) return;
+  if (HurdleContState::Temp < MenuManagerState::CurrentRings) {
+    if (JetSkiControls* b = boat()) b->GameOver = true;
+    return;
+  }
+  PreferenceStore& prefs = engine().prefs();
+  if (MenuManagerState::CurrentLevel >= prefs.getInt(prefkeys::LevelsCompleted))
+    prefs.setInt(prefkeys::LevelsCompleted, MenuManagerState::CurrentLevel + 1);
+  MissionCompleteCheck = true;
+  if (JetSkiControls* b = boat()) b->MissionAccomplished = true;
+  if (auto* controls = craft->getComponent<JetSkiControls>()) controls->speed = kFinishSpeed;
+}
+
+void MissionComplete::onFrame() {
+  if (!MissionCompleteCheck) return;
+  const float dt = engine().deltaTime();
+  flyCamera(dt);
+  JetSkiControls* b = boat();
+  if (!b) return;
+  b->speed += dt * kSlowDown;
+  if (b->speed <= 0) {
+    b->speed = 0;
+    MissionCompleteCheck = false;
+  }
+}
+
+void MissionComplete::flyCamera(float dt) {
+  Camera* camera = Maincamera.get();
+  if (!camera) return;
+  if (auto* follow = camera->object().getComponent<SmoothFollow>()) follow->setEnabled(false);
+  Transform* view = CamPos1.get();
+  if (!view) return;
+  Transform& t = camera->transform();
+  t.setPosition(Vec3::lerp(t.position(), view->position(), dt));
+  t.setRotation(Quat::lerp(t.rotation(), view->rotation(), 2 * dt));
+}
+
+RW_REGISTER_TYPE(MissionComplete, Behaviour, [](TypeBuilder<MissionComplete>& t) {
+  t.runtime("MissionCompleteCheck", &MissionComplete::MissionCompleteCheck)
+      .field("isCamPos", &MissionComplete::isCamPos)
+      .runtime("Maincamera", &MissionComplete::Maincamera)
+      .field("CamPos1", &MissionComplete::CamPos1);
+})
+
+}  // namespace rw
