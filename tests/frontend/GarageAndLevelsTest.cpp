@@ -131,10 +131,12 @@ TEST_F(GarageAndLevelsTest, LevelSelectionLoadsTheRaceOneSecondLater) {
   MenuManager& m = start();
   m.MissionsClick();
   clicksSinceLastLook();
+  adsShownSinceLastLook();
   m.LevelSelection(4);
   EXPECT_EQ(MenuManagerState::CurrentLevel, 4);
   EXPECT_EQ(panels(m), "00000001");
   EXPECT_EQ(clicksSinceLastLook(), 1);
+  EXPECT_EQ(adsShownSinceLastLook(), 1);
   engine.runFrames(59, kDt);
   EXPECT_TRUE(m.isInvoking("LevelToLoad"));
   engine.frame(kDt);

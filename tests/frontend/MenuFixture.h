@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "frontend/MenuManager.h"
+#include "platform/ads/OfflineAds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -33,6 +35,12 @@ class MenuFixture : public ::testing::Test {
     MenuManagerState::CurrentRings = 0;
     audio = &installAudio(engine);
     installUi(engine);
+    ads = &installOfflineAds(engine, OfflineAdsSettings{});
+    // The ad manager lives across loads, as the start scene leaves it; a few frames let
+    // the offline networks fill.
+    engine.createObject("Ads")->addComponent<AdsManager>();
+    engine.runFrames(3, kDt);
+    ads->takeCalls();
     for (int i = 0; i < MenuManager::SwitchImageCount; ++i)
       sprites.push_back(std::make_shared<Sprite>("switch" + std::to_string(i)));
     for (int i = 0; i < kPaints; ++i)
@@ -111,6 +119,15 @@ class MenuFixture : public ::testing::Test {
       if (c.call == "playOneShot" && c.clip == "Button" && c.source == "/Menu/ButtonClick") ++n;
     return n;
   }
+  // Full-screen ads asked of the networks since the last look (Lumo video or AdMob interstitial).
+  int adsShownSinceLastLook() {
+    int n = 0;
+    for (auto& c : ads->takeCalls())
+      if ((c.network == "lumo" && c.call == "show") ||
+          (c.network == "admob" && c.call == "interstitialShow"))
+        ++n;
+    return n;
+  }
   std::shared_ptr<Sprite> imageOn(const Ref<SceneObject>& o) const {
     return o->getComponent<UiImage>()->sprite;
   }
@@ -132,6 +149,7 @@ class MenuFixture : public ::testing::Test {
 
   Engine engine;
   AudioSystem* audio = nullptr;
+  OfflineAds* ads = nullptr;
   std::vector<std::shared_ptr<Sprite>> sprites;
   std::vector<std::shared_ptr<Texture>> paints;
   std::shared_ptr<AudioClip> clickClip;

@@ -83,12 +83,14 @@ TEST_F(MainMenuTest, EscapeFollowsItsRulesWithAClickEveryTime) {
   };
   MenuManager& m = start();
   clicksSinceLastLook();
+  adsShownSinceLastLook();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
     showPanels(m, c.before);
     tapKey(Key::Escape);
     EXPECT_EQ(panels(m), c.after);
     EXPECT_EQ(clicksSinceLastLook(), 1);
+    EXPECT_EQ(adsShownSinceLastLook(), 0) << "Escape never asks for an ad";
   }
 }
 
@@ -98,27 +100,32 @@ TEST_F(MainMenuTest, MenuButtonsSwitchPanels) {
     const char* before;
     const char* after;
     int clicks;
+    int ads;
   };
   const Case cases[] = {
-      {&MenuManager::MissionsClick, "11011111", "00101111", 1},
-      {&MenuManager::SettingsClick, "11101111", "00011111", 1},
-      {&MenuManager::GarageClick, "10110111", "01000111", 1},
-      {&MenuManager::settingPanel, "00010100", "00011000", 0},
-      {&MenuManager::settingPanel, "00011100", "00011100", 0},  // already open: no change
-      {&MenuManager::musicPanel, "00011000", "00010100", 0},
-      {&MenuManager::musicPanel, "00011100", "00011100", 0},
-      {&MenuManager::LoadingPanel, "11111110", "00000001", 0},
-      {&MenuManager::BackClick, "00011001", "10001001", 1},
-      {&MenuManager::BackClick, "00000011", "00000011", 1},  // none of 1, 2, 3 shown
+      {&MenuManager::MissionsClick, "11011111", "00101111", 1, 0},
+      {&MenuManager::SettingsClick, "11101111", "00011111", 1, 0},
+      {&MenuManager::GarageClick, "10110111", "01000111", 1, 0},
+      {&MenuManager::settingPanel, "00010100", "00011000", 0, 0},
+      {&MenuManager::settingPanel, "00011100", "00011100", 0, 0},  // already open: no change
+      {&MenuManager::musicPanel, "00011000", "00010100", 0, 0},
+      {&MenuManager::musicPanel, "00011100", "00011100", 0, 0},
+      {&MenuManager::LoadingPanel, "11111110", "00000001", 0, 0},
+      {&MenuManager::BackClick, "00011001", "10001001", 1, 1},
+      {&MenuManager::BackClick, "00000011", "00000011", 1, 1},  // none of 1, 2, 3 shown
   };
   MenuManager& m = start();
   clicksSinceLastLook();
+  adsShownSinceLastLook();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
     showPanels(m, c.before);
+    engine.runFrames(2, kDt);  // the previous ad closes and the networks fill again
+    adsShownSinceLastLook();
     (m.*c.op)();
     EXPECT_EQ(panels(m), c.after);
     EXPECT_EQ(clicksSinceLastLook(), c.clicks);
+    EXPECT_EQ(adsShownSinceLastLook(), c.ads);
   }
 }
 
@@ -126,9 +133,44 @@ TEST_F(MainMenuTest, QuitNoHidesEveryPanelButTheMainMenu) {
   MenuManager& m = start();
   showPanels(m, "01111111");
   clicksSinceLastLook();
+  adsShownSinceLastLook();
   m.QuitNo();
   EXPECT_EQ(panels(m), "10000000");
   EXPECT_EQ(clicksSinceLastLook(), 1);
+  EXPECT_EQ(adsShownSinceLastLook(), 1);
+}
+
+TEST_F(MainMenuTest, QuitYesLeavesTheEndingToTheExitAdOnlyWithANetwork) {
+  struct Case {
+    bool reachable;
+    bool quitAtOnce;
+    int exitAds;
+  };
+  const Case cases[] = {{false, true, 0}, {true, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reachable ? "reachable" : "unreachable");
+    auto app = std::make_unique<AppServicesHeadless>();
+    app->setNetworkReachable(c.reachable);
+    engine.setApp(std::move(app));
+    MenuManager& m = start();
+    ads->takeCalls();
+    clicksSinceLastLook();
+    m.QuitYes();
+    EXPECT_EQ(clicksSinceLastLook(), 1);
+    EXPECT_EQ(engine.app().quitRequested(), c.quitAtOnce);
+    int exitAds = 0;
+    for (auto& call : ads->takeCalls())
+      exitAds += call.network == "startapp" && call.call == "backPress";
+    EXPECT_EQ(exitAds, c.exitAds);
+  }
+}
+
+TEST_F(MainMenuTest, QuitYesWithoutAnAdManagerStillQuits) {
+  MenuManager& m = start();
+  engine.destroy(engine.findObject("Ads"));
+  engine.frame(kDt);
+  m.QuitYes();
+  EXPECT_TRUE(engine.app().quitRequested());
 }
 
 TEST_F(MainMenuTest, MusicOnTwiceReturnsToTheStart) {
@@ -196,7 +238,9 @@ TEST_F(MainMenuTest, RateUsOpensOnlyAWebAddress) {
     m.RateUs();
     const auto& opened = engine.app().openedAddresses();
     ASSERT_EQ(opened.size(), before + (c.opened ? 1 : 0));
-    if (c.opened) EXPECT_EQ(opened.back(), c.address);
+    if (c.opened) {
+      EXPECT_EQ(opened.back(), c.address);
+    }
   }
 }
 
