@@ -1,0 +1,36 @@
+// GlRenderer: draws the engine's scene in the window with OpenGL 3.3 core (shaders
+// kept GLES 3.0-compatible): mesh renderers batched by mesh and material into
+// instanced draws, a directional light with ambient fill, distance fog, a sky
+// gradient, an animated water surface with a foam wake behind the player's craft,
+// line drawers, then the UI canvases and the immediate-mode GUI's draw list on top.
+//
+// It runs after the engine's frame (so it draws that frame's GUI list) and reports
+// how many draw calls and objects the frame took, for the performance figures.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+
+namespace rw {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int objectsDrawn = 0;
+};
+
+class GlRenderer {
+ public:
+  // Needs a current GL context. Null with the reason in `error` when shaders fail.
+  static std::unique_ptr<GlRenderer> create(std::string& error);
+  ~GlRenderer();
+  void renderFrame(Engine& engine, Vec2 drawableSize);
+  const RenderStats& lastStats() const;
+
+ private:
+  GlRenderer();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rw

@@ -1,0 +1,329 @@
+#include "platform/backend/SdlWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "platform/core/AppServices.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace rw {
+
+struct SdlWindow::State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  SDL_GameController* pad = nullptr;
+  WindowOptions options;
+  bool fullscreen = false;
+  bool mouseHeld = false;
+  Vec2 mouse{};
+  std::map<SDL_FingerID, int> fingerIds;
+  float leftStickX = 0, leftStickY = 0;
+  bool triggerW = false, triggerS = false;
+  int arrowTilt = 0;  // -1 left, +1 right
+  float keyTilt = 0;  // eases towards arrowTilt so a key tilt feels like turning a device
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+namespace {
+
+std::optional<Key> keyFor(SDL_Scancode sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+    return static_cast<Key>(static_cast<int>(Key::A) + (sc - SDL_SCANCODE_A));
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+    return static_cast<Key>(static_cast<int>(Key::Num1) + (sc - SDL_SCANCODE_1));
+  switch (sc) {
+    case SDL_SCANCODE_0: return Key::Num0;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN: return Key::Return;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_F12: return Key::F12;
+    default: return std::nullopt;
+  }
+}
+
+float stick(Sint16 v) {
+  float f = static_cast<float>(v) / 32767.f;
+  return std::fabs(f) < 0.15f ? 0.f : clampf(f, -1.f, 1.f);
+}
+
+}  // namespace
+
+bool SdlWindow::displayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  if ((!x || !*x) && (!w || !*w)) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    error = std::string("SDL could not start: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+  if (!win) {
+    error = std::string("the window could not open: ") + SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GLContext gl = SDL_GL_CreateContext(win);
+  if (!gl) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
+  w->s_ = std::make_unique<State>();
+  w->s_->window = win;
+  w->s_->gl = gl;
+  w->s_->options = options;
+  w->s_->fullscreen = options.fullscreen;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_IsGameController(i)) {
+      w->s_->pad = SDL_GameControllerOpen(i);
+      break;
+    }
+  }
+  logInfo(std::string("Window open: OpenGL ") +
+          reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return w;
+}
+
+SdlWindow::~SdlWindow() {
+  if (!s_) return;
+  if (s_->pad) SDL_GameControllerClose(s_->pad);
+  if (s_->gl) SDL_GL_DeleteContext(s_->gl);
+  if (s_->window) SDL_DestroyWindow(s_->window);
+  SDL_Quit();
+}
+
+Vec2 SdlWindow::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(s_->window, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindow::toggleFullscreen() {
+  s_->fullscreen = !s_->fullscreen;
+  SDL_SetWindowFullscreen(s_->window, s_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::pumpEvents(Input& input, AppServices& app) {
+  State& s = *s_;
+  Vec2 size = drawableSize();
+  int winW = 0, winH = 0;
+  SDL_GetWindowSize(s.window, &winW, &winH);
+  // Window coordinates can differ from drawable pixels on high-density screens.
+  float sx = winW > 0 ? size.x / static_cast<float>(winW) : 1.f;
+  float sy = winH > 0 ? size.y / static_cast<float>(winH) : 1.f;
+  auto toPixels = [&](int x, int y) {
+    return Vec2{static_cast<float>(x) * sx, size.y - static_cast<float>(y) * sy};
+  };
+  bool open = true;
+  std::vector<Touch> touches;
+  bool mouseBegan = false, mouseEnded = false, mouseMoved = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        bool down = e.type == SDL_KEYDOWN;
+        if (down && e.key.keysym.scancode == SDL_SCANCODE_F11) toggleFullscreen();
+        if (auto k = keyFor(e.key.keysym.scancode)) input.feedKey(*k, down);
+        if (e.key.keysym.scancode == SDL_SCANCODE_LEFT)
+          s.arrowTilt = down ? -1 : (s.arrowTilt == -1 ? 0 : s.arrowTilt);
+        if (e.key.keysym.scancode == SDL_SCANCODE_RIGHT)
+          s.arrowTilt = down ? 1 : (s.arrowTilt == 1 ? 0 : s.arrowTilt);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        s.mouse = toPixels(e.motion.x, e.motion.y);
+        input.feedMousePosition(s.mouse);
+        mouseMoved = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int b = e.button.button == SDL_BUTTON_LEFT    ? 0
+                : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                      : 2;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        s.mouse = toPixels(e.button.x, e.button.y);
+        input.feedMousePosition(s.mouse);
+        input.feedMouseButton(b, down);
+        if (b == 0) {
+          if (down)
+            mouseBegan = true;
+          else
+            mouseEnded = true;
+          s.mouseHeld = down;
+        }
+        break;
+      }
+      case SDL_MOUSEWHEEL: input.feedMouseWheel(static_cast<float>(e.wheel.y)); break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        // Real fingers come after the mouse's touch 0.
+        int id;
+        if (auto it = s.fingerIds.find(e.tfinger.fingerId); it != s.fingerIds.end()) {
+          id = it->second;
+        } else {
+          id = 1 + static_cast<int>(s.fingerIds.size());
+          s.fingerIds[e.tfinger.fingerId] = id;
+        }
+        Touch t;
+        t.fingerId = id;
+        t.position = {e.tfinger.x * size.x, size.y - e.tfinger.y * size.y};
+        t.deltaPosition = {e.tfinger.dx * size.x, -e.tfinger.dy * size.y};
+        t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                  : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                           : TouchPhase::Moved;
+        if (e.type == SDL_FINGERUP) s.fingerIds.erase(e.tfinger.fingerId);
+        touches.push_back(t);
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (!s.pad) s.pad = SDL_GameControllerOpen(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERAXISMOTION: {
+        float v = stick(e.caxis.value);
+        switch (e.caxis.axis) {
+          case SDL_CONTROLLER_AXIS_LEFTX: s.leftStickX = v; break;
+          case SDL_CONTROLLER_AXIS_LEFTY: s.leftStickY = -v; break;
+          case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+            bool held = v > 0.3f;
+            if (held != s.triggerW) input.feedKey(Key::W, held);
+            s.triggerW = held;
+            break;
+          }
+          case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
+            bool held = v > 0.3f;
+            if (held != s.triggerS) input.feedKey(Key::S, held);
+            s.triggerS = held;
+            break;
+          }
+          default: break;
+        }
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (e.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_A: input.feedKey(Key::Space, down); break;
+          case SDL_CONTROLLER_BUTTON_B:
+          case SDL_CONTROLLER_BUTTON_START: input.feedKey(Key::Escape, down); break;
+          default: break;
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+  // The mouse is touch 0 while its left button is held.
+  if (mouseBegan || mouseEnded || s.mouseHeld) {
+    Touch t;
+    t.fingerId = 0;
+    t.position = s.mouse;
+    t.phase = mouseBegan   ? TouchPhase::Began
+              : mouseEnded ? TouchPhase::Ended
+              : mouseMoved ? TouchPhase::Moved
+                           : TouchPhase::Stationary;
+    touches.insert(touches.begin(), t);
+  }
+  input.feedTouches(std::move(touches));
+  input.feedGamepadAxis("Horizontal", s.leftStickX);
+  input.feedGamepadAxis("Vertical", s.leftStickY);
+  // Tilt: the stick when it is moved, else the arrow keys eased in over a fraction of a second.
+  s.keyTilt = moveTowards(s.keyTilt, static_cast<float>(s.arrowTilt) * 0.8f, 0.08f);
+  float tilt = s.leftStickX != 0 ? s.leftStickX : s.keyTilt;
+  input.feedAcceleration({tilt, 0, -1});
+  app.setScreenSize(size);
+  SDL_SetRelativeMouseMode(input.cursorLocked() ? SDL_TRUE : SDL_FALSE);
+  SDL_ShowCursor(input.cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+  return open;
+}
+
+void SdlWindow::swap() { SDL_GL_SwapWindow(s_->window); }
+
+float SdlWindow::paceFrame() {
+  using clock = std::chrono::steady_clock;
+  auto now = clock::now();
+  if (s_->options.frameCap > 0) {
+    auto minFrame = std::chrono::duration<double>(1.0 / s_->options.frameCap);
+    auto elapsed = now - s_->last;
+    if (elapsed < minFrame) {
+      std::this_thread::sleep_for(minFrame - elapsed);
+      now = clock::now();
+    }
+  }
+  float dt = std::chrono::duration<float>(now - s_->last).count();
+  s_->last = now;
+  return dt;
+}
+
+bool SdlWindow::writeScreenshot(const std::filesystem::path& file, std::string& error) const {
+  Vec2 size = drawableSize();
+  int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  if (w <= 0 || h <= 0) {
+    error = "the window has no size";
+    return false;
+  }
+  std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL rows run bottom to top; PNG rows top to bottom.
+  stbi_flip_vertically_on_write(1);
+  if (file.has_parent_path()) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+  }
+  if (!stbi_write_png(file.string().c_str(), w, h, 4, pixels.data(), w * 4)) {
+    error = "could not write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rw

@@ -1,0 +1,60 @@
+// SdlWindow: the desktop window of the playable build: an SDL2 window with an
+// OpenGL 3.3 core context, and the pump that turns SDL events into engine input.
+//
+// The mouse is touch 0 and the UI pointer; keys are keys; a gamepad's left stick
+// tilts (accelerometer x) and drives the named axes, its triggers accelerate (W) and
+// reverse (S), A is Space, B and Start are Escape. The arrow keys also tilt, so tilt
+// steering can be played on a keyboard.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace rw {
+
+class Input;
+class AppServices;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool vsync = true;
+  bool fullscreen = false;
+  bool resizable = true;
+  // Frames per second at most when vsync does not pace the loop; 0 means no cap.
+  int frameCap = 120;
+  std::string title = "Ringwake";
+};
+
+class SdlWindow {
+ public:
+  // Opens the window and its GL context; null with the reason in `error` when it cannot.
+  static std::unique_ptr<SdlWindow> open(const WindowOptions& options, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Feeds this frame's events to the input; false once the player closed the window.
+  bool pumpEvents(Input& input, AppServices& app);
+  void swap();
+  // Sleeps as needed so frames come no faster than the cap; returns the real seconds
+  // since the previous call.
+  float paceFrame();
+  Vec2 drawableSize() const;
+  void toggleFullscreen();
+  // Writes the current back buffer (call before swap) as a PNG.
+  bool writeScreenshot(const std::filesystem::path& file, std::string& error) const;
+  // Whether SDL can open a display here at all (DISPLAY or WAYLAND_DISPLAY set and reachable).
+  static bool displayAvailable();
+
+ private:
+  SdlWindow() = default;
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace rw
