@@ -1,56 +1,83 @@
 // Ringwake: a jet-ski time trial through chains of rings.
+#include "app/Main.h"
+
 #include <cstdio>
-#include <cstring>
+#include <fstream>
+#include <iostream>
 #include <string>
 
-#include "app/Main.h"
+#include "app/EngineSetup.h"
+#include "app/Options.h"
+#include "app/SceneTable.h"
+#include "app/ScriptRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace {
 
-void printHelp() {
-  std::printf(
-      "Ringwake %s: a jet-ski time trial through chains of rings.\n"
-      "\n"
-      "Usage: ringwake [options]\n"
-      "  --help             show this text\n"
-      "  --version          print the version\n"
-      "  --headless         run without a window (a short demo of the engine)\n",
-      RINGWAKE_VERSION);
-}
+using rw::app::Options;
 
-// Runs the engine for three seconds of game time without a window and tells what happened.
-int runHeadlessDemo() {
-  rw::Engine engine;
-  engine.registerScene({0, "demo", [](std::string&) {
-                          return [](rw::Engine& e) {
-                            auto* boat = e.createObject("Boat");
-                            boat->setTag("Player");
-                            e.createObject("Ring");
-                          };
-                        }});
-  engine.loadSceneNow("0");
-  const float dt = 1.f / 60.f;
-  engine.runFrames(180, dt);
-  std::printf("Headless demo: scene \"%s\" ran %llu frames, %.2f s of game time; %zu objects.\n",
+constexpr int kUsageError = 2;
+
+// Without a script the first scene runs three seconds of game time and the run says
+// what happened: a smoke test of the build and the scene files.
+int runUnscripted(rw::Engine& engine, const Options& options) {
+  engine.runFrames(static_cast<int>(3.f / options.dt + 0.5f), options.dt);
+  std::printf("Headless run: scene \"%s\" ran %llu frames, %.2f s of game time; %zu objects.\n",
               engine.activeSceneName().c_str(),
               static_cast<unsigned long long>(engine.time().frameCount), engine.time().time,
               engine.objectCount());
   return 0;
 }
 
+int runScript(rw::Engine& engine, const Options& options) {
+  rw::app::ScriptRunner runner(engine, options.dt, std::cout);
+  if (*options.script == "-") return runner.run(std::cin);
+  std::ifstream in(*options.script);
+  if (!in) {
+    std::cout
+        << nlohmann::json{{"error", "cannot open script " + *options.script}, {"line", 0}}.dump()
+        << std::endl;
+    return rw::app::ScriptRunner::kCommandError;
+  }
+  return runner.run(in);
+}
+
 }  // namespace
 
 int ringwakeMain(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help")) {
-      printHelp();
-      return 0;
-    }
-    if (!std::strcmp(argv[i], "--version")) {
-      std::printf("ringwake %s\n", RINGWAKE_VERSION);
-      return 0;
-    }
+  Options options;
+  std::string error;
+  if (!rw::app::parseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "ringwake: %s\n", error.c_str());
+    return kUsageError;
   }
-  return runHeadlessDemo();
+  if (options.help) {
+    std::printf("Ringwake %s: a jet-ski time trial through chains of rings.\n\n%s",
+                RINGWAKE_VERSION, rw::app::optionsHelp().c_str());
+    return 0;
+  }
+  if (options.version) {
+    std::printf("ringwake %s\n", RINGWAKE_VERSION);
+    return 0;
+  }
+  if (!options.headless && !options.script)
+    std::fprintf(stderr,
+                 "ringwake: the window build is not part of this program yet; "
+                 "running headless\n");
+  rw::Engine engine;
+  if (!rw::app::setUpEngine(engine, options, error)) {
+    std::fprintf(stderr, "ringwake: %s\n", error.c_str());
+    return kUsageError;
+  }
+  if (auto problem = rw::app::sceneProblem(options.scene, rw::app::assetDir())) {
+    std::fprintf(stderr, "ringwake: --scene: %s\n", problem->c_str());
+    return kUsageError;
+  }
+  if (!engine.loadSceneNow(options.scene)) {
+    std::fprintf(stderr, "ringwake: the scene \"%s\" could not be loaded (see the log above)\n",
+                 options.scene.c_str());
+    return kUsageError;
+  }
+  return options.script ? runScript(engine, options) : runUnscripted(engine, options);
 }

@@ -1,0 +1,87 @@
+#include "app/EngineSetup.h"
+
+#include "app/SceneTable.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+// Each service joins the game when its module is part of the build.
+#if defined(RINGWAKE_HAVE_PHYSICS) && __has_include("platform/physics/PhysicsWorld.h")
+#include "platform/physics/PhysicsWorld.h"
+#define RINGWAKE_INSTALL_PHYSICS 1
+#endif
+#if defined(RINGWAKE_HAVE_AUDIO) && __has_include("platform/audio/AudioSystem.h")
+#include "platform/audio/AudioSystem.h"
+#define RINGWAKE_INSTALL_AUDIO 1
+#endif
+#if defined(RINGWAKE_HAVE_RENDER) && __has_include("platform/render/RenderSystem.h")
+#include "platform/render/RenderSystem.h"
+#define RINGWAKE_INSTALL_RENDER 1
+#endif
+#if defined(RINGWAKE_HAVE_UI) && __has_include("platform/ui/UiSystem.h") && \
+                                               __has_include("platform/ui/GuiSystem.h")
+#include "platform/ui/GuiSystem.h"
+#include "platform/ui/UiSystem.h"
+#define RINGWAKE_INSTALL_UI 1
+#endif
+#if defined(RINGWAKE_HAVE_ADS) && __has_include("platform/ads/OfflineAds.h")
+#include "platform/ads/OfflineAds.h"
+#define RINGWAKE_INSTALL_ADS 1
+#endif
+
+namespace rw::app {
+
+std::filesystem::path assetDir() { return RINGWAKE_ASSET_DIR; }
+
+namespace {
+
+bool installServices(Engine& engine, const Options& options, std::string& error) {
+#ifdef RINGWAKE_INSTALL_ADS
+  if (options.ads && !configureOfflineAds(*options.ads, error)) {
+    error = "--ads: " + error;
+    return false;
+  }
+  installOfflineAds(engine);
+#else
+  if (options.ads) {
+    error = "--ads: this build has no offline ad networks";
+    return false;
+  }
+#endif
+#ifdef RINGWAKE_INSTALL_PHYSICS
+  installPhysics(engine);
+#endif
+#ifdef RINGWAKE_INSTALL_AUDIO
+  installAudio(engine);
+#endif
+#ifdef RINGWAKE_INSTALL_RENDER
+  installRender(engine);
+#endif
+#ifdef RINGWAKE_INSTALL_UI
+  installUi(engine);
+  installGui(engine);
+#endif
+  (void)engine;
+  return true;
+}
+
+}  // namespace
+
+bool setUpEngine(Engine& engine, const Options& options, std::string& error) {
+  if (options.prefs)
+    engine.setPrefs(std::make_unique<PreferenceStore>(PreferenceStore::openFile(*options.prefs)));
+  auto services = std::make_unique<AppServicesHeadless>();
+  services->setNetworkReachable(options.networkReachable);
+  services->setScreenSize(options.screen);
+  engine.setApp(std::move(services));
+  Random::setSeed(options.seed);
+  engine.time().fixedDeltaTime = options.physicsStep;
+  if (options.record)
+    logWarning(
+        "--record writes a replay of the window build's input; a headless run has no "
+        "player input to record, so it is ignored");
+  if (!installServices(engine, options, error)) return false;
+  registerGameScenes(engine, assetDir());
+  return true;
+}
+
+}  // namespace rw::app

@@ -1,0 +1,32 @@
+// The command line: every option of a run, parsed before anything starts so a typo
+// stops the program with a clear message instead of running the wrong game.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace rw::app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<std::string> script;  // a file, or "-" for standard input
+  std::string scene = "0";            // build index, shipped name or file path
+  std::optional<std::string> prefs;   // file; a fresh in-memory store when unset
+  float dt = 1.f / 60.f;
+  float physicsStep = 0.02f;
+  uint32_t seed = 1;
+  Vec2 screen{1280, 720};
+  bool networkReachable = true;
+  std::optional<std::string> ads;
+  std::optional<std::string> record;
+};
+
+// False with the reason in `error` on an unknown option, a missing or bad value.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string optionsHelp();
+
+}  // namespace rw::app

@@ -1,0 +1,70 @@
+// ScriptRunner: plays a scripted run (JSON Lines of input and inspection commands) on an
+// engine with a fixed frame duration. Standard output gets only the JSON lines of `get`,
+// failed `expect`s and command errors; everything else goes to the log on standard error.
+// Input commands are fed to the engine's input and take effect from the next frame.
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+
+namespace rw::app {
+
+class ScriptRunner {
+ public:
+  enum Status { kOk = 0, kExpectFailed = 1, kCommandError = 2 };
+
+  ScriptRunner(Engine& engine, float dt, std::ostream& out) : engine_(engine), dt_(dt), out_(out) {}
+
+  // Runs every line; stops at the first command error. Returns the exit status.
+  int run(std::istream& script);
+  // One line (blank and // lines are skipped). False after a command error.
+  bool runLine(const std::string& line, int lineNumber);
+  bool anyExpectFailed() const { return expectFailed_; }
+
+ private:
+  using Handler = std::string (ScriptRunner::*)(const Json& command);
+  static const std::map<std::string, Handler>& handlers();
+
+  void stepFrames(long long n);
+  void print(const Json& line);
+
+  std::string cmdFrames(const Json& c);
+  std::string cmdSeconds(const Json& c);
+  std::string cmdLoad(const Json& c);
+  std::string cmdKey(const Json& c);
+  std::string cmdTap(const Json& c);
+  std::string cmdMouse(const Json& c);
+  std::string cmdMouseButton(const Json& c);
+  std::string cmdAxis(const Json& c);
+  std::string cmdTouches(const Json& c);
+  std::string cmdAccel(const Json& c);
+  std::string cmdPointer(const Json& c);
+  std::string cmdGuiClick(const Json& c);
+  std::string cmdCall(const Json& c);
+  std::string cmdSet(const Json& c);
+  std::string cmdPrefs(const Json& c);
+  std::string cmdGet(const Json& c);
+  std::string cmdExpect(const Json& c);
+
+  std::string setComponentFields(const std::string& path, const Json& fields);
+  std::string setObject(const std::string& path, const Json& c);
+  std::string setStatics(const Json& fields);
+
+  Engine& engine_;
+  float dt_;
+  std::ostream& out_;
+  int line_ = 0;
+  bool expectFailed_ = false;
+  // Input that must change after the next frame has run (the release of a tap).
+  std::vector<std::function<void()>> afterNextFrame_;
+  std::map<int, Vec2> lastTouch_;
+};
+
+}  // namespace rw::app
