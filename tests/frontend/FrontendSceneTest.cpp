@@ -1,0 +1,109 @@
+// The shipped start and front-end scene files, loaded with the real scene loader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "frontend/FrontendArt.h"
+#include "frontend/LoadLevel.h"
+#include "frontend/MenuManager.h"
+#include "platform/ads/OfflineAds.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneFiles.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiSystem.h"
+#include "race/CourseTable.h"
+
+using namespace rw;
+
+namespace {
+
+const std::filesystem::path kAssets = RINGWAKE_FRONTEND_ASSET_DIR;
+
+class FrontendSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LogRecord::instance().clear();
+    installAudio(engine);
+    installUi(engine);
+    installOfflineAds(engine, OfflineAdsSettings{});
+    scene::setDefaultTemplateDir(kAssets / "templates");
+    engine.registerScene(scene::sceneFileEntry(0, "start", kAssets / "scenes/start.json"));
+    engine.registerScene(scene::sceneFileEntry(1, "frontend", kAssets / "scenes/frontend.json"));
+  }
+  MenuManager& loadFrontEnd() {
+    FrontendArt::addTo(engine.assets());
+    EXPECT_TRUE(engine.loadSceneNow("1")) << errors();
+    engine.frame(kDt);
+    MenuManager* m = engine.findComponent<MenuManager>(true);
+    EXPECT_NE(m, nullptr);
+    return *m;
+  }
+  std::string errors() const {
+    std::string s;
+    for (auto& e : LogRecord::instance().entries())
+      if (e.level == LogLevel::Error) s += e.text + "\n";
+    return s;
+  }
+  static constexpr float kDt = 1.f / 60.f;
+  Engine engine;
+};
+
+TEST_F(FrontendSceneTest, LevelButtonsCarryTheCourseQuotaAndTheirNumber) {
+  MenuManager& m = loadFrontEnd();
+  ASSERT_TRUE(m.LevelSelectionpanel);
+  ASSERT_EQ(m.LevelSelectionpanel->childCount(), size_t(kCourseCount));
+  for (int i = 0; i < kCourseCount; ++i) {
+    SCOPED_TRACE("level " + std::to_string(i));
+    auto* button = m.LevelSelectionpanel->child(size_t(i))->getComponent<UiButton>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->onClick.size(), 2u);
+    EXPECT_EQ(button->onClick[0].op, "LevelRingsSelection");
+    EXPECT_EQ(button->onClick[0].arg, courseRingQuota(i));
+    EXPECT_EQ(button->onClick[1].op, "LevelSelection");
+    EXPECT_EQ(button->onClick[1].arg, i);
+    EXPECT_EQ(button->onClick[1].target.get(), &m.object());
+    EXPECT_EQ(button->interactable, i == 0) << "first run: only level 0 open";
+  }
+}
+
+TEST_F(FrontendSceneTest, TheSceneGivesTheMenuEverythingItUses) {
+  MenuManager& m = loadFrontEnd();
+  ASSERT_EQ(m.MenuPanel.size(), 8u);
+  for (auto& p : m.MenuPanel) EXPECT_TRUE(p);
+  std::string shown;
+  for (auto& p : m.MenuPanel) shown += p->activeSelf() ? '1' : '0';
+  EXPECT_EQ(shown, "10000000");
+  ASSERT_EQ(m.Sounds.size(), 6u);
+  for (auto& s : m.Sounds) EXPECT_TRUE(s);
+  EXPECT_EQ(m.Music1->getComponent<UiImage>()->sprite, m.Sounds[MenuManager::MusicOnImage]);
+  EXPECT_EQ(m.ControlButton->getComponent<UiImage>()->sprite, m.Sounds[MenuManager::TiltOffImage]);
+  ASSERT_EQ(m.Textures.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(m.Textures[size_t(i)]->name(), "paint" + std::to_string(i));
+  ASSERT_EQ(m.JetSkiPart.size(), 2u);
+  for (auto& part : m.JetSkiPart) EXPECT_NE(part->getComponent<MeshRenderer>(), nullptr);
+  EXPECT_NE(m.Music->getComponent<AudioSource>(), nullptr);
+  EXPECT_NE(m.ButtonClick->getComponent<AudioSource>(), nullptr);
+  ASSERT_TRUE(m.Button);
+  EXPECT_EQ(m.Button->name(), "Button");
+  EXPECT_EQ(m.StoreAddress.rfind("https://", 0), 0u);
+  EXPECT_TRUE(isOpenableAddress(m.StoreAddress));
+}
+
+TEST_F(FrontendSceneTest, TheStartSceneBringsTheAdManagerAndGoesOnToTheFrontEnd) {
+  ASSERT_TRUE(engine.loadSceneNow("0")) << errors();
+  EXPECT_NE(engine.findComponent<LoadLevel>(), nullptr);
+  EXPECT_NE(AdsManager::Instance(), nullptr);
+  engine.runFrames(61, kDt);
+  EXPECT_EQ(engine.activeSceneIndex(), 1) << errors();
+  EXPECT_NE(engine.findComponent<MenuManager>(), nullptr);
+  EXPECT_NE(AdsManager::Instance(), nullptr) << "the manager outlives the start scene";
+}
+
+}  // namespace
