@@ -292,15 +292,14 @@ TEST_F(AdsManagerTest, StartAppRewardedVideoShowsItsOwnObjectAndLogsNoFailure) {
   ASSERT_EQ(shows.size(), 1u);
   EXPECT_EQ(shows[0].object, calls[0].object);
   EXPECT_EQ(newLogTexts(), std::vector<std::string>{"VideoCompleted"});
+}
 
-  Engine e;
-  installOfflineAds(e, readiness(true, true, false));
-  auto* quiet = e.createObject("Ads")->addComponent<AdsManager>();
-  e.frame(1.f / 60);
-  newLog();
-  quiet->ShowStartAppRewardedVideo();
-  e.runFrames(2, 1.f / 60);
-  EXPECT_TRUE(newLog().empty()) << "a failed rewarded load shows and says nothing";
+TEST_F(AdsManagerTest, AFailedStartAppRewardedLoadShowsAndSaysNothing) {
+  AdsManager& m = started(readiness(true, true, false));
+  m.ShowStartAppRewardedVideo();
+  frames(2);
+  EXPECT_TRUE(newLog().empty());
+  EXPECT_TRUE(callsNamed(ads->takeCalls(), "startapp", "show").empty());
 }
 
 TEST_F(AdsManagerTest, ExitAdHandsOverToTheBackPress) {
