@@ -8,6 +8,9 @@ namespace rw {
 class BoxCollider : public Collider {
  public:
   Vec3 size{1, 1, 1};
+
+  Vec3 sizeValue() const { return size; }
+  void setSize(Vec3 s);
 };
 
 }  // namespace rw

@@ -8,10 +8,14 @@
 namespace rw {
 
 // A triangle mesh for islands and terrain. Static only: on a dynamic body it is
-// replaced by its bounding box, with a warning.
+// replaced by its bounding box, with a warning. The triangles are copied when the
+// shape is built, so a mesh edited afterwards needs shapeChanged().
 class MeshCollider : public Collider {
  public:
   std::shared_ptr<Mesh> mesh;
+
+  std::shared_ptr<Mesh> meshValue() const { return mesh; }
+  void setMesh(std::shared_ptr<Mesh> m);
 };
 
 }  // namespace rw

@@ -8,6 +8,7 @@
 // back to their transforms.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -23,7 +24,9 @@ class PhysicsWorld : public Subsystem {
   static PhysicsWorld* current();
 
   void physicsStep(float dt) override;
+  // While a scene is torn down its contacts end silently; the next scene starts afresh.
   void sceneUnloading() override;
+  void sceneLoaded() override;
 
   bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, bool hitTriggers);
   void ignoreCollision(Collider& a, Collider& b, bool ignore);
@@ -35,6 +38,12 @@ class PhysicsWorld : public Subsystem {
   Impl& impl() { return *impl_; }
 
  private:
+  friend class RigidBody;
+  friend class Collider;
+  static uint64_t handleOf(const RigidBody& body);
+  static uint64_t handleOf(const Collider& collider);
+  static void setHandle(RigidBody& body, uint64_t handle);
+  static void setHandle(Collider& collider, uint64_t handle);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -8,6 +8,9 @@ namespace rw {
 class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
+
+  float radiusValue() const { return radius; }
+  void setRadius(float r);
 };
 
 }  // namespace rw
