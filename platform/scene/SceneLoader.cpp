@@ -72,7 +72,8 @@ std::optional<SceneTree> SceneLoader::expandScene(const Json& json, const std::s
       name = o["template"].get<std::string>();
     expander.expand(o, -1, context, "/" + name, 1);
   }
-  if (errors.count() == before) checkFields(tree, errors);
+  // Fields are checked even after a fault in the tree, so one pass shows everything.
+  checkFields(tree, errors);
   if (errors.count() != before) return std::nullopt;
   return tree;
 }

@@ -6,8 +6,14 @@
 
 namespace rw::scene {
 
+namespace {
+// The scene's roots seen as one parent, so "../Sibling" works from a root object.
+constexpr int kSceneRoot = -2;
+}  // namespace
+
 int SceneTree::child(int node, const std::string& name) const {
-  const std::vector<int>& list = node < 0 ? roots : nodes[static_cast<size_t>(node)].children;
+  const std::vector<int>& list =
+      node == kSceneRoot ? roots : nodes[static_cast<size_t>(node)].children;
   for (int c : list)
     if (nodes[static_cast<size_t>(c)].name == name) return c;
   return -1;
@@ -30,7 +36,7 @@ int SceneTree::find(const std::string& path, const PathContext& context, int fro
       if (names[0] != context.docRootName) return -1;
       at = context.docRoot;
     } else {
-      at = child(-1, names[0]);
+      at = child(kSceneRoot, names[0]);
     }
     i = 1;
   } else if (path[0] == '.') {
@@ -39,22 +45,27 @@ int SceneTree::find(const std::string& path, const PathContext& context, int fro
     reason = "path " + path + " must start with '/' (from the root) or '.' (from this object)";
     return -1;
   }
-  for (; at >= 0 && i < names.size(); ++i) {
+  for (; at != -1 && i < names.size(); ++i) {
     const std::string& n = names[i];
     if (n == ".") continue;
     if (n == "..") {
       if (at == context.docRoot) {
-        reason = "path " + path + " leaves its file's objects";
+        reason = "path " + path + " leaves its template's objects";
         return -1;
       }
-      at = nodes[static_cast<size_t>(at)].parent;
-      if (at < 0) {
+      if (at == kSceneRoot) {
         reason = "path " + path + " goes above the scene's roots";
         return -1;
       }
+      at = nodes[static_cast<size_t>(at)].parent;
+      if (at < 0) at = kSceneRoot;
       continue;
     }
     at = child(at, n);
+  }
+  if (at == kSceneRoot) {
+    reason = "path " + path + " names the scene, not an object";
+    return -1;
   }
   return at;
 }

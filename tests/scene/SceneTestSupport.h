@@ -1,0 +1,45 @@
+// Shared set-up of the scene file tests: an engine, a loader reading the test templates,
+// and helpers that load a scene from text and build it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneLoader.h"
+
+namespace rw::scene::test {
+
+inline std::filesystem::path testScenes() { return RINGWAKE_TEST_SCENES; }
+inline std::filesystem::path testTemplates() { return testScenes() / "templates"; }
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { LogRecord::instance().setEcho(false); }
+  void TearDown() override { LogRecord::instance().setEcho(true); }
+
+  std::optional<SceneTree> load(const std::string& text, const std::string& label = "test.json") {
+    errors = LoadErrors();
+    SceneLoader loader(engine, testTemplates());
+    return loader.loadSceneText(text, label, errors);
+  }
+  // Loads and builds; fails the test with the errors when the text does not load.
+  bool loadAndBuild(const std::string& text) {
+    auto tree = load(text);
+    EXPECT_TRUE(tree.has_value()) << errors.text();
+    if (!tree) return false;
+    engine.beginBuild();
+    SceneLoader loader(engine, testTemplates());
+    tree->build(engine, [&](const std::string& n) { return loader.loadTemplate(n, errors); });
+    engine.endBuild();
+    return true;
+  }
+
+  Engine engine;
+  LoadErrors errors;
+};
+
+}  // namespace rw::scene::test
