@@ -162,10 +162,11 @@ class LoadLevelTest : public ::testing::Test {
 
 TEST_F(LoadLevelTest, LoadsTheFrontEndOneSecondAfterTheStartSceneStarts) {
   ASSERT_TRUE(engine.loadSceneNow("0"));
+  engine.frame(kDt);  // the start scene starts; its wait begins
   engine.runFrames(60, kDt);
-  EXPECT_EQ(engine.activeSceneIndex(), 0);
+  EXPECT_EQ(engine.activeSceneIndex(), 0) << "asked for at 1 s, in this frame";
   engine.frame(kDt);
-  EXPECT_EQ(engine.activeSceneIndex(), 1) << "requested at 1 s, carried out at the next frame";
+  EXPECT_EQ(engine.activeSceneIndex(), 1) << "carried out at the next frame";
 }
 
 TEST_F(LoadLevelTest, WaitsInGameTime) {
@@ -175,7 +176,7 @@ TEST_F(LoadLevelTest, WaitsInGameTime) {
   engine.runFrames(240, kDt);
   EXPECT_EQ(engine.activeSceneIndex(), 0);
   engine.setTimeScale(1.f);
-  engine.runFrames(60, kDt);
+  engine.runFrames(61, kDt);
   EXPECT_EQ(engine.activeSceneIndex(), 1);
 }
 

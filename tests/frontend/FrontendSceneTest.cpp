@@ -100,7 +100,7 @@ TEST_F(FrontendSceneTest, TheStartSceneBringsTheAdManagerAndGoesOnToTheFrontEnd)
   ASSERT_TRUE(engine.loadSceneNow("0")) << errors();
   EXPECT_NE(engine.findComponent<LoadLevel>(), nullptr);
   EXPECT_NE(AdsManager::Instance(), nullptr);
-  engine.runFrames(61, kDt);
+  engine.runFrames(62, kDt);
   EXPECT_EQ(engine.activeSceneIndex(), 1) << errors();
   EXPECT_NE(engine.findComponent<MenuManager>(), nullptr);
   EXPECT_NE(AdsManager::Instance(), nullptr) << "the manager outlives the start scene";
