@@ -11,7 +11,9 @@ namespace {
 class FlightViewTest : public AirFixture {
  protected:
   // A player aircraft with two cockpit cameras and a chase camera with its listener.
+  // Built as a scene is: designer values are in place before any creation hook runs.
   void build(bool designerCamera = false) {
+    engine.beginBuild();
     player = plane("Player", {0, 100, 0});
     cockpit1 = camera("Cockpit1", &player->object());
     cockpit2 = camera("Cockpit2", &player->object());
@@ -22,6 +24,7 @@ class FlightViewTest : public AirFixture {
     chase->object().addComponent<AudioListener>();
     view = chase->object().addComponent<FlightView>();
     if (tower) view->Cameras = {&tower->object()};
+    engine.endBuild();
     frames(1);
   }
   std::vector<std::string> cameraNames() const {

@@ -41,7 +41,9 @@ class GameUITest : public AirFixture {
     const GuiCommand* c = guiText(text);
     ASSERT_NE(c, nullptr) << text;
     EXPECT_EQ(c->rect, r) << text;
-    if (!align.empty()) EXPECT_EQ(c->align, align) << text;
+    if (!align.empty()) {
+      EXPECT_EQ(c->align, align) << text;
+    }
   }
   void tapEscape() {
     engine.input().feedKey(Key::Escape, true);
@@ -110,10 +112,11 @@ TEST_F(GameUITest, ReloadLabelAndInfiniteAmmunition) {
     std::vector<std::string> texts;
     for (auto& g : gui())
       if (g.kind == "label" && g.rect == Rect(1050, 600, 200, 30)) texts.push_back(g.text);
-    if (c.text)
+    if (c.text) {
       EXPECT_EQ(texts, std::vector<std::string>{c.text});
-    else
+    } else {
       EXPECT_TRUE(texts.empty()) << "infinite ammunition shows no count";
+    }
   }
 }
 

@@ -1,4 +1,5 @@
 #include "WeaponFixture.h"
+#include "platform/weapons/DamageBase.h"
 
 using namespace rw;
 using rw::testing::WeaponFixture;
@@ -56,7 +57,8 @@ TEST_F(WeaponControllerTest, CurrentLauncherIsMarkedActiveEveryFrame) {
 }
 
 TEST_F(WeaponControllerTest, LauncherPacesRepeatedRequestsByItsRateOfFire) {
-  auto* plane = aircraft("Plane", {0.1f});
+  // 0.09 s between shots at 50 frames a second: every fifth frame, ten in a second.
+  auto* plane = aircraft("Plane", {0.09f});
   auto* l = launcherOf(plane, 0);
   l->InfinityAmmo = true;
   frames(1);
