@@ -690,6 +690,12 @@ void PhysicsWorld::Impl::step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
   lastStep = dt;
   flush(dt);
+  for (auto& b : bodies) {
+    if (!b.rb || !b.inWorld) continue;
+    b.stepVelocity = rw3(b.body->getLinearVelocity());
+    b.stepAngularVelocity = rw3(b.body->getAngularVelocity());
+    b.stepCentre = rw3(b.body->getWorldTransform().getOrigin());
+  }
   world->stepSimulation(dt, 0);
   writeBack();
   reportContacts();
@@ -870,16 +876,20 @@ void PhysicsWorld::Impl::deliver(const Event& e) {
     c.rigidBody = other->attachedRigidBody();
     c.point = e.point;
     c.normal = normal;
-    RigidBody* mine = self->attachedRigidBody();
-    Vec3 vMine = mine ? mine->pointVelocity(e.point) : Vec3{};
-    Vec3 vOther = c.rigidBody ? c.rigidBody->pointVelocity(e.point) : Vec3{};
-    c.relativeVelocity = vMine - vOther;
+    c.relativeVelocity = impactVelocity(*self, e.point) - impactVelocity(*other, e.point);
     Hook hook = e.kind == Event::Begin ? Hook::CollisionBegin : Hook::CollisionStay;
     if (ownRef && other) engine.deliverCollision(*ownRef, hook, c);
     if (bodyRef && other) engine.deliverCollision(*bodyRef, hook, c);
   };
   one(e.a, e.b, e.normalTowardA);
   one(e.b, e.a, -e.normalTowardA);
+}
+
+Vec3 PhysicsWorld::Impl::impactVelocity(const Collider& c, Vec3 point) {
+  ColliderSlot* s = find(c);
+  if (!s || s->body < 0) return {};
+  const BodySlot& b = bodies[s->body];
+  return b.stepVelocity + Vec3::cross(b.stepAngularVelocity, point - b.stepCentre);
 }
 
 void PhysicsWorld::Impl::endPairsOf(int slot) {

@@ -77,6 +77,9 @@ struct BodySlot {
   std::optional<Quat> moveRotation;
   // Kept while the body is not simulated, applied when it joins the world.
   Vec3 velocity{}, angularVelocity{};
+  // Motion as the step began: contacts report the speed of the impact, not what the
+  // solver left after resolving it.
+  Vec3 stepVelocity{}, stepAngularVelocity{}, stepCentre{};
   Vec3 pendingForce{}, pendingTorque{}, pendingImpulse{}, pendingAngularImpulse{};
   ListenerCache listeners;
 };
@@ -170,6 +173,7 @@ struct PhysicsWorld::Impl {
   void reportContacts();
   void endPairsOf(int slot);
   void deliver(const Event& e);
+  Vec3 impactVelocity(const Collider& c, Vec3 point);
   float safeMass(BodySlot& b) const;
 };
 
