@@ -7,3 +7,19 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINGWAKE_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# Fuzzers (clang's libFuzzer, with address and undefined-behaviour sanitizers): each runs
+# for a bounded time over its committed seed corpus; new inputs go to build/fuzz, never
+# into the corpus. A crash, a hang or a sanitizer report fails the run.
+if command -v clang++ >/dev/null; then
+  cmake -S tests/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build build/fuzz -j"$jobs"
+  for fuzzer in scene prefs; do
+    mkdir -p "build/fuzz/work-$fuzzer"
+    "build/fuzz/${fuzzer}_fuzz" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 \
+      -print_final_stats=1 "build/fuzz/work-$fuzzer" "tests/fuzz/corpus/$fuzzer"
+  done
+else
+  echo "clang++ is not installed: the fuzzers were not run" >&2
+  exit 1
+fi
