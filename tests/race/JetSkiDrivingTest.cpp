@@ -16,8 +16,10 @@ TEST_F(Driving, AcceleratingStopsAtTheFirstSpeedAbove25) {
   int increases = 0;
   for (int i = 0; i < 400; ++i) {
     steps(1);
-    if (craft->speed > previous) ++increases;
-    if (craft->speed > previous) EXPECT_LE(previous, 25.f) << "rose from above 25 at step " << i;
+    if (craft->speed > previous) {
+      ++increases;
+      EXPECT_LE(previous, 25.f) << "rose from above 25 at step " << i;
+    }
     previous = craft->speed;
   }
   EXPECT_GT(craft->speed, 25.f);
@@ -30,6 +32,7 @@ TEST_F(Driving, AcceleratingStopsAtTheFirstSpeedAbove25) {
 
 TEST_F(Driving, ReversingStopsAtTheFirstSpeedBelowMinus10) {
   startRace();
+  boat->transform().setEulerAngles({0, 180, 0});  // backs away from the wall
   craft->DecelerateDown();
   steps(120);
   EXPECT_LT(craft->speed, -10.f);

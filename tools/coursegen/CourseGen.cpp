@@ -9,6 +9,7 @@
 //   coursegen --check REPO_ROOT    exits 1 and names every file that differs
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,7 @@ Json color(float r, float g, float b, float a = 1) {
 }
 Json path(const std::string& p) { return Json{{"path", p}}; }
 Json templ(const std::string& name) { return Json{{"template", name}}; }
+Json asset(const std::string& name) { return Json{{"asset", name}}; }
 
 Json object(const std::string& name) { return Json{{"name", name}}; }
 Json& components(Json& o) {
@@ -205,7 +207,9 @@ Json canvas() {
 
 // ---- The craft ------------------------------------------------------------------------
 
-Json craftHierarchy(Json controls) {
+// The race names the front end's art (paints, click, craft meshes), which the start
+// scene adds on the way to every race; the test scene names none so it loads anywhere.
+Json craftHierarchy(Json controls, bool painted) {
   Json root = object("Player");
   Json boat = object("Boat");
   boat["tag"] = "Player";
@@ -215,9 +219,15 @@ Json craftHierarchy(Json controls) {
            {"constraints", 112 | 4}});  // upright, on the water
   add(boat, "JetSkiControls", std::move(controls));
   Json& model = child(boat, object("Model"));
-  for (const char* part : {"Body", "Seat"}) {
+  for (const auto& [part, mesh] :
+       {std::pair{"Body", "jetski_hull"}, std::pair{"Seat", "jetski_seat"}}) {
     Json o = object(part);
-    add(o, "MeshRenderer");
+    if (painted) {
+      add(o, "MeshRenderer",
+          Json{{"mesh", asset(mesh)}, {"sharedMaterial", asset("jetski_paint")}});
+    } else {
+      add(o, "MeshRenderer");
+    }
     child(model, std::move(o));
   }
   Json& hull = child(boat, object("Hull"));
@@ -433,7 +443,6 @@ Json ringPositions() {
 Json ringTemplate() {
   Json ring = object("Ring");
   add(ring, "HurdleCont");
-  add(ring, "Animation");
   add(ring, "BoxCollider", Json{{"isTrigger", true}, {"size", vec({8, 6, 1.5f})}});
   Json hoop = object("Hoop");
   add(hoop, "MeshRenderer");
@@ -484,7 +493,7 @@ Json audioObject(const std::string& name, bool music) {
 
 Json raceScene() {
   Json objects = Json::array();
-  objects.push_back(craftHierarchy(raceControls()));
+  objects.push_back(craftHierarchy(raceControls(), true));
   objects.push_back(followCamera());
   Json sun = object("Sun");
   sun["rotation"] = vec({50, -30, 0});
@@ -502,7 +511,7 @@ Json craftTestScene() {
   Json controls{
       {"QuitPanel", path("/QuitPanel")}, {"ButtonClick", path("/ButtonClick")}, {"TimeLeft", 60}};
   Json objects = Json::array();
-  objects.push_back(craftHierarchy(std::move(controls)));
+  objects.push_back(craftHierarchy(std::move(controls), false));
   objects.push_back(followCamera());
   objects.push_back(audioObject("ButtonClick", false));
   Json quit = object("QuitPanel");
@@ -518,10 +527,42 @@ Json craftTestScene() {
   return Json{{"objects", std::move(objects)}};
 }
 
+// JSON with two-space indents, short arrays of numbers kept on one line so a course
+// change reads as a small diff.
+void write(const Json& j, int indent, std::string& out) {
+  const std::string pad(static_cast<size_t>(indent) * 2, ' ');
+  const std::string inner(static_cast<size_t>(indent + 1) * 2, ' ');
+  if (j.is_array() &&
+      std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
+    out += j.dump(-1, ' ', false);
+    return;
+  }
+  if (j.is_array() || j.is_object()) {
+    const bool obj = j.is_object();
+    if (j.empty()) {
+      out += obj ? "{}" : "[]";
+      return;
+    }
+    out += obj ? "{\n" : "[\n";
+    size_t i = 0;
+    for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+      out += inner;
+      if (obj) out += Json(it.key()).dump() + ": ";
+      write(it.value(), indent + 1, out);
+      out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    out += pad + (obj ? "}" : "]");
+    return;
+  }
+  out += j.dump();
+}
+
 std::map<std::string, std::string> generate() {
   std::map<std::string, std::string> files;
   auto put = [&](const std::string& name, const Json& j) {
-    files["assets/" + name] = j.dump(1) + "\n";
+    std::string text;
+    write(j, 0, text);
+    files["assets/" + name] = text + "\n";
   };
   put("scenes/race.json", raceScene());
   put("scenes/test/craft.json", craftTestScene());
