@@ -1,0 +1,111 @@
+// The ten shipped courses, driven by the bot through the race scene as the game loads it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/EngineSetup.h"
+#include "frontend/FrontendArt.h"
+#include "platform/core/Log.h"
+#include "race/CourseTable.h"
+#include "race/JetSkiControls.h"
+#include "race/RaceBot.h"
+
+namespace rw::test {
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+struct RaceResult {
+  bool finished = false;
+  bool failed = false;
+  float timeLeft = 0;  // on the clock when the gate accepted the craft
+  int rings = 0;
+  double gameSeconds = 0;
+};
+
+class CourseRun {
+ public:
+  CourseRun() {
+    LogRecord::instance().setEcho(false);
+    std::string error;
+    EXPECT_TRUE(app::setUpEngine(engine, app::Options{}, error)) << error;
+    // The start scene adds the front end's art on the way to every race.
+    FrontendArt::addTo(engine.assets());
+  }
+
+  // Races one level; with `drive` off the craft is left idle.
+  RaceResult race(int level, bool drive) {
+    MenuManagerState::CurrentLevel = level;
+    MenuManagerState::CurrentRings = courseRingQuota(level);
+    RaceResult r;
+    if (!engine.loadSceneNow(std::to_string(scenes::Race))) {
+      ADD_FAILURE() << "the race scene did not load";
+      return r;
+    }
+    SceneObject* boat = engine.findObject("Boat");
+    auto* craft = boat ? boat->getComponent<JetSkiControls>() : nullptr;
+    if (!craft) {
+      ADD_FAILURE() << "no craft";
+      return r;
+    }
+    if (drive) boat->addComponent<RaceBot>();
+    const double start = engine.time().time;
+    for (int frame = 0; frame < 60 * 400; ++frame) {
+      // The hint cards of the first level wait for a tap each.
+      const bool hinting = !craft->StartGame && level == 0;
+      engine.input().feedMouseButton(0, hinting && frame % 2 == 0);
+      engine.frame(kDt);
+      if (craft->MissionAccomplished) {
+        r.finished = true;
+        break;
+      }
+      if (craft->GameOver) {
+        r.failed = true;
+        break;
+      }
+    }
+    engine.input().feedMouseButton(0, false);
+    r.timeLeft = craft->TimeLeft;
+    r.rings = HurdleContState::Temp;
+    r.gameSeconds = engine.time().time - start;
+    return r;
+  }
+
+  Engine engine;
+};
+
+TEST(CourseBot, FinishesEveryCourseWithItsQuotaWithinItsTime) {
+  CourseRun run;
+  double gameSeconds = 0;
+  const auto wallStart = std::chrono::steady_clock::now();
+  for (int level = 0; level < kCourseCount; ++level) {
+    const RaceResult r = run.race(level, true);
+    gameSeconds += r.gameSeconds;
+    const float allowed = kCourseBaseTime + JetSkiControls::kTimeBonus[level];
+    std::printf("level %d: %s with %d of %d rings needed, %.2f s of %.0f s left (%.0f%%)\n", level,
+                r.finished ? "finished" : "NOT finished", r.rings, courseRingQuota(level),
+                r.timeLeft, allowed, 100.0 * r.timeLeft / allowed);
+    EXPECT_TRUE(r.finished) << "level " << level;
+    EXPECT_GE(r.rings, courseRingQuota(level)) << "level " << level;
+    EXPECT_GT(r.timeLeft, 0.f) << "level " << level;
+  }
+  // A figure to watch, not a check: the ten races back to back against the wall clock.
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("ten courses: %.0f s of game time in %.3f s, %.0fx real time\n", gameSeconds, wall,
+              gameSeconds / wall);
+}
+
+TEST(CourseBot, AnIdleCraftFailsOnTime) {
+  CourseRun run;
+  const RaceResult r = run.race(3, false);
+  EXPECT_TRUE(r.failed);
+  EXPECT_FALSE(r.finished);
+  EXPECT_EQ(r.timeLeft, 0.f);
+  const float allowed = kCourseBaseTime + JetSkiControls::kTimeBonus[3];
+  EXPECT_NEAR(r.gameSeconds, 4 + allowed, 0.1) << "the lights, then the whole clock";
+}
+
+}  // namespace
+}  // namespace rw::test
