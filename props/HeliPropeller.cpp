@@ -35,7 +35,9 @@ void HeliPropeller::onCreate() {
 HeliController* HeliPropeller::controller() {
   SceneObject* heli = _heli.get();
   HeliController* c = heli ? heli->getComponent<HeliController>() : nullptr;
-  if (!c && !warnedNoController_) {
+  // While the helicopter is torn down its rotors still hear the last trigger ends; a
+  // controller already gone then is not a set-up fault.
+  if (!c && !object().destroying() && !warnedNoController_) {
     warnedNoController_ = true;
     logWarning("HeliPropeller on " + object().path() +
                ": the helicopter has no HeliController; blades turn but strikes do not spin it");

@@ -15,12 +15,16 @@ using namespace rw;
 
 namespace {
 
-// Stands in for a rotor strike: spins the craft through RotateAround every step while on.
+// Stands in for a rotor strike: spins the craft through RotateAround every step while on,
+// and keeps the spin it left, before the world step turns it further.
 class StrikeSpin : public Behaviour {
  public:
   float force = 0;
+  Vec3 spinAfterCall{};
   void onPhysicsStep() override {
-    if (force > 0) object().getComponent<HeliController>()->RotateAround(force);
+    if (force <= 0) return;
+    object().getComponent<HeliController>()->RotateAround(force);
+    spinAfterCall = object().getComponent<RigidBody>()->angularVelocity();
   }
 };
 
@@ -185,9 +189,10 @@ TEST_F(HeliControllerTest, RotateAroundDrivesTheVerticalSpinByTheStepAndKeepsThe
   strike->force = 10;
   engine.frame(kStep);
   // A fiftieth of the way from 0 to -(1/2 × 10).
-  EXPECT_NEAR(body->angularVelocity().y, -0.1f, 1e-4f);
-  EXPECT_NEAR(body->angularVelocity().x, 0.5f, 1e-3f);
-  EXPECT_NEAR(body->angularVelocity().z, -0.25f, 1e-3f);
+  EXPECT_NEAR(strike->spinAfterCall.y, -0.1f, 1e-5f);
+  EXPECT_NEAR(strike->spinAfterCall.x, 0.5f, 1e-5f);
+  EXPECT_NEAR(strike->spinAfterCall.z, -0.25f, 1e-5f);
+  body->setAngularVelocity({});
   runSeconds(6.f);
   EXPECT_NEAR(body->angularVelocity().y, -5.f, 0.05f);
 }

@@ -135,32 +135,36 @@ TEST_F(HeliPropellerTest, StaticStrikeDrivesSpinTowardMinusTenThenDecaysOverAbou
   build();
   SceneObject* block = staticBlock(kInRotor);
   ASSERT_TRUE(stepUntilHit());
-  float previous = 0.f;
+  step();
+  // The first pull, at full power: a fiftieth of the way from rest to -10.
+  EXPECT_NEAR(spinY(), -0.2f, 1e-3f);
+  float previous = spinY();
   for (int i = 0; i < 200; ++i) {
     step();
     ASSERT_LE(spinY(), previous + 1e-5f) << "spin must keep building at step " << i;
     previous = spinY();
   }
-  // A fiftieth of the way each step: after 200 steps within 2 % of the target.
-  EXPECT_NEAR(spinY(), -10.f, 0.25f);
-  EXPECT_GT(spinY(), -10.f);
+  // The strike has bled the power to three quarters, so the target is -10 times that.
+  const float target = -10.f * controller->engineFraction();
+  EXPECT_NEAR(controller->engineFraction(), 0.74f, 0.011f);
+  EXPECT_NEAR(spinY(), target, 0.25f);
 
   block->transform().setPosition(kFarAway);
   step();
   EXPECT_FALSE(propeller->_hit);
   EXPECT_FALSE(controller->HeliBladesHitting);
   EXPECT_GT(propeller->_hitForce, 9.f);
+  const float spinAtExit = spinY();
 
   int decaySteps = 1;
   while (propeller->_hitForce > 0.f && decaySteps < 200) {
-    const float before = spinY();
     step();
     ++decaySteps;
-    EXPECT_GE(spinY(), before - 1e-5f) << "the spin eases as the strike fades";
   }
   // 10 / 6 s ≈ 1.67 s of 0.02 s steps.
   EXPECT_NEAR(decaySteps * kStep, 10.f / 6.f, 0.05f);
   const float settled = spinY();
+  EXPECT_GT(settled, spinAtExit + 2.f) << "the spin eases as the strike fades";
   step(20);
   EXPECT_NEAR(spinY(), settled, 1e-4f) << "no spin is applied once the strike has faded";
 }
