@@ -741,7 +741,12 @@ bool Engine::resumeRoutine(RunningRoutine& r) {
   }
   if (r.handle.done()) {
     r.finished = true;
-    if (r.parent) r.parent->waitingForChild = false;
+    // A routine waiting for this one goes on in the same frame, as if the wait were a call.
+    if (RunningRoutine* parent = r.parent; parent && parent->waitingForChild && !parent->finished) {
+      parent->waitingForChild = false;
+      r.parent = nullptr;
+      if (parent->owner) resumeRoutine(*parent);
+    }
     return true;
   }
   armWait(r);

@@ -237,10 +237,10 @@ TEST_F(EngineTest, RoutineAwaitsAnotherRoutine) {
   auto* timed = engine.createObject("T")->addComponent<Timed>();
   engine.frame(dt);
   timed->startRoutine("Outer");
-  engine.runFrames(2, dt);
-  EXPECT_EQ(timed->routineSteps, 1) << "inner finished after two frames";
   engine.frame(dt);
-  EXPECT_EQ(timed->routineSteps, 2) << "outer resumed once inner was done";
+  EXPECT_EQ(timed->routineSteps, 0);
+  engine.frame(dt);
+  EXPECT_EQ(timed->routineSteps, 2) << "inner ended in its second frame, outer went on at once";
   EXPECT_EQ(engine.routineCount(), 0u);
 }
 

@@ -52,8 +52,8 @@ class CrossAdsTest : public ::testing::Test {
                                           "http://c.example.com/"};
 };
 
-// The engine resumes a timed operation the frame after the one it awaits has ended, so a
-// turn may take one frame more than `delay`; never less, and never more than that.
+// A timed operation goes on in the same frame as the one it awaits ends, so each turn takes
+// exactly `delay` of real time.
 TEST_F(CrossAdsTest, TurnsEveryDelayOfRealTimeWhileGameTimeStands) {
   CrossAds& c = carousel(3, links, 0.5f);
   engine.frame(kDt);  // start: the first wait begins
@@ -69,8 +69,7 @@ TEST_F(CrossAdsTest, TurnsEveryDelayOfRealTimeWhileGameTimeStands) {
       ++frames;
     }
     EXPECT_EQ(shown(c), name);
-    EXPECT_GE(frames, 30) << "half a second is 30 frames";
-    EXPECT_LE(frames, 31);
+    EXPECT_EQ(frames, 30) << "half a second is 30 frames";
   }
   EXPECT_EQ(engine.time().time, kDt) << "game time never moved";
 }
@@ -79,7 +78,7 @@ TEST_F(CrossAdsTest, OpenLinkOpensTheLinkOfThePictureShown) {
   CrossAds& c = carousel(3, links, 0.5f);
   engine.frame(kDt);
   c.OpenLink();
-  engine.runFrames(31, kDt);
+  engine.runFrames(30, kDt);
   ASSERT_EQ(shown(c), "B");
   c.OpenLink();
   std::vector<std::string> want = {links[0], links[1]};
@@ -105,7 +104,7 @@ TEST_F(CrossAdsTest, NoPicturesKeepsTheGameRunningAndSaysSo) {
 
 TEST_F(CrossAdsTest, APictureWithoutALinkOpensNothing) {
   CrossAds& c = carousel(3, {links[0]}, 0.5f);
-  engine.runFrames(1 + 31, kDt);
+  engine.runFrames(1 + 30, kDt);
   ASSERT_EQ(c.index, 1);
   c.OpenLink();
   EXPECT_TRUE(engine.app().openedAddresses().empty());
