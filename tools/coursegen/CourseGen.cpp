@@ -218,6 +218,8 @@ Json craftHierarchy(Json controls, bool painted) {
            {"useGravity", false},
            {"constraints", 112 | 4}});  // upright, on the water
   add(boat, "JetSkiControls", std::move(controls));
+  // The demo driver, switched off; scripted runs and attract mode switch it on.
+  components(boat).push_back(Json{{"type", "RaceBot"}, {"enabled", false}});
   Json& model = child(boat, object("Model"));
   for (const auto& [part, mesh] :
        {std::pair{"Body", "jetski_hull"}, std::pair{"Seat", "jetski_seat"}}) {
@@ -473,10 +475,13 @@ Json raceControls() {
       {"speedoMeterNeedle", path("/Canvas/InRacePanel/Speedometer/Needle")},
       {"Music", path("/Music")},
       {"ButtonClick", path("/ButtonClick")},
+      {"Button", asset("Button")},
       {"Button1", path("/Canvas/InRacePanel/TurnLeft")},
       {"Button2", path("/Canvas/InRacePanel/TurnRight")},
       {"Env", std::move(env)},
       {"JetSkiPart", Json::array({path(kBoat + "/Model/Body"), path(kBoat + "/Model/Seat")})},
+      {"Textures",
+       Json::array({asset("paint0"), asset("paint1"), asset("paint2"), asset("paint3")})},
       {"TimeLeft", rw::kCourseBaseTime},
       {"Clock", path("/Canvas/InRacePanel/Clock")},
       {"Collectables", path("/Canvas/InRacePanel/RingCounter")},
