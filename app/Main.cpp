@@ -19,6 +19,15 @@ using rw::app::Options;
 
 constexpr int kUsageError = 2;
 
+// A run that cannot start says why on standard error; a scripted run also says it as its
+// one JSON line, so a caller reading standard output learns it too.
+int startFailed(const Options& options, const std::string& message) {
+  std::fprintf(stderr, "ringwake: %s\n", message.c_str());
+  if (options.script)
+    std::cout << nlohmann::json{{"error", message}, {"line", 0}}.dump() << std::endl;
+  return kUsageError;
+}
+
 // Without a script the first scene runs three seconds of game time and the run says
 // what happened: a smoke test of the build and the scene files.
 int runUnscripted(rw::Engine& engine, const Options& options) {
@@ -66,18 +75,11 @@ int ringwakeMain(int argc, char** argv) {
                  "ringwake: the window build is not part of this program yet; "
                  "running headless\n");
   rw::Engine engine;
-  if (!rw::app::setUpEngine(engine, options, error)) {
-    std::fprintf(stderr, "ringwake: %s\n", error.c_str());
-    return kUsageError;
-  }
-  if (auto problem = rw::app::sceneProblem(options.scene, rw::app::assetDir())) {
-    std::fprintf(stderr, "ringwake: --scene: %s\n", problem->c_str());
-    return kUsageError;
-  }
-  if (!engine.loadSceneNow(options.scene)) {
-    std::fprintf(stderr, "ringwake: the scene \"%s\" could not be loaded (see the log above)\n",
-                 options.scene.c_str());
-    return kUsageError;
-  }
+  if (!rw::app::setUpEngine(engine, options, error)) return startFailed(options, error);
+  if (auto problem = rw::app::sceneProblem(options.scene, rw::app::assetDir()))
+    return startFailed(options, "--scene: " + *problem);
+  if (!engine.loadSceneNow(options.scene))
+    return startFailed(options, "the scene \"" + options.scene +
+                                    "\" could not be loaded (its errors are in the log)");
   return options.script ? runScript(engine, options) : runUnscripted(engine, options);
 }

@@ -1,0 +1,124 @@
+// The scripted-run runner on a small scene made in code: exit statuses, error lines with
+// their line numbers, the path forms, frame counts, and that a bad set changes nothing.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/ScriptRunner.h"
+#include "platform/core/Log.h"
+#include "tests/scene/testkit/ScenarioProbe.h"
+
+namespace rw::app {
+namespace {
+
+using testkit::ScenarioProbe;
+
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LogRecord::instance().setEcho(false);
+    SceneObject* dock = engine.createObject("Dock");
+    dock->setTag("Harbour");
+    SceneObject* boat = engine.createObject("Boat", dock);
+    probe = boat->addComponent<ScenarioProbe>();
+    probe->speed = 3;
+  }
+  void TearDown() override { LogRecord::instance().setEcho(true); }
+
+  int run(const std::string& script) {
+    out.str("");
+    ScriptRunner runner(engine, 1.f / 60, out);
+    std::istringstream in(script);
+    return runner.run(in);
+  }
+
+  Engine engine;
+  ScenarioProbe* probe = nullptr;
+  std::ostringstream out;
+};
+
+struct RunCase {
+  const char* name;
+  std::string script;
+  int status;
+  std::string output;  // a piece of standard output; empty: nothing is printed
+};
+
+class ScriptRunnerCases : public ScriptRunnerTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(ScriptRunnerCases, StatusAndOutput) {
+  const RunCase& c = GetParam();
+  EXPECT_EQ(run(c.script), c.status) << out.str();
+  if (c.output.empty())
+    EXPECT_EQ(out.str(), "");
+  else
+    EXPECT_NE(out.str().find(c.output), std::string::npos) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptRunnerCases,
+    ::testing::Values(
+        RunCase{"comments_and_blank_lines", "// note\n\n   \n{\"frames\": 1}\n", 0, ""},
+        RunCase{"malformed_line", "{\"frames\": 1}\n{\"frames\": \n", 2, "\"line\":2"},
+        RunCase{"unknown_command", "{\"jump\": 1}\n", 2, "not a command"},
+        RunCase{"two_commands_on_a_line", "{\"frames\": 1, \"tap\": \"W\"}\n", 2, "one command"},
+        RunCase{"unknown_key", "{\"tap\": \"Hyperspace\"}\n", 2, "unknown key \\\"Hyperspace\\\""},
+        RunCase{"error_stops_the_run",
+                "{\"call\": \"Boat:ScenarioProbe.Nope\"}\n{\"get\": \"engine\"}\n", 2,
+                "{\"error\":\"no operation ScenarioProbe.Nope taking none\",\"line\":1}"},
+        RunCase{"unknown_type_in_a_path", "{\"get\": \"@Nothing\"}\n", 2, "no component type"},
+        RunCase{"failed_expect_goes_on",
+                "{\"expect\": \"Boat:ScenarioProbe\", \"equals\": {\"speed\": 4}}\n{\"get\": "
+                "\"tag:Harbour\"}\n",
+                1, "\"values\":{\"tag:Harbour\":[\"/Dock\"]}"},
+        RunCase{"within_tolerance",
+                "{\"expect\": \"@ScenarioProbe:ScenarioProbe\", \"equals\": {\"speed\": 3.05}, "
+                "\"tolerance\": 0.1}\n",
+                0, ""},
+        RunCase{"outside_tolerance",
+                "{\"expect\": \"/Dock/Boat:ScenarioProbe\", \"equals\": {\"speed\": 3.05}}\n", 1,
+                "\"expect_failed\":\"/Dock/Boat:ScenarioProbe\""},
+        RunCase{"arrays_compare_element_wise",
+                "{\"expect\": \"Dock\", \"equals\": {\"children\": [\"Boat\", \"Mast\"]}}\n", 1,
+                "\"want\":{\"children\":[\"Boat\",\"Mast\"]}"},
+        RunCase{"missing_object_reads_null", "{\"expect\": \"/Dock/Sail\", \"equals\": null}\n", 0,
+                ""},
+        RunCase{"seconds_is_whole_frames",
+                "{\"seconds\": 1}\n{\"expect\": \"engine\", \"equals\": {\"frame\": 60}}\n"
+                "{\"seconds\": 0.01}\n{\"expect\": \"engine\", \"equals\": {\"frame\": 61}}\n",
+                0, ""},
+        RunCase{"missing_gui_button", "{\"gui_click\": \"Resume\"}\n", 2, "no GUI button"}),
+    [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptRunnerTest, TapIsOnePressAcrossTwoFrames) {
+  EXPECT_EQ(run("{\"tap\": \"Space\"}\n{\"frames\": 1}\n"), 0);
+  EXPECT_TRUE(engine.input().getKey(Key::Space));
+  EXPECT_EQ(probe->spaceDowns, 1);
+  EXPECT_EQ(run("{\"frames\": 2}\n"), 0);
+  EXPECT_FALSE(engine.input().getKey(Key::Space));
+  EXPECT_EQ(probe->spaceDowns, 1);
+}
+
+TEST_F(ScriptRunnerTest, BadSetChangesNoField) {
+  EXPECT_EQ(
+      run("{\"set\": \"Boat:ScenarioProbe\", \"fields\": {\"count\": 5, \"speed\": \"x\"}}\n"), 2);
+  EXPECT_EQ(probe->count, 0);
+  EXPECT_FLOAT_EQ(probe->speed, 3);
+  EXPECT_EQ(
+      run("{\"set\": \"Boat:ScenarioProbe\", \"fields\": {\"count\": 5, \"target\": \"Dock\"}}\n"),
+      0);
+  EXPECT_EQ(probe->count, 5);
+  EXPECT_EQ(probe->target.get(), engine.findObject("Dock"));
+}
+
+TEST_F(ScriptRunnerTest, SetsWorldPoseOfAChild) {
+  engine.findObject("Dock")->transform().setPosition({10, 0, 0});
+  EXPECT_EQ(run("{\"set\": \"/Dock/Boat\", \"position\": [1, 2, 3], \"rotation\": [0, 270, 0]}\n"
+                "{\"expect\": \"Boat\", \"equals\": {\"position\": [1, 2, 3], \"localPosition\": "
+                "[-9, 2, 3], \"rotation\": [0, 270, 0]}, \"tolerance\": 0.001}\n"),
+            0)
+      << out.str();
+}
+
+}  // namespace
+}  // namespace rw::app
