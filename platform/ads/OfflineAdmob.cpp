@@ -112,7 +112,7 @@ void InterstitialAd::show() {
   shown_ = true;
   onAdOpening.raise(*this, {});
   // A destroyed interstitial stays on screen until the player closes it, but reports nothing.
-  core->openFullScreen([self = shared_from_this()](bool clicked) {
+  core->openFullScreen("interstitial", [self = shared_from_this()](bool clicked) {
     if (self->destroyed_) return;
     if (clicked) self->onAdLeavingApplication.raise(*self, {});
     self->onAdClosed.raise(*self, {});
@@ -156,7 +156,7 @@ void RewardedAd::show() {
   shown_ = true;
   onAdOpening.raise(*this, {});
   // The video plays to its end before the player can close it, so the reward always comes.
-  core->openFullScreen([self = shared_from_this()](bool) {
+  core->openFullScreen("rewarded", [self = shared_from_this()](bool) {
     self->onUserEarnedReward.raise(*self, reward());
     self->onAdClosed.raise(*self, {});
   });

@@ -164,9 +164,9 @@ void Core::deliverDue() {
   }
 }
 
-void Core::openFullScreen(std::function<void(bool clicked)> onClose) {
+void Core::openFullScreen(std::string kind, std::function<void(bool clicked)> onClose) {
   uint64_t id = nextFullScreen_++;
-  fullScreen_.push_back({id, std::move(onClose)});
+  fullScreen_.push_back({id, std::move(kind), engine_->time().realtime, std::move(onClose)});
   if (settings_.autoCloseFullScreen) later(0, [this, id] { closeFullScreen(id, false); });
 }
 
@@ -179,6 +179,22 @@ bool Core::closeFullScreen(uint64_t id, bool clicked) {
     return true;
   }
   return false;
+}
+
+std::vector<FullScreenAd> Core::fullScreenAds() const {
+  std::vector<FullScreenAd> out;
+  for (auto& f : fullScreen_) out.push_back({f.id, f.kind, f.openedAt});
+  return out;
+}
+
+void Core::showSplash(std::string theme) {
+  // Headless runs only record the splash; a build that draws the ads shows it for 3 s.
+  if (settings_.autoCloseFullScreen) return;
+  splash_ = SplashScreen{std::move(theme), engine_->time().realtime + 3.0};
+}
+
+void Core::endSplashIfDue() {
+  if (splash_ && engine_->time().realtime >= splash_->until) splash_.reset();
 }
 
 bool Core::closeTopFullScreen(bool clicked) {
@@ -201,7 +217,10 @@ admob::Client& OfflineAds::admob() { return *admob_; }
 startapp::Client& OfflineAds::startapp() { return *startapp_; }
 lumo::Service& OfflineAds::lumo() { return *lumo_; }
 
-void OfflineAds::beginFrame() { core_->deliverDue(); }
+void OfflineAds::beginFrame() {
+  core_->deliverDue();
+  core_->endSplashIfDue();
+}
 
 const OfflineAdsSettings& OfflineAds::settings() const { return core_->settings(); }
 const std::vector<AdCall>& OfflineAds::calls() const { return core_->calls(); }
@@ -232,6 +251,8 @@ json OfflineAds::emptyProbe() {
 }
 
 size_t OfflineAds::fullScreenCount() const { return core_->fullScreenCount(); }
+std::vector<FullScreenAd> OfflineAds::fullScreenAds() const { return core_->fullScreenAds(); }
+std::optional<SplashScreen> OfflineAds::splash() const { return core_->splash(); }
 bool OfflineAds::closeFullScreen(bool clicked) { return core_->closeTopFullScreen(clicked); }
 
 bool OfflineAds::clickBanner() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@ class AdmobNetwork;
 class StartAppNetwork;
 class LumoNetwork;
 }  // namespace offline
+
+// A full-screen ad on screen, for the build that draws them.
+struct FullScreenAd {
+  uint64_t id = 0;
+  std::string kind;       // "interstitial", "rewarded", "startapp", "video", "exit"
+  double openedAt = 0;    // engine real time
+};
+
+struct SplashScreen {
+  std::string theme;
+  double until = 0;  // engine real time at which it goes
+};
 
 struct OfflineAdsSettings {
   enum class Fill { Fill, NoFill };
@@ -83,7 +96,10 @@ class OfflineAds : public Subsystem, public AdNetworks {
   // Full-screen ads on screen, topmost last. Closing the topmost one reports it as the player
   // would (clicked: the player tapped the ad before it went); false when none is open.
   size_t fullScreenCount() const;
+  std::vector<FullScreenAd> fullScreenAds() const;
   bool closeFullScreen(bool clicked);
+  // The StartApp splash while it is up (only in builds that draw the ads).
+  std::optional<SplashScreen> splash() const;
   // The player taps the visible banner: it opens, leaves the application and closes.
   bool clickBanner();
 

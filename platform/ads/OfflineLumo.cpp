@@ -33,7 +33,7 @@ void LumoNetwork::show(const std::string& placementId,
     return;
   }
   showing_ = true;
-  core_->openFullScreen([this, onResult, result = core_->settings().lumoResult](bool) {
+  core_->openFullScreen("video", [this, onResult, result = core_->settings().lumoResult](bool) {
     showing_ = false;
     ready_ = false;
     loadNext();

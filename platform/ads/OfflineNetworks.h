@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -37,10 +38,16 @@ class Core {
   void later(double delaySeconds, std::function<void()> work);
   void deliverDue();
 
-  // Puts a full-screen ad on screen; onClose(clicked) runs when it goes.
-  void openFullScreen(std::function<void(bool clicked)> onClose);
+  // Puts a full-screen ad of a kind ("interstitial", "rewarded", "startapp", "video",
+  // "exit") on screen; onClose(clicked) runs when it goes.
+  void openFullScreen(std::string kind, std::function<void(bool clicked)> onClose);
   bool closeTopFullScreen(bool clicked);
   size_t fullScreenCount() const { return fullScreen_.size(); }
+  std::vector<FullScreenAd> fullScreenAds() const;
+  // The splash screen a build that draws the ads shows for a few seconds.
+  void showSplash(std::string theme);
+  const std::optional<SplashScreen>& splash() const { return splash_; }
+  void endSplashIfDue();
 
   // The newest object of each kind, for the state read-out.
   std::weak_ptr<BannerView> banner;
@@ -58,6 +65,8 @@ class Core {
   };
   struct FullScreen {
     uint64_t id;
+    std::string kind;
+    double openedAt;
     std::function<void(bool)> onClose;
   };
   bool closeFullScreen(uint64_t id, bool clicked);
@@ -68,6 +77,7 @@ class Core {
   size_t taken_ = 0;
   std::vector<Pending> pending_;
   std::vector<FullScreen> fullScreen_;
+  std::optional<SplashScreen> splash_;
   uint64_t nextHandle_ = 1;
   uint64_t nextFullScreen_ = 1;
 };

@@ -40,7 +40,7 @@ bool StartAppAd::showAd(const std::optional<std::string>& tag) {
   if (!isReady()) return false;
   shown_ = true;
   onAdShown.raise(*this, {});
-  core->openFullScreen([self = shared_from_this()](bool clicked) {
+  core->openFullScreen("startapp", [self = shared_from_this()](bool clicked) {
     if (clicked)
       self->onAdClicked.raise(*self, {});
     else if (isVideo(self->type_))
@@ -65,6 +65,7 @@ std::shared_ptr<startapp::InterstitialAd> StartAppNetwork::createInterstitialAd(
 void StartAppNetwork::showSplash(const startapp::SplashConfig& config) {
   core_->record("startapp", "splash",
                 json::array({startapp::splashThemeName(config.templateTheme)}), 0);
+  core_->showSplash(startapp::splashThemeName(config.templateTheme));
 }
 
 bool StartAppNetwork::onBackPressed() {
@@ -75,7 +76,7 @@ bool StartAppNetwork::onBackPressed() {
     engine->app().quit();
     return false;
   }
-  core_->openFullScreen([engine](bool clicked) {
+  core_->openFullScreen("exit", [engine](bool clicked) {
     if (!clicked) engine->app().quit();
   });
   return true;

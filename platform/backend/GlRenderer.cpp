@@ -815,6 +815,24 @@ void GlRenderer::Impl::drawGui(Engine& e) {
   flushUi();
 }
 
+void GlRenderer::overlayRect(Rect r, Color c) {
+  impl_->quad(r, {0, 0}, {1, 1}, c, impl_->whiteTex, 0);
+}
+
+void GlRenderer::overlayText(const std::string& text, Rect r, float size, const std::string& align,
+                             Color c) {
+  impl_->text(text, r, size, align, c);
+}
+
+void GlRenderer::overlayFlush() {
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  impl_->flushUi();
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
 void GlRenderer::renderFrame(Engine& engine, Vec2 size) {
   auto& m = *impl_;
   m.stats = {};

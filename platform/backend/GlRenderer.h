@@ -27,6 +27,11 @@ class GlRenderer {
   void renderFrame(Engine& engine, Vec2 drawableSize);
   const RenderStats& lastStats() const;
 
+  // Overlays drawn after the frame (the ad placeholders): screen pixels, origin bottom-left.
+  void overlayRect(Rect r, Color c);
+  void overlayText(const std::string& text, Rect r, float size, const std::string& align, Color c);
+  void overlayFlush();
+
  private:
   GlRenderer();
   struct Impl;

@@ -26,6 +26,7 @@ struct SdlWindow::State {
   WindowOptions options;
   bool fullscreen = false;
   bool mouseHeld = false;
+  bool pressTaken = false;
   Vec2 mouse{};
   std::map<SDL_FingerID, int> fingerIds;
   float leftStickX = 0, leftStickY = 0;
@@ -146,7 +147,8 @@ void SdlWindow::toggleFullscreen() {
   SDL_SetWindowFullscreen(s_->window, s_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-bool SdlWindow::pumpEvents(Input& input, AppServices& app) {
+bool SdlWindow::pumpEvents(Input& input, AppServices& app,
+                           const std::function<bool(Vec2 pixels)>& takePress) {
   State& s = *s_;
   Vec2 size = drawableSize();
   int winW = 0, winH = 0;
@@ -189,6 +191,14 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app) {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         s.mouse = toPixels(e.button.x, e.button.y);
         input.feedMousePosition(s.mouse);
+        if (b == 0 && down && takePress && takePress(s.mouse)) {
+          s.pressTaken = true;
+          break;
+        }
+        if (b == 0 && !down && s.pressTaken) {
+          s.pressTaken = false;
+          break;
+        }
         input.feedMouseButton(b, down);
         if (b == 0) {
           if (down)

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,10 @@ class SdlWindow {
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   // Feeds this frame's events to the input; false once the player closed the window.
-  bool pumpEvents(Input& input, AppServices& app);
+  // A press of the left button (or touch) that `takePress` claims, and its release, never
+  // reach the game (an overlay on top took them).
+  bool pumpEvents(Input& input, AppServices& app,
+                  const std::function<bool(Vec2 pixels)>& takePress = {});
   void swap();
   // Sleeps as needed so frames come no faster than the cap; returns the real seconds
   // since the previous call.

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/ads/OfflineAds.h"
+#include "platform/backend/AdOverlay.h"
 #include "platform/backend/AudioOpenAL.h"
 #include "platform/backend/GlRenderer.h"
 #include "platform/core/Log.h"
@@ -37,6 +39,11 @@ bool runWindowed(Engine& engine, const WindowRunOptions& options, std::string& e
   if (!renderer) return false;
   g_window = window.get();
   engine.app().setScreenSize(window->drawableSize());
+  std::unique_ptr<AdOverlay> overlay;
+  if (auto* ads = engine.subsystem<OfflineAds>()) overlay = std::make_unique<AdOverlay>(*ads);
+  auto takePress = [&](Vec2 p) {
+    return overlay && overlay->press(p, window->drawableSize(), engine.time().realtime);
+  };
 
   std::vector<double> frameMs;
   double drawCalls = 0, objects = 0;
@@ -45,11 +52,12 @@ bool runWindowed(Engine& engine, const WindowRunOptions& options, std::string& e
   while (!engine.app().quitRequested()) {
     ++frame;
     if (options.beforeFrame && !options.beforeFrame(engine, frame)) break;
-    if (!window->pumpEvents(engine.input(), engine.app())) break;
+    if (!window->pumpEvents(engine.input(), engine.app(), takePress)) break;
     float dt = window->paceFrame();
     auto t0 = clock::now();
     engine.frame(options.fixedDt ? *options.fixedDt : dt);
     renderer->renderFrame(engine, window->drawableSize());
+    if (overlay) overlay->draw(*renderer, window->drawableSize(), engine.time().realtime);
     if (options.afterRender) options.afterRender(engine, frame);
     window->swap();
     auto ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
