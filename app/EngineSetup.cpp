@@ -36,10 +36,8 @@ namespace {
 
 bool installServices(Engine& engine, const Options& options, std::string& error) {
 #ifdef RINGWAKE_INSTALL_ADS
-  if (options.ads && !configureOfflineAds(*options.ads, error)) {
-    error = "--ads: " + error;
-    return false;
-  }
+  // The ad module's own reason already names the option and the entry at fault.
+  if (options.ads && !configureOfflineAds(*options.ads, error)) return false;
   installOfflineAds(engine);
 #else
   if (options.ads) {
