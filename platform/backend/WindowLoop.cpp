@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
 
 #include "platform/ads/OfflineAds.h"
 #include "platform/backend/AdOverlay.h"
@@ -11,13 +10,6 @@
 #include "platform/core/Log.h"
 
 namespace rw {
-
-namespace {
-SdlWindow* g_window = nullptr;
-
-}  // namespace
-
-SdlWindow* activeWindow() { return g_window; }
 
 std::unique_ptr<AudioBackend> openSoundDevice() {
   std::string why;
@@ -29,54 +21,74 @@ std::unique_ptr<AudioBackend> openSoundDevice() {
   return al;
 }
 
-bool runWindowed(Engine& engine, const WindowRunOptions& options, std::string& error,
-                 WindowRunReport* report) {
-  using clock = std::chrono::steady_clock;
-  auto started = clock::now();
-  auto window = SdlWindow::open(options.window, error);
-  if (!window) return false;
-  auto renderer = GlRenderer::create(error);
-  if (!renderer) return false;
-  g_window = window.get();
-  engine.app().setScreenSize(window->drawableSize());
-  std::unique_ptr<AdOverlay> overlay;
-  if (auto* ads = engine.subsystem<OfflineAds>()) overlay = std::make_unique<AdOverlay>(*ads);
-  auto takePress = [&](Vec2 p) {
-    return overlay && overlay->press(p, window->drawableSize(), engine.time().realtime);
-  };
+std::unique_ptr<WindowSession> WindowSession::open(Engine& engine, const WindowOptions& options,
+                                                   std::string& error) {
+  auto s = std::unique_ptr<WindowSession>(new WindowSession());
+  s->engine_ = &engine;
+  s->window_ = SdlWindow::open(options, error);
+  if (!s->window_) return nullptr;
+  s->renderer_ = GlRenderer::create(error);
+  if (!s->renderer_) return nullptr;
+  engine.app().setScreenSize(s->window_->drawableSize());
+  if (auto* ads = engine.subsystem<OfflineAds>()) s->overlay_ = std::make_unique<AdOverlay>(*ads);
+  s->window_->paceFrame();
+  return s;
+}
 
-  std::vector<double> frameMs;
-  double drawCalls = 0, objects = 0;
+WindowSession::~WindowSession() = default;
+
+void WindowSession::draw() {
+  Vec2 size = window_->drawableSize();
+  renderer_->renderFrame(*engine_, size);
+  if (overlay_) overlay_->draw(*renderer_, size, engine_->time().realtime);
+}
+
+bool WindowSession::frame(std::optional<float> fixedDt) {
+  using clock = std::chrono::steady_clock;
+  auto takePress = [this](Vec2 p) {
+    return overlay_ && overlay_->press(p, window_->drawableSize(), engine_->time().realtime);
+  };
+  if (!window_->pumpEvents(engine_->input(), engine_->app(), takePress)) return false;
+  float dt = window_->paceFrame();
+  auto t0 = clock::now();
+  engine_->frame(fixedDt ? *fixedDt : dt);
+  draw();
+  window_->swap();
+  frameMs_.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
+  drawCalls_ += renderer_->lastStats().drawCalls;
+  objects_ += renderer_->lastStats().objectsDrawn;
+  return true;
+}
+
+bool WindowSession::screenshot(const std::filesystem::path& file, std::string& error) {
+  draw();
+  return window_->writeScreenshot(file, error);
+}
+
+WindowRunReport WindowSession::report() const {
+  WindowRunReport r;
+  r.frames = frameMs_.size();
+  if (frameMs_.empty()) return r;
+  std::vector<double> sorted = frameMs_;
+  std::sort(sorted.begin(), sorted.end());
+  r.medianFrameMs = sorted[sorted.size() / 2];
+  r.p99FrameMs = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+  r.meanDrawCalls = drawCalls_ / static_cast<double>(frameMs_.size());
+  r.meanObjectsDrawn = objects_ / static_cast<double>(frameMs_.size());
+  return r;
+}
+
+bool runWindowed(Engine& engine, const WindowOptions& options, std::string& error,
+                 const std::function<bool(WindowSession&, uint64_t frame)>& afterFrame,
+                 WindowRunReport* report) {
+  auto session = WindowSession::open(engine, options, error);
+  if (!session) return false;
   uint64_t frame = 0;
-  window->paceFrame();
-  while (!engine.app().quitRequested()) {
+  while (!engine.app().quitRequested() && session->frame()) {
     ++frame;
-    if (options.beforeFrame && !options.beforeFrame(engine, frame)) break;
-    if (!window->pumpEvents(engine.input(), engine.app(), takePress)) break;
-    float dt = window->paceFrame();
-    auto t0 = clock::now();
-    engine.frame(options.fixedDt ? *options.fixedDt : dt);
-    renderer->renderFrame(engine, window->drawableSize());
-    if (overlay) overlay->draw(*renderer, window->drawableSize(), engine.time().realtime);
-    if (options.afterRender) options.afterRender(engine, frame);
-    window->swap();
-    auto ms = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
-    frameMs.push_back(ms);
-    drawCalls += renderer->lastStats().drawCalls;
-    objects += renderer->lastStats().objectsDrawn;
-    if (frame == 1 && report)
-      report->firstFrameSeconds = std::chrono::duration<double>(clock::now() - started).count();
+    if (afterFrame && !afterFrame(*session, frame)) break;
   }
-  g_window = nullptr;
-  if (report && !frameMs.empty()) {
-    report->frames = frame;
-    std::vector<double> sorted = frameMs;
-    std::sort(sorted.begin(), sorted.end());
-    report->medianFrameMs = sorted[sorted.size() / 2];
-    report->p99FrameMs = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-    report->meanDrawCalls = drawCalls / static_cast<double>(frameMs.size());
-    report->meanObjectsDrawn = objects / static_cast<double>(frameMs.size());
-  }
+  if (report) *report = session->report();
   return true;
 }
 

@@ -1,29 +1,24 @@
-// WindowLoop: runs the engine in the desktop window until the player quits: events
-// in, one engine frame on real time, render, sound, swap. A frame hook lets callers
-// (scripted runs in the window, screenshots, recording) act before each frame and
-// stop the loop.
+// WindowSession: the engine running in the desktop window: each frame takes the
+// window's events, runs one engine frame, draws the scene, the UI, the GUI and the ad
+// placeholders, and shows it. runWindowed loops it on real time until the player quits;
+// scripted runs in the window step it themselves.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/backend/SdlWindow.h"
 #include "platform/core/Engine.h"
 
 namespace rw {
 
-struct WindowRunOptions {
-  WindowOptions window;
-  // A fixed frame duration (scripted runs in the window); real time when empty.
-  std::optional<float> fixedDt;
-  // Before each frame: return false to end the loop. Frame numbers count from 1.
-  std::function<bool(Engine&, uint64_t frame)> beforeFrame;
-  // After each frame is drawn, before it is shown (a screenshot reads the back buffer here).
-  std::function<void(Engine&, uint64_t frame)> afterRender;
-};
+class GlRenderer;
+class AdOverlay;
 
 struct WindowRunReport {
   uint64_t frames = 0;
@@ -31,21 +26,41 @@ struct WindowRunReport {
   double p99FrameMs = 0;
   double meanDrawCalls = 0;
   double meanObjectsDrawn = 0;
-  double firstFrameSeconds = 0;  // from the call to the first frame on screen
 };
 
-class GlRenderer;
+class WindowSession {
+ public:
+  static std::unique_ptr<WindowSession> open(Engine& engine, const WindowOptions& options,
+                                             std::string& error);
+  ~WindowSession();
+  // One frame, of a fixed duration or of the real time since the last one. False once the
+  // player closed the window.
+  bool frame(std::optional<float> fixedDt = std::nullopt);
+  // Draws the current state again and writes it as a PNG.
+  bool screenshot(const std::filesystem::path& file, std::string& error);
+  WindowRunReport report() const;
+  SdlWindow& window() { return *window_; }
+
+ private:
+  WindowSession() = default;
+  void draw();
+  Engine* engine_ = nullptr;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<AdOverlay> overlay_;
+  std::vector<double> frameMs_;
+  double drawCalls_ = 0, objects_ = 0;
+};
 
 // The OpenAL backend for installAudio, or null (silence, with a warning) when no sound
 // device opens at all.
 std::unique_ptr<AudioBackend> openSoundDevice();
 
-// Opens the window, installs the OpenGL renderer, and runs. Returns false with a reason when no
-// window opens.
-bool runWindowed(Engine& engine, const WindowRunOptions& options, std::string& error,
+// Opens the window and plays until the player quits. `afterFrame` (optional) runs after
+// each frame and may stop the loop by returning false. False with a reason when no window
+// opens.
+bool runWindowed(Engine& engine, const WindowOptions& options, std::string& error,
+                 const std::function<bool(WindowSession&, uint64_t frame)>& afterFrame = {},
                  WindowRunReport* report = nullptr);
-
-// The open window during runWindowed, for screenshots from hooks; null otherwise.
-SdlWindow* activeWindow();
 
 }  // namespace rw
