@@ -34,10 +34,16 @@ std::filesystem::path assetDir() { return RINGWAKE_ASSET_DIR; }
 
 namespace {
 
-bool installServices(Engine& engine, const Options& options, std::string& error) {
+bool installServices(Engine& engine, const Options& options, std::string& error,
+                     Platform& platform) {
 #ifdef RINGWAKE_INSTALL_ADS
   // The ad module's own reason already names the option and the entry at fault.
   if (options.ads && !configureOfflineAds(*options.ads, error)) return false;
+  if (platform.adsStayUntilClosed) {
+    offlineAdsSettings().autoCloseFullScreen = false;
+    // A short wait, as a real network would take, so the flows look as they will.
+    offlineAdsSettings().loadLatency = 0.3;
+  }
   installOfflineAds(engine);
 #else
   if (options.ads) {
@@ -49,7 +55,7 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
   installPhysics(engine);
 #endif
 #ifdef RINGWAKE_INSTALL_AUDIO
-  installAudio(engine);
+  installAudio(engine, std::move(platform.audio));
 #endif
 #ifdef RINGWAKE_INSTALL_RENDER
   installRender(engine);
@@ -64,20 +70,24 @@ bool installServices(Engine& engine, const Options& options, std::string& error)
 
 }  // namespace
 
-bool setUpEngine(Engine& engine, const Options& options, std::string& error) {
+bool setUpEngine(Engine& engine, const Options& options, std::string& error, Platform platform) {
   if (options.prefs)
     engine.setPrefs(std::make_unique<PreferenceStore>(PreferenceStore::openFile(*options.prefs)));
-  auto services = std::make_unique<AppServicesHeadless>();
+  std::unique_ptr<AppServicesHeadless> services;
+  if (platform.desktop)
+    services = std::make_unique<AppServicesDesktop>();
+  else
+    services = std::make_unique<AppServicesHeadless>();
   services->setNetworkReachable(options.networkReachable);
   services->setScreenSize(options.screen);
   engine.setApp(std::move(services));
   Random::setSeed(options.seed);
   engine.time().fixedDeltaTime = options.physicsStep;
-  if (options.record)
+  if (options.record && !platform.desktop)
     logWarning(
         "--record writes a replay of the window build's input; a headless run has no "
         "player input to record, so it is ignored");
-  if (!installServices(engine, options, error)) return false;
+  if (!installServices(engine, options, error, platform)) return false;
   registerGameScenes(engine, assetDir());
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 
 namespace rw::app {
@@ -15,7 +16,17 @@ namespace rw::app {
 // The folder that holds scenes/ and templates/.
 std::filesystem::path assetDir();
 
+struct Platform {
+  // The window build's desktop services (opening addresses, real network reachability)
+  // and sound device; headless runs use the recording twins.
+  bool desktop = false;
+  std::unique_ptr<AudioBackend> audio;
+  // The window build draws full-screen ads until the player closes them.
+  bool adsStayUntilClosed = false;
+};
+
 // False with the reason in `error` when an option cannot be honoured (a bad --ads list).
-bool setUpEngine(Engine& engine, const Options& options, std::string& error);
+bool setUpEngine(Engine& engine, const Options& options, std::string& error,
+                 Platform platform = {});
 
 }  // namespace rw::app

@@ -52,7 +52,12 @@ std::string optionsHelp() {
          "  --network reachable|unreachable   what network reachability answers (reachable)\n"
          "  --ads LIST             offline ad networks, e.g. admob=fill,startapp=nofill,\n"
          "                         lumo=unsupported,lumo-result=skipped (all fill, finished)\n"
-         "  --record FILE          (window build) write the session's input as a script\n";
+         "  --record FILE          (window build) write the session's input as a script\n"
+         "  --screenshot FILE      (window build) write a PNG of the window at the end\n"
+         "  --frames N             (window build) stop after N frames\n"
+         "  --stats                print the run's performance figures as a JSON line\n"
+         "\n"
+         "Without --headless the game opens its window; F11 toggles full screen.\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -114,6 +119,20 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (arg == "--record") {
       if (!value(v)) return false;
       out.record = v;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return false;
+      out.screenshot = v;
+    } else if (arg == "--frames") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      long long n = std::strtoll(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 1 || n > 100000000) {
+        error = "--frames takes a whole number from 1 to 100000000, not \"" + v + "\"";
+        return false;
+      }
+      out.frames = n;
+    } else if (arg == "--stats") {
+      out.stats = true;
     } else {
       error = "unknown option \"" + arg + "\" (--help lists the options)";
       return false;

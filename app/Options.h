@@ -23,6 +23,11 @@ struct Options {
   bool networkReachable = true;
   std::optional<std::string> ads;
   std::optional<std::string> record;
+  // Window build: write a PNG of the window after the last frame; stop after N frames.
+  std::optional<std::string> screenshot;
+  std::optional<long long> frames;
+  // Print the run's performance figures as one JSON line on standard output at the end.
+  bool stats = false;
 };
 
 // False with the reason in `error` on an unknown option, a missing or bad value.

@@ -114,7 +114,8 @@ const std::map<std::string, ScriptRunner::Handler>& ScriptRunner::handlers() {
       {"set", &ScriptRunner::cmdSet},
       {"prefs", &ScriptRunner::cmdPrefs},
       {"get", &ScriptRunner::cmdGet},
-      {"expect", &ScriptRunner::cmdExpect}};
+      {"expect", &ScriptRunner::cmdExpect},
+      {"screenshot", &ScriptRunner::cmdScreenshot}};
   return table;
 }
 
@@ -170,11 +171,22 @@ bool ScriptRunner::runLine(const std::string& raw, int lineNumber) {
 
 void ScriptRunner::stepFrames(long long n) {
   for (long long i = 0; i < n; ++i) {
-    engine_.frame(dt_);
+    if (frameStep_)
+      frameStep_();
+    else
+      engine_.frame(dt_);
     auto actions = std::move(afterNextFrame_);
     afterNextFrame_.clear();
     for (auto& a : actions) a();
   }
+}
+
+std::string ScriptRunner::cmdScreenshot(const Json& c) {
+  const Json& file = c["screenshot"];
+  if (!file.is_string() || file.get<std::string>().empty())
+    return "screenshot takes the path of the PNG file to write";
+  if (!screenshot_) return "screenshots need the window build: run without --headless";
+  return screenshot_(file.get<std::string>());
 }
 
 std::string ScriptRunner::cmdFrames(const Json& c) {

@@ -28,6 +28,14 @@ class ScriptRunner {
   bool runLine(const std::string& line, int lineNumber);
   bool anyExpectFailed() const { return expectFailed_; }
 
+  // The window build runs each frame through its window (events, frame, drawing) and can
+  // write screenshots; headless runs step the engine alone and have no screenshots.
+  void setFrameStep(std::function<void()> step) { frameStep_ = std::move(step); }
+  // Writes a PNG of the window; returns an error text, empty on success.
+  void setScreenshot(std::function<std::string(const std::string& file)> shot) {
+    screenshot_ = std::move(shot);
+  }
+
  private:
   using Handler = std::string (ScriptRunner::*)(const Json& command);
   static const std::map<std::string, Handler>& handlers();
@@ -52,6 +60,7 @@ class ScriptRunner {
   std::string cmdPrefs(const Json& c);
   std::string cmdGet(const Json& c);
   std::string cmdExpect(const Json& c);
+  std::string cmdScreenshot(const Json& c);
 
   std::string setComponentFields(const std::string& path, const Json& fields);
   std::string setObject(const std::string& path, const Json& c);
@@ -65,6 +74,8 @@ class ScriptRunner {
   // Input that must change after the next frame has run (the release of a tap).
   std::vector<std::function<void()>> afterNextFrame_;
   std::map<int, Vec2> lastTouch_;
+  std::function<void()> frameStep_;
+  std::function<std::string(const std::string&)> screenshot_;
 };
 
 }  // namespace rw::app

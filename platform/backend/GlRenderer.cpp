@@ -522,6 +522,7 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
   ++stats.drawCalls;
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 
   // Batches: renderers sharing a mesh and a material become one instanced draw.
   struct Batch {
@@ -661,6 +662,10 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
 
 void GlRenderer::Impl::flushUi() {
   if (uiVerts.empty()) return;
+  // 2D layers: no depth, drawn in order with blending.
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(uiProgram);
   glUniform2f(glGetUniformLocation(uiProgram, "uScreen"), screen.x, screen.y);
   glUniform1i(glGetUniformLocation(uiProgram, "uTex"), 0);
@@ -824,14 +829,7 @@ void GlRenderer::overlayText(const std::string& text, Rect r, float size, const 
   impl_->text(text, r, size, align, c);
 }
 
-void GlRenderer::overlayFlush() {
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  impl_->flushUi();
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
-}
+void GlRenderer::overlayFlush() { impl_->flushUi(); }
 
 void GlRenderer::renderFrame(Engine& engine, Vec2 size) {
   auto& m = *impl_;
@@ -853,13 +851,8 @@ void GlRenderer::renderFrame(Engine& engine, Vec2 size) {
   }
   if (rs) rs->setRenderingCamera(nullptr);
   glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   m.drawUi(engine);
   m.drawGui(engine);
-  glDisable(GL_BLEND);
-  glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace rw

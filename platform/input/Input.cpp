@@ -32,21 +32,41 @@ std::optional<TouchPhase> touchPhaseFromName(const std::string& name) {
   return std::nullopt;
 }
 
-void Input::feedKey(Key key, bool down) { pendingKeys_.emplace_back(key, down); }
-void Input::feedMousePosition(Vec2 p) { pendingMouse_ = p; }
-void Input::feedMouseButton(int b, bool down) {
-  if (b >= 0 && b < kMouseButtons) pendingButtons_.emplace_back(b, down);
+void Input::feedKey(Key key, bool down) {
+  if (observer_) observer_->onKey(key, down);
+  pendingKeys_.emplace_back(key, down);
 }
-void Input::feedMouseWheel(float d) { pendingWheel_ += d; }
-void Input::feedTouches(std::vector<Touch> t) { pendingTouches_ = std::move(t); }
-void Input::feedAcceleration(Vec3 g) { accel_ = g; }
+void Input::feedMousePosition(Vec2 p) {
+  if (observer_) observer_->onMousePosition(p);
+  pendingMouse_ = p;
+}
+void Input::feedMouseButton(int b, bool down) {
+  if (b < 0 || b >= kMouseButtons) return;
+  if (observer_) observer_->onMouseButton(b, down);
+  pendingButtons_.emplace_back(b, down);
+}
+void Input::feedMouseWheel(float d) {
+  if (observer_) observer_->onMouseWheel(d);
+  pendingWheel_ += d;
+}
+void Input::feedTouches(std::vector<Touch> t) {
+  if (observer_) observer_->onTouches(t);
+  pendingTouches_ = std::move(t);
+}
+void Input::feedAcceleration(Vec3 g) {
+  if (observer_) observer_->onAcceleration(g);
+  accel_ = g;
+}
 void Input::overrideAxis(const std::string& name, std::optional<float> v) {
   if (v)
     overrides_[name] = *v;
   else
     overrides_.erase(name);
 }
-void Input::feedGamepadAxis(const std::string& name, float v) { gamepad_[name] = v; }
+void Input::feedGamepadAxis(const std::string& name, float v) {
+  if (observer_) observer_->onGamepadAxis(name, v);
+  gamepad_[name] = v;
+}
 
 void Input::beginFrame() {
   frameEdges_.clear();

@@ -83,8 +83,24 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// Sees every platform event as it is fed in (the window build's recorder uses it).
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void onKey(Key, bool) {}
+  virtual void onMousePosition(Vec2) {}
+  virtual void onMouseButton(int, bool) {}
+  virtual void onMouseWheel(float) {}
+  virtual void onTouches(const std::vector<Touch>&) {}
+  virtual void onAcceleration(Vec3) {}
+  virtual void onGamepadAxis(const std::string&, float) {}
+};
+
 class Input {
  public:
+  // At most one observer; null removes it. Not owned.
+  void setObserver(InputObserver* observer) { observer_ = observer; }
+
   static constexpr int kMouseButtons = 3;
 
   // ---- Feeding (platform side). Takes effect at the next beginFrame. ----
@@ -164,6 +180,7 @@ class Input {
   std::optional<std::vector<Touch>> pendingTouches_;
   std::map<std::string, float> overrides_;
   std::map<std::string, float> gamepad_;
+  InputObserver* observer_ = nullptr;
 };
 
 }  // namespace rw
