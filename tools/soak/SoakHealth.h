@@ -1,0 +1,47 @@
+// SoakHealth: what a long run must keep true. Every object's transform stays finite; the
+// count of live objects and the resident memory, read at the same moment of every cycle,
+// stop climbing once the first cycle has warmed every cache and pool.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace rw::soak {
+
+// Resident memory of this process in KiB, from /proc/self/statm.
+size_t residentKiB();
+
+class SoakHealth {
+ public:
+  struct Sample {
+    int cycle;
+    size_t objects;
+    size_t residentKiB;
+  };
+
+  // `memorySlackKiB`: how far resident memory may rise past the second cycle's reading
+  // (allocator and sanitizer bookkeeping settle in steps, not smoothly).
+  explicit SoakHealth(size_t memorySlackKiB) : memorySlackKiB_(memorySlackKiB) {}
+
+  // The path and value of the first object whose world or local transform is not finite.
+  static std::optional<std::string> firstNonFinite(const Engine& engine);
+  // Live objects right now; the run's peak is kept.
+  void watchObjects(const Engine& engine);
+  void sampleCycle(int cycle, const Engine& engine);
+  // Empty when objects and memory held steady across the cycles sampled.
+  std::vector<std::string> growthProblems() const;
+
+  const std::vector<Sample>& samples() const { return samples_; }
+  size_t peakObjects() const { return peakObjects_; }
+
+ private:
+  size_t memorySlackKiB_;
+  size_t peakObjects_ = 0;
+  std::vector<Sample> samples_;
+};
+
+}  // namespace rw::soak
