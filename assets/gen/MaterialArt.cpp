@@ -1,0 +1,84 @@
+#include "assets/gen/MaterialArt.h"
+
+#include <map>
+
+#include "assets/gen/Palette.h"
+#include "platform/render/Texture.h"
+
+namespace rw {
+
+namespace {
+
+using namespace palette;
+
+struct MaterialSpec {
+  const char* shading;
+  Color color;
+  const char* texture;  // empty: none
+  float glossiness;
+  Color emission;
+};
+
+const std::map<std::string, MaterialSpec>& specs() {
+  const Color none = Color::black();
+  static const std::map<std::string, MaterialSpec> s = [&] {
+    std::map<std::string, MaterialSpec> m = {
+        {"water", {"water", kSeaShallow, "", 0.85f, none}},
+        {"water_deep", {"water", kSeaDeep, "", 0.85f, none}},
+        {"sand", {"lit", kSand, "", 0.1f, none}},
+        {"island", {"lit", Color::white(), "", 0.08f, none}},
+        {"rock", {"lit", Color::white(), "", 0.15f, none}},
+        {"palm", {"lit", Color::white(), "", 0.1f, none}},
+        {"ring", {"lit", Color::white(), "ring_stripes", 0.7f, {0.18f, 0.09f, 0.02f}}},
+        {"gate", {"lit", Color::white(), "", 0.4f, none}},
+        {"buoy", {"lit", Color::white(), "", 0.6f, none}},
+        {"wall", {"lit", Color::white(), "", 0.2f, none}},
+        {"fence", {"lit", Color::white(), "", 0.4f, none}},
+        {"rider", {"lit", Color::white(), "", 0.35f, none}},
+        {"jetski", {"lit", Color::white(), "paint0", 0.75f, none}},
+        {"start_light", {"lit", Color::white(), "", 0.3f, none}},
+        {"light_off", {"lit", Color{0.3f, 0.05f, 0.05f}, "", 0.8f, none}},
+        {"light_on", {"unlit", Color{1.f, 0.2f, 0.15f}, "", 0.8f, {0.4f, 0.05f, 0.02f}}},
+        {"light_go", {"unlit", Color{0.2f, 1.f, 0.35f}, "", 0.8f, {0.05f, 0.35f, 0.08f}}},
+        {"garage_floor", {"lit", Color::white(), "", 0.6f, none}},
+        {"aircraft", {"lit", Color::white(), "", 0.6f, none}},
+        {"terrain", {"lit", Color::white(), "", 0.05f, none}},
+        {"runway", {"lit", Color::white(), "", 0.1f, none}},
+        {"building", {"lit", Color::white(), "", 0.3f, none}},
+        {"missile", {"lit", Color::white(), "", 0.6f, none}},
+        {"bullet", {"unlit", Color{1.f, 0.9f, 0.4f}, "", 0.f, {0.5f, 0.4f, 0.1f}}},
+        {"explosion", {"transparent", Color{1.f, 1.f, 1.f, 0.85f}, "", 0.f, {0.6f, 0.3f, 0.05f}}},
+        {"heli", {"lit", Color::white(), "", 0.55f, none}},
+        {"rotor", {"lit", Color::white(), "", 0.3f, none}},
+        {"rotor_blur", {"transparent", Color{0.15f, 0.15f, 0.17f, 0.35f}, "", 0.f, none}},
+        {"prop", {"lit", Color::white(), "", 0.25f, none}}};
+    static const char* paints[] = {"paint0", "paint1", "paint2", "paint3", "paint4",
+                                   "paint5", "paint6", "paint7", "paint8", "paint9"};
+    for (const char* p : paints) m[p] = {"lit", Color::white(), p, 0.75f, none};
+    return m;
+  }();
+  return s;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> MaterialArt::make(const std::string& name, AssetLibrary& library) {
+  auto it = specs().find(name);
+  if (it == specs().end()) return nullptr;
+  const MaterialSpec& s = it->second;
+  auto m = std::make_shared<Material>(name);
+  m->shading = s.shading;
+  m->color = s.color;
+  m->glossiness = s.glossiness;
+  m->emission = s.emission;
+  if (*s.texture) m->mainTexture = library.find<Texture>(s.texture);
+  return m;
+}
+
+std::vector<std::string> MaterialArt::names() {
+  std::vector<std::string> out;
+  for (const auto& [name, spec] : specs()) out.push_back(name);
+  return out;
+}
+
+}  // namespace rw
