@@ -70,18 +70,20 @@ void RandomPlayer::clickButton(const Engine& engine, std::vector<json>& out) {
 
 void RandomPlayer::clickGui(const json& gui, size_t which, std::vector<json>& out) {
   std::vector<std::string> labels;
+  if (!gui.is_array()) return;
   for (const auto& item : gui)
     if (item.value("kind", "") == "button" && !item.value("text", "").empty())
       labels.push_back(item["text"]);
   if (!labels.empty()) out.push_back({{"gui_click", labels[which % labels.size()]}});
 }
 
-std::vector<json> RandomPlayer::nextFrame(const Engine& engine, const json& gui) {
+std::vector<json> RandomPlayer::nextFrame(const Engine& engine,
+                                          const std::function<json()>& readGui) {
   std::vector<json> out;
   pressKeys(out);
   usePointer(out);
   if (chance(0.012)) clickButton(engine, out);
-  if (gui.is_array() && chance(0.01)) clickGui(gui, pick(64), out);
+  if (chance(0.01)) clickGui(readGui(), pick(64), out);
   return out;
 }
 

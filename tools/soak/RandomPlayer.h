@@ -4,6 +4,7 @@
 // scripted-run commands, so whatever it does the real executable could be told to do.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -17,8 +18,10 @@ class RandomPlayer {
  public:
   explicit RandomPlayer(uint32_t seed) : random_(seed) {}
 
-  // The commands to run before the next frame. `gui` is the last `get gui` value.
-  std::vector<nlohmann::json> nextFrame(const Engine& engine, const nlohmann::json& gui);
+  // The commands to run before the next frame. `readGui` gives the GUI last drawn (a
+  // `get gui` value); it is asked only when the player means to click in it.
+  std::vector<nlohmann::json> nextFrame(const Engine& engine,
+                                        const std::function<nlohmann::json()>& readGui);
 
  private:
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }

@@ -166,10 +166,8 @@ class Soak {
                 {{"MenuManager.CurrentLevel", stage.level},
                  {"MenuManager.CurrentRings", rw::courseRingQuota(stage.level)}}}});
     command({{"load", stage.scene}});
-    json gui;
     for (int f = 0; f < stageFrames && !failed_; ++f) {
-      if (f % kGuiEvery == 0) gui = get("gui");
-      for (const auto& c : player_.nextFrame(engine_, gui)) command(c);
+      for (const auto& c : player_.nextFrame(engine_, [this] { return get("gui"); })) command(c);
       command({{"frames", 1}});
       ++frames_;
       health_.watchObjects(engine_);
