@@ -8,6 +8,17 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINGWAKE_WERROR=ON >/dev
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
+# The same engine, game and tests again with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer, into build-asan: every test, the scripted runs, the hostile
+# files, the ad fault matrix and a short soak. Any report aborts its process, which fails
+# its test and so the run. The window build and the benchmarks are left out: the window
+# tests run in the normal build above, and a benchmark under a sanitizer measures nothing.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINGWAKE_WERROR=ON \
+  -DRINGWAKE_SANITIZE=ON -DRINGWAKE_BENCH=OFF -DRINGWAKE_WINDOW=OFF >/dev/null
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
 # Fuzzers (clang's libFuzzer, with address and undefined-behaviour sanitizers): each runs
 # for a bounded time over its committed seed corpus; new inputs go to build/fuzz, never
 # into the corpus. A crash, a hang or a sanitizer report fails the run.
