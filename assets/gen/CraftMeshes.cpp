@@ -45,7 +45,7 @@ std::shared_ptr<Mesh> makeHull(const std::string& name) {
   for (Vec2& uv : kit.mesh().uvs) uv.y = 1.f - std::abs(2.f * uv.y - 1.f);
   // A rubbing strake and the jet nozzle stay unpainted in look (near-black tint).
   const size_t first = kit.mesh().positions.size();
-  kit.box({1.26f, 0.06f, 2.2f}, shade(kInk, 1.2f), {{0, 0.2f, -0.35f}});
+  kit.box({1.23f, 0.035f, 2.0f}, shade(kInk, 1.2f), {{0, 0.2f, -0.4f}});
   kit.cylinder(0.1f, 0.25f, kInk, {{0, -0.05f, -1.4f}, Quat::euler(90, 0, 0)}, 12);
   MeshKit::flatUv(kit.mesh(), first, {CraftMeshes::kMainPaintU, CraftMeshes::kMainPaintV});
   return kit.build();

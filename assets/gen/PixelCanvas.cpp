@@ -39,15 +39,32 @@ void PixelCanvas::draw(const Shape& s, const Paint& paint, float softness) {
   const int x1 = std::min(width_, int(std::ceil(b.x + b.width)));
   const int y1 = std::min(height_, int(std::ceil(b.y + b.height)));
   const float soft = std::max(softness, 0.01f);
-  for (int y = y0; y < y1; ++y)
+  const float edge = 0.5f * soft;
+  for (int y = y0; y < y1; ++y) {
+    // Distances change by at most a pixel per pixel, so one reading far outside (or deep
+    // inside) vouches for the next few pixels of the row without asking the shape again.
+    int clearAhead = 0, solidAhead = 0;
     for (int x = x0; x < x1; ++x) {
+      float cover = 1.f;
+      if (clearAhead > 0) {
+        --clearAhead;
+        continue;
+      }
+      if (solidAhead > 0) {
+        --solidAhead;
+      } else {
+        const float d = s.distance({float(x) + 0.5f, float(y) + 0.5f});
+        cover = clamp01(0.5f - d / soft);
+        if (d > edge) clearAhead = int(d - edge);
+        if (d < -edge) solidAhead = int(-d - edge);
+        if (cover <= 0.f) continue;
+      }
       const Vec2 p{float(x) + 0.5f, float(y) + 0.5f};
-      const float cover = clamp01(0.5f - s.distance(p) / soft);
-      if (cover <= 0.f) continue;
       Color& px = pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + size_t(x)];
       const Color src = paint(p);
       px = cover >= 1.f && src.a >= 1.f ? src : over(px, src, cover);
     }
+  }
 }
 
 void PixelCanvas::draw(const Shape& s, Color c, float softness) {

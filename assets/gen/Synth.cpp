@@ -131,7 +131,9 @@ void Synth::finish(std::vector<float>& buffer, float peak) {
   float loudest = 0;
   for (float& v : buffer) {
     if (!std::isfinite(v)) v = 0;
-    v = std::tanh(v);
+    // A rational tanh: the same gentle knee at a fraction of the cost.
+    const float x = std::clamp(v, -3.f, 3.f);
+    v = x * (27.f + x * x) / (27.f + 9.f * x * x);
     loudest = std::max(loudest, std::abs(v));
   }
   if (loudest <= 0) return;
