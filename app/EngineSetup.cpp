@@ -23,6 +23,10 @@
 #include "platform/ui/UiSystem.h"
 #define RINGWAKE_INSTALL_UI 1
 #endif
+#if defined(RINGWAKE_HAVE_ART) && __has_include("assets/gen/GameArt.h")
+#include "assets/gen/GameArt.h"
+#define RINGWAKE_INSTALL_ART 1
+#endif
 #if defined(RINGWAKE_HAVE_ADS) && __has_include("platform/ads/OfflineAds.h")
 #include "platform/ads/OfflineAds.h"
 #define RINGWAKE_INSTALL_ADS 1
@@ -53,6 +57,10 @@ bool installServices(Engine& engine, const Options& options, std::string& error,
 #endif
 #ifdef RINGWAKE_INSTALL_PHYSICS
   installPhysics(engine);
+#endif
+#ifdef RINGWAKE_INSTALL_ART
+  // Every scene can name the game's art, whichever scene the run starts in.
+  installGameArt(engine);
 #endif
 #ifdef RINGWAKE_INSTALL_AUDIO
   installAudio(engine, std::move(platform.audio));
