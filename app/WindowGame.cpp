@@ -96,6 +96,9 @@ int runWindowGame(const Options& options) {
 
   double firstFrameSeconds = 0;
   double peakResidentMb = 0;
+  // The race is what the performance figures are about: its load time and its memory.
+  double raceLoadSeconds = 0, raceResidentMb = 0;
+  uint64_t seenGeneration = engine.sceneGeneration();
   bool open = true;
   auto step = [&] {
     if (!open) return;
@@ -103,8 +106,15 @@ int runWindowGame(const Options& options) {
     if (recorder) recorder->frameDone();
     if (firstFrameSeconds == 0)
       firstFrameSeconds = std::chrono::duration<double>(clock::now() - started).count();
-    if (engine.time().frameCount % 30 == 0)
-      peakResidentMb = std::max(peakResidentMb, residentMegabytes());
+    if (engine.sceneGeneration() != seenGeneration) {
+      seenGeneration = engine.sceneGeneration();
+      if (engine.activeSceneIndex() == 2) raceLoadSeconds = engine.lastLoadSeconds();
+    }
+    if (engine.time().frameCount % 30 == 0) {
+      double mb = residentMegabytes();
+      peakResidentMb = std::max(peakResidentMb, mb);
+      if (engine.activeSceneIndex() == 2) raceResidentMb = std::max(raceResidentMb, mb);
+    }
   };
 
   int status = 0;
@@ -154,6 +164,8 @@ int runWindowGame(const Options& options) {
                                   {"drawCallsPerFrame", r.meanDrawCalls},
                                   {"objectsDrawnPerFrame", r.meanObjectsDrawn},
                                   {"firstFrameSeconds", firstFrameSeconds},
+                                  {"raceLoadSeconds", raceLoadSeconds},
+                                  {"raceResidentMb", raceResidentMb},
                                   {"peakResidentMb",
                                    std::max(peakResidentMb, residentMegabytes())}}}}
                      .dump()

@@ -29,7 +29,7 @@ struct SdlWindow::State {
   bool pressTaken = false;
   Vec2 mouse{};
   std::map<SDL_FingerID, int> fingerIds;
-  float leftStickX = 0, leftStickY = 0;
+  float leftStickX = 0, leftStickY = 0, rightStickX = 0, rightStickY = 0;
   bool triggerW = false, triggerS = false;
   int arrowTilt = 0;  // -1 left, +1 right
   float keyTilt = 0;  // eases towards arrowTilt so a key tilt feels like turning a device
@@ -240,6 +240,8 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
         switch (e.caxis.axis) {
           case SDL_CONTROLLER_AXIS_LEFTX: s.leftStickX = v; break;
           case SDL_CONTROLLER_AXIS_LEFTY: s.leftStickY = -v; break;
+          case SDL_CONTROLLER_AXIS_RIGHTX: s.rightStickX = v; break;
+          case SDL_CONTROLLER_AXIS_RIGHTY: s.rightStickY = -v; break;
           case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
             bool held = v > 0.3f;
             if (held != s.triggerW) input.feedKey(Key::W, held);
@@ -284,6 +286,8 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
   input.feedTouches(std::move(touches));
   input.feedGamepadAxis("Horizontal", s.leftStickX);
   input.feedGamepadAxis("Vertical", s.leftStickY);
+  input.feedGamepadAxis("Right Stick X", s.rightStickX);
+  input.feedGamepadAxis("Right Stick Y", s.rightStickY);
   // Tilt: the stick when it is moved, else the arrow keys eased in over a fraction of a second.
   s.keyTilt = moveTowards(s.keyTilt, static_cast<float>(s.arrowTilt) * 0.8f, 0.08f);
   float tilt = s.leftStickX != 0 ? s.leftStickX : s.keyTilt;

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 
@@ -622,6 +623,7 @@ void Engine::performLoad() {
 }
 
 bool Engine::applyLoad(const SceneEntry& entry) {
+  auto started = std::chrono::steady_clock::now();
   std::string error;
   std::function<void(Engine&)> build;
   try {
@@ -645,6 +647,7 @@ bool Engine::applyLoad(const SceneEntry& entry) {
   }
   endBuild();
   for (auto& s : subsystems_) s->sceneLoaded();
+  lastLoadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return true;
 }
 

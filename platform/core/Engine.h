@@ -173,6 +173,8 @@ class Engine {
   int activeSceneIndex() const { return activeIndex_; }
   const std::string& activeSceneName() const { return activeName_; }
   uint64_t sceneGeneration() const { return sceneGeneration_; }
+  // Real seconds the last scene load took, from validation to the last onCreate.
+  double lastLoadSeconds() const { return lastLoadSeconds_; }
 
   // ---- Scheduled and timed operations, messages ----
   void invoke(Behaviour& owner, const std::string& op, float delay);
@@ -284,6 +286,7 @@ class Engine {
   int activeIndex_ = -1;
   std::string activeName_;
   uint64_t sceneGeneration_ = 0;
+  double lastLoadSeconds_ = 0;
 };
 
 }  // namespace rw
