@@ -1,0 +1,191 @@
+// The scripted tour in the real window on the virtual display: every screenshot must
+// show what the player would see at that moment — the menu's buttons, the craft where
+// the race camera looks, the clock and the ring counter, the level-complete panel.
+// Where each thing should be is read from the live game when the picture is taken.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/EngineSetup.h"
+#include "app/ScriptRunner.h"
+#include "platform/backend/WindowLoop.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+using namespace rw;
+
+namespace {
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;  // RGBA, rows top to bottom
+  bool load(const std::string& file) {
+    int n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!data) return false;
+    px.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    return true;
+  }
+  // Mean colour and the share of near-white pixels in a rectangle given bottom-left based.
+  struct Stats {
+    double r = 0, g = 0, b = 0, luma = 0, spread = 0, white = 0;
+  };
+  Stats stats(Rect r) const {
+    Stats s;
+    int x0 = std::max(0, int(r.x)), x1 = std::min(w, int(r.x + r.width));
+    int y0 = std::max(0, int(r.y)), y1 = std::min(h, int(r.y + r.height));
+    double n = 0, sumSq = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+        s.r += p[0];
+        s.g += p[1];
+        s.b += p[2];
+        s.luma += l;
+        sumSq += l * l;
+        if (p[0] > 225 && p[1] > 225 && p[2] > 225) s.white += 1;
+        n += 1;
+      }
+    if (n == 0) return s;
+    s.r /= n;
+    s.g /= n;
+    s.b /= n;
+    s.luma /= n;
+    s.spread = std::sqrt(std::max(0.0, sumSq / n - s.luma * s.luma));
+    s.white /= n;
+    return s;
+  }
+};
+
+double colourDistance(const Image::Stats& a, const Image::Stats& b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                   (a.b - b.b) * (a.b - b.b));
+}
+
+// What the game says should be in a picture when it is taken.
+struct Expected {
+  std::vector<Rect> buttons;
+  std::vector<Rect> texts;
+  std::optional<Vec2> craft;
+  std::optional<Rect> panel;
+};
+
+Rect rectOf(Engine& e, const std::string& name) {
+  SceneObject* o = e.findActiveObject(name);
+  if (!o) return {};
+  auto* r = o->getComponent<UiRect>();
+  return r ? r->screenRect() : Rect{};
+}
+
+class WindowTour : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!SdlWindow::displayAvailable())
+      GTEST_SKIP() << "no display; CTest runs this under xvfb-run";
+    dir = std::filesystem::temp_directory_path() / "ringwake-window-tour";
+    std::filesystem::create_directories(dir);
+    app::Options options;
+    app::Platform platform;
+    platform.audio = openSoundDevice();
+    ASSERT_TRUE(app::setUpEngine(engine, options, why, std::move(platform))) << why;
+    session = WindowSession::open(engine, WindowOptions{.vsync = false, .frameCap = 0}, why);
+    ASSERT_NE(session, nullptr) << why;
+    ASSERT_TRUE(engine.loadSceneNow("0"));
+  }
+
+  Expected expectedFor(const std::string& shot) {
+    Expected x;
+    if (shot == "menu.png") {
+      if (SceneObject* menu = engine.findActiveObject("MainPanel"))
+        for (Transform* c : menu->transform().children())
+          if (c->object().activeInHierarchy() && c->object().getComponent<UiButton>())
+            x.buttons.push_back(c->object().getComponent<UiRect>()->screenRect());
+    }
+    if (shot == "race.png") {
+      if (SceneObject* boat = engine.findObject("Boat"); boat && Camera::main()) {
+        Vec3 s = Camera::main()->worldToScreenPoint(boat->transform().position());
+        if (s.z > 0) x.craft = Vec2{s.x, s.y};
+      }
+      x.texts = {rectOf(engine, "Clock"), rectOf(engine, "RingCounter")};
+    }
+    if (shot == "complete.png") x.panel = rectOf(engine, "CompletePanel");
+    return x;
+  }
+
+  Engine engine;
+  std::unique_ptr<WindowSession> session;
+  std::filesystem::path dir;
+  std::map<std::string, Expected> shots;
+};
+
+}  // namespace
+
+TEST_F(WindowTour, ScreenshotsShowTheMenuTheCraftTheClockAndTheCompletePanel) {
+  std::ostringstream out;
+  app::ScriptRunner runner(engine, 1.f / 60.f, out);
+  runner.setFrameStep([&] { session->frame(1.f / 60.f); });
+  runner.setScreenshot([&](const std::string& file) {
+    std::string why;
+    if (!session->screenshot(dir / file, why)) return why;
+    shots[file] = expectedFor(file);
+    return std::string();
+  });
+  std::ifstream script(RINGWAKE_TOUR_SCRIPT);
+  ASSERT_TRUE(script.good());
+  ASSERT_EQ(runner.run(script), app::ScriptRunner::kOk) << out.str();
+
+  for (const char* name : {"menu.png", "garage.png", "levels.png", "race.png", "complete.png"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(shots.count(name));
+    Image img;
+    ASSERT_TRUE(img.load((dir / name).string()));
+    EXPECT_EQ(img.w, 1280);
+    EXPECT_EQ(img.h, 720);
+    EXPECT_GT(img.stats({0, 0, 1280, 720}).spread, 12.0) << "the picture is not a flat colour";
+  }
+
+  Image menu;
+  ASSERT_TRUE(menu.load((dir / "menu.png").string()));
+  const Expected& m = shots["menu.png"];
+  ASSERT_GE(m.buttons.size(), 3u) << "the main panel has its buttons";
+  for (Rect b : m.buttons) {
+    auto inside = menu.stats(b);
+    // The button stands out from the backdrop beside it, and carries a light label.
+    Rect beside{b.x + b.width * 1.6f, b.y, b.width * 0.5f, b.height};
+    if (beside.x + beside.width > 1280) beside.x = b.x - b.width * 1.1f;
+    EXPECT_GT(colourDistance(inside, menu.stats(beside)), 15.0)
+        << "button at " << b.x << "," << b.y;
+    EXPECT_GT(inside.white + inside.spread / 255.0, 0.02) << "a label on the button";
+  }
+
+  Image race;
+  ASSERT_TRUE(race.load((dir / "race.png").string()));
+  const Expected& r = shots["race.png"];
+  ASSERT_TRUE(r.craft.has_value()) << "the craft is in front of the race camera";
+  Rect craft{r.craft->x - 30, r.craft->y - 30, 60, 60};
+  Rect water{r.craft->x < 640 ? r.craft->x + 300 : r.craft->x - 360, r.craft->y - 30, 60, 60};
+  EXPECT_GT(colourDistance(race.stats(craft), race.stats(water)), 12.0)
+      << "the craft differs from the water beside it";
+  for (Rect t : r.texts) {
+    ASSERT_GT(t.width, 0.f) << "clock and ring counter are on screen";
+    EXPECT_GT(race.stats(t).white, 0.01) << "text drawn at " << t.x << "," << t.y;
+  }
+
+  Image complete;
+  ASSERT_TRUE(complete.load((dir / "complete.png").string()));
+  const Expected& c = shots["complete.png"];
+  ASSERT_TRUE(c.panel.has_value());
+  ASSERT_GT(c.panel->width, 0.f) << "the level-complete panel is up";
+  EXPECT_GT(complete.stats(*c.panel).spread, 8.0) << "the panel shows its content";
+}
