@@ -139,16 +139,22 @@ void Engine::dispatch(Hook hook) {
 
 void Engine::dispatchGui() { dispatch(Hook::Gui); }
 
-void Engine::deliverCollision(SceneObject& to, Hook hook, const Collision& c) {
+namespace {
+// The behaviours of an object that take a hook, copied: a hook may add components.
+std::vector<Ref<Behaviour>> hookTargets(SceneObject& to, Hook hook) {
   HookMask bit = hookBit(hook);
-  Ref<SceneObject> alive(&to);
-  // Copy: a hook may add components to the object.
   std::vector<Ref<Behaviour>> targets;
   for (auto& comp : to.components()) {
     auto* b = dynamic_cast<Behaviour*>(comp.get());
     if (b && b->typeInfo() && (b->typeInfo()->hooks & bit)) targets.emplace_back(b);
   }
-  for (auto& ref : targets) {
+  return targets;
+}
+}  // namespace
+
+void Engine::deliverCollision(SceneObject& to, Hook hook, const Collision& c) {
+  Ref<SceneObject> alive(&to);
+  for (auto& ref : hookTargets(to, hook)) {
     Behaviour* b = ref.get();
     if (!b || !alive || !b->started_ || !b->isActiveAndEnabled()) continue;
     if (hook == Hook::CollisionBegin)
@@ -159,14 +165,8 @@ void Engine::deliverCollision(SceneObject& to, Hook hook, const Collision& c) {
 }
 
 void Engine::deliverTrigger(SceneObject& to, Hook hook, Collider& other) {
-  HookMask bit = hookBit(hook);
   Ref<SceneObject> alive(&to);
-  std::vector<Ref<Behaviour>> targets;
-  for (auto& comp : to.components()) {
-    auto* b = dynamic_cast<Behaviour*>(comp.get());
-    if (b && b->typeInfo() && (b->typeInfo()->hooks & bit)) targets.emplace_back(b);
-  }
-  for (auto& ref : targets) {
+  for (auto& ref : hookTargets(to, hook)) {
     Behaviour* b = ref.get();
     if (!b || !alive || !b->started_) continue;
     // An end is still told to a behaviour whose object just went inactive.
@@ -370,29 +370,27 @@ void Engine::objectActivationChanged(SceneObject& o) {
   if (o.activeInHierarchy() && buildDepth_ == 0 && !pendingCreate_.empty()) runPendingCreates();
 }
 
-void Engine::objectRenamed(SceneObject& o, const std::string& oldName) {
-  auto it = byName_.find(oldName);
-  if (it != byName_.end()) {
+namespace {
+// Moves an object from one key of a name or tag index to another, keeping creation order.
+void reindex(std::unordered_map<std::string, std::vector<SceneObject*>>& index,
+             const std::string& oldKey, const std::string& newKey, SceneObject& o) {
+  if (auto it = index.find(oldKey); it != index.end()) {
     eraseValue(it->second, &o);
-    if (it->second.empty()) byName_.erase(it);
+    if (it->second.empty()) index.erase(it);
   }
-  // Keep creation order within the new name's list.
-  auto& list = byName_[o.name()];
+  auto& list = index[newKey];
   auto pos = std::lower_bound(list.begin(), list.end(), &o,
                               [](SceneObject* a, SceneObject* b) { return a->id() < b->id(); });
   list.insert(pos, &o);
 }
+}  // namespace
+
+void Engine::objectRenamed(SceneObject& o, const std::string& oldName) {
+  reindex(byName_, oldName, o.name(), o);
+}
 
 void Engine::objectRetagged(SceneObject& o, const std::string& oldTag) {
-  auto it = byTag_.find(oldTag);
-  if (it != byTag_.end()) {
-    eraseValue(it->second, &o);
-    if (it->second.empty()) byTag_.erase(it);
-  }
-  auto& list = byTag_[o.tag()];
-  auto pos = std::lower_bound(list.begin(), list.end(), &o,
-                              [](SceneObject* a, SceneObject* b) { return a->id() < b->id(); });
-  list.insert(pos, &o);
+  reindex(byTag_, oldTag, o.tag(), o);
 }
 
 void Engine::objectReparented(SceneObject& o, Transform* oldParent) {
@@ -647,7 +645,8 @@ bool Engine::applyLoad(const SceneEntry& entry) {
   }
   endBuild();
   for (auto& s : subsystems_) s->sceneLoaded();
-  lastLoadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  lastLoadSeconds_ =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return true;
 }
 

@@ -90,6 +90,18 @@ std::string readPath(const Json& j, std::string& path) {
   return "expected a reference {\"path\": ...} or null";
 }
 
+std::string readNamed(const Json& j, const char* key, std::string& name) {
+  if (j.is_string()) {
+    name = j.get<std::string>();
+    return {};
+  }
+  if (j.is_object() && j.contains(key) && j[key].is_string()) {
+    name = j[key].get<std::string>();
+    return {};
+  }
+  return std::string("expected a name or {\"") + key + "\": name}";
+}
+
 std::string Codec<int32_t>::read(const Json& j, int32_t* out, RefResolver&) {
   if (!j.is_number()) return "expected an integer";
   double d = j.get<double>();
@@ -188,13 +200,7 @@ std::string Codec<std::shared_ptr<Template>>::read(const Json& j, std::shared_pt
     return {};
   }
   std::string name;
-  if (j.is_string()) {
-    name = j.get<std::string>();
-  } else if (j.is_object() && j.contains("template") && j["template"].is_string()) {
-    name = j["template"].get<std::string>();
-  } else {
-    return "expected a template name or {\"template\": name}";
-  }
+  if (auto e = readNamed(j, "template", name); !e.empty()) return e;
   auto t = r.resolveTemplate(name);
   if (!t) return "no template named \"" + name + "\"";
   if (out) *out = t;

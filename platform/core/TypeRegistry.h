@@ -147,6 +147,8 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 std::string readPath(const Json& j, std::string& path);
+// A name given as a text or as {key: name} (key "asset" or "template").
+std::string readNamed(const Json& j, const char* key, std::string& name);
 
 template <>
 struct Codec<Ref<SceneObject>> {
@@ -202,13 +204,7 @@ struct Codec<std::shared_ptr<A>,
       return {};
     }
     std::string name;
-    if (j.is_string()) {
-      name = j.get<std::string>();
-    } else if (j.is_object() && j.contains("asset") && j["asset"].is_string()) {
-      name = j["asset"].get<std::string>();
-    } else {
-      return "expected an asset name or {\"asset\": name}";
-    }
+    if (auto e = readNamed(j, "asset", name); !e.empty()) return e;
     std::type_index kind(typeid(A));
     auto a = std::dynamic_pointer_cast<A>(r.resolveAsset(kind, name));
     if (!a) return "no " + AssetLibrary::kindName(kind) + " named \"" + name + "\"";
