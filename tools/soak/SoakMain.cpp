@@ -2,7 +2,8 @@
 // start scene, the front end, the race on each of the ten courses, air combat and the
 // helicopter. The game is set up and driven exactly as `ringwake --headless --script`
 // does; the player is RandomPlayer. Prints one JSON line per cycle and a summary; exits 1
-// on a non-finite transform or on live objects or memory that climb between cycles.
+// on a non-finite transform, an error in the log, or live objects or memory that climb
+// between cycles.
 //
 //   ringwake_soak [--frames N] [--cycles N] [--stage-seconds S] [--seed N]
 //                 [--memory-slack-mib M] [--ads LIST] [--prefs FILE]
@@ -116,6 +117,9 @@ class Soak {
     }
     if (!failed_) sample(cycles + 1);
     for (const auto& p : health_.growthProblems()) fail(p);
+    // The game logs at error level only when something went wrong: a scene that would not
+    // load, an exception caught at a hook.
+    if (logErrors_ > 0) fail(std::to_string(logErrors_) + " errors in the log");
     return summary(cycles);
   }
 
