@@ -90,8 +90,9 @@ TEST_F(DamageAndDeathTest, OnlyThePlayersKillsScore) {
   EXPECT_EQ(gm->Killed, 1);
   Ref<SceneObject> late = enemy();
   frames(1);
+  const DamagePackage package{100, player};  // made while its owner still lives
   engine.destroyImmediate(player);
-  DamagePackage{100, player}.sendTo(*late);  // the package's owner is gone
+  package.sendTo(*late);  // the package's owner is gone
   EXPECT_EQ(gm->Score, 250);
 }
 
