@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "frontend/FrontendArt.h"
+#include "assets/gen/GameArt.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
 #include "platform/ads/OfflineAds.h"
@@ -33,12 +33,12 @@ class FrontendSceneTest : public ::testing::Test {
     installAudio(engine);
     installUi(engine);
     installOfflineAds(engine, OfflineAdsSettings{});
+    installGameArt(engine);
     scene::setDefaultTemplateDir(kAssets / "templates");
     engine.registerScene(scene::sceneFileEntry(0, "start", kAssets / "scenes/start.json"));
     engine.registerScene(scene::sceneFileEntry(1, "frontend", kAssets / "scenes/frontend.json"));
   }
   MenuManager& loadFrontEnd() {
-    FrontendArt::addTo(engine.assets());
     EXPECT_TRUE(engine.loadSceneNow("1")) << errors();
     engine.frame(kDt);
     MenuManager* m = engine.findComponent<MenuManager>(true);
@@ -81,19 +81,54 @@ TEST_F(FrontendSceneTest, TheSceneGivesTheMenuEverythingItUses) {
   for (auto& p : m.MenuPanel) shown += p->activeSelf() ? '1' : '0';
   EXPECT_EQ(shown, "10000000");
   ASSERT_EQ(m.Sounds.size(), 6u);
-  for (auto& s : m.Sounds) EXPECT_TRUE(s);
+  const char* switchImages[] = {"icon_sound_on",  "icon_sound_off", "icon_music_on",
+                                "icon_music_off", "icon_tilt_off",  "icon_tilt_on"};
+  for (size_t i = 0; i < 6; ++i) {
+    ASSERT_TRUE(m.Sounds[i]);
+    EXPECT_EQ(m.Sounds[i]->name(), switchImages[i]) << "image " << i;
+  }
   EXPECT_EQ(m.Music1->getComponent<UiImage>()->sprite, m.Sounds[MenuManager::MusicOnImage]);
   EXPECT_EQ(m.ControlButton->getComponent<UiImage>()->sprite, m.Sounds[MenuManager::TiltOffImage]);
-  ASSERT_EQ(m.Textures.size(), 4u);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(m.Textures[size_t(i)]->name(), "paint" + std::to_string(i));
+  // The same ten paints, in the same order, as the race wears.
+  ASSERT_EQ(m.Textures.size(), 10u);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(m.Textures[size_t(i)]->name(), "paint" + std::to_string(i));
   ASSERT_EQ(m.JetSkiPart.size(), 2u);
   for (auto& part : m.JetSkiPart) EXPECT_NE(part->getComponent<MeshRenderer>(), nullptr);
-  EXPECT_NE(m.Music->getComponent<AudioSource>(), nullptr);
+  auto* music = m.Music->getComponent<AudioSource>();
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(music->clip);
+  EXPECT_EQ(music->clip->name(), "menu_music");
+  EXPECT_TRUE(music->loop);
   EXPECT_NE(m.ButtonClick->getComponent<AudioSource>(), nullptr);
   ASSERT_TRUE(m.Button);
   EXPECT_EQ(m.Button->name(), "Button");
   EXPECT_EQ(m.StoreAddress.rfind("https://", 0), 0u);
   EXPECT_TRUE(isOpenableAddress(m.StoreAddress));
+}
+
+TEST_F(FrontendSceneTest, TheGarageCraftWearsTheChosenPaintOnBothParts) {
+  MenuManager& m = loadFrontEnd();
+  m.GarageClick();
+  for (int step = 0; step < 3; ++step) m.RightTextureClick();
+  for (auto& part : m.JetSkiPart) {
+    auto* renderer = part->getComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer->mesh);
+    EXPECT_EQ(renderer->material().mainTexture, m.Textures[3]) << part->path();
+  }
+  EXPECT_TRUE(m.JetSki->activeInHierarchy());
+}
+
+TEST_F(FrontendSceneTest, LevelsNotReachedShowTheirPadlock) {
+  engine.prefs().setInt("LevelsCompleted", 3);
+  MenuManager& m = loadFrontEnd();
+  m.MissionsClick();
+  engine.frame(kDt);
+  for (int i = 0; i < kCourseCount; ++i) {
+    Transform* lock = m.LevelSelectionpanel->child(size_t(i))->transform().find("Lock");
+    ASSERT_NE(lock, nullptr) << "level " << i;
+    EXPECT_EQ(lock->object().activeInHierarchy(), i > 3) << "level " << i;
+  }
 }
 
 TEST_F(FrontendSceneTest, TheStartSceneBringsTheAdManagerAndGoesOnToTheFrontEnd) {
