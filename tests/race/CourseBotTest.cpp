@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "app/EngineSetup.h"
-#include "frontend/FrontendArt.h"
 #include "platform/core/Log.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
@@ -30,8 +29,6 @@ class CourseRun {
     LogRecord::instance().setEcho(false);
     std::string error;
     EXPECT_TRUE(app::setUpEngine(engine, app::Options{}, error)) << error;
-    // The start scene adds the front end's art on the way to every race.
-    FrontendArt::addTo(engine.assets());
   }
 
   // Races one level; with `drive` off the craft is left idle.

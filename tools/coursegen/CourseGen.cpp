@@ -84,81 +84,161 @@ Json fullScreen() {
   return Json{{"anchorMin", vec2(0, 0)}, {"anchorMax", vec2(1, 1)}, {"size", vec2(0, 0)}};
 }
 
+const Json kWhite = color(1, 1, 1);
+const Json kInk = color(0.06f, 0.12f, 0.25f);  // dark text on the light cards
+
+struct TextStyle {
+  int fontSize = 30;
+  Json tint = kWhite;
+  bool bold = false;
+  const char* alignment = "middle-center";
+};
+
 Json text(const std::string& name, const std::string& words, Vec2 anchor, Vec2 offset, Vec2 size,
-          int fontSize) {
+          const TextStyle& style) {
   Json o = object(name);
   add(o, "UiRect", rect(anchor, offset, size));
-  add(o, "UiText", Json{{"text", words}, {"fontSize", fontSize}});
+  Json fields{{"text", words}, {"fontSize", style.fontSize}, {"color", style.tint}};
+  if (style.bold) fields["bold"] = true;
+  if (std::string(style.alignment) != "middle-center") fields["alignment"] = style.alignment;
+  add(o, "UiText", std::move(fields));
   return o;
 }
 
-Json image(const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, Json tint) {
+// A picture; decorations let the pointer through to what lies under them.
+Json image(const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size, const std::string& sprite,
+           Json tint = kWhite, bool takesPointer = false) {
   Json o = object(name);
   add(o, "UiRect", rect(anchor, offset, size));
-  add(o, "UiImage", Json{{"color", std::move(tint)}});
+  Json fields{{"sprite", asset(sprite)}, {"color", std::move(tint)}};
+  if (!takesPointer) fields["raycastTarget"] = false;
+  add(o, "UiImage", std::move(fields));
   return o;
 }
 
-// A button with a label; `click` is bound to onClick.
+// A pill button with an icon at its left end and a label; `click` is bound to onClick.
 Json clickButton(const std::string& name, const std::string& label, const std::string& click,
-                 Vec2 anchor, Vec2 offset, Vec2 size = {260, 70}) {
-  Json o = image(name, anchor, offset, size, color(0.1f, 0.35f, 0.6f, 0.9f));
+                 const std::string& pill, const std::string& icon, Vec2 offset,
+                 Vec2 size = {330, 88}) {
+  Json o = image(name, {0.5f, 0.5f}, offset, size, pill, kWhite, true);
   add(o, "UiButton", Json{{"onClick", Json::array({binding(click)})}});
-  child(o, text("Label", label, {0.5f, 0.5f}, {0, 0}, size, 30));
+  child(o, image("Icon", {0, 0.5f}, {size.y * 0.55f, 0}, {size.y * 0.8f, size.y * 0.8f}, icon));
+  child(o, text("Label", label, {0.5f, 0.5f}, {size.y * 0.3f, 2}, {size.x - size.y, size.y},
+                {.fontSize = 34, .bold = true}));
+  return o;
+}
+
+// A round icon button bound to `click`.
+Json iconButton(const std::string& name, const std::string& icon, const std::string& click,
+                Vec2 anchor, Vec2 offset, float size) {
+  Json o = image(name, anchor, offset, {size, size}, icon, kWhite, true);
+  add(o, "UiButton", Json{{"onClick", Json::array({binding(click)})}});
   return o;
 }
 
 // A hold button: pressed calls `<op>Down`, released `<op>Up`.
-Json holdButton(const std::string& name, const std::string& label, const std::string& op,
-                Vec2 anchor, Vec2 offset, Vec2 size) {
-  Json o = image(name, anchor, offset, size, color(1, 1, 1, 0.35f));
+Json holdButton(const std::string& name, const std::string& icon, const std::string& op,
+                Vec2 anchor, Vec2 offset, float size) {
+  Json o = image(name, anchor, offset, {size, size}, icon, color(1, 1, 1, 0.92f), true);
   add(o, "UiButton",
       Json{{"onPointerDown", Json::array({binding(op + "Down")})},
            {"onPointerUp", Json::array({binding(op + "Up")})}});
-  child(o, text("Label", label, {0.5f, 0.5f}, {0, 0}, size, 28));
   return o;
 }
 
-Json panel(const std::string& name, const std::string& title, bool active) {
+// A dialog: the race dimmed behind a card with its title. The card comes first so the
+// panel's own buttons (its direct children) draw on top of it.
+Json panel(const std::string& name, const std::string& title, Vec2 card = {620, 430},
+           float cardY = 40) {
   Json o = object(name);
-  if (!active) o["active"] = false;
+  o["active"] = false;
   add(o, "UiRect", fullScreen());
-  add(o, "UiImage", Json{{"color", color(0, 0, 0, 0.55f)}, {"raycastTarget", false}});
-  if (!title.empty()) child(o, text("Title", title, {0.5f, 0.5f}, {0, 180}, {800, 90}, 56));
+  add(o, "UiImage",
+      Json{{"sprite", asset("ui_white")},
+           {"color", color(0.02f, 0.06f, 0.16f, 0.5f)},
+           {"raycastTarget", false}});
+  child(o, image("Card", {0.5f, 0.5f}, {0, cardY}, card, "ui_panel"));
+  if (!title.empty())
+    child(o, text("Title", title, {0.5f, 0.5f}, {0, cardY + card.y / 2 - 70}, {card.x - 60, 80},
+                  {.fontSize = 52, .bold = true}));
   return o;
+}
+
+// The clock and the ring counter sit on dark plates with a caption; the texts stay
+// direct children of the in-race panel where the race and the scripted runs find them.
+void hudPlate(Json& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+              Vec2 offset, Vec2 size) {
+  child(parent, image(name + "Plate", anchor, offset, size, "ui_panel_dark"));
+  child(parent, text(name + "Caption", caption, anchor, {offset.x, offset.y + size.y / 2 - 16},
+                     {size.x, 24}, {.fontSize = 20, .tint = color(0.55f, 0.95f, 0.95f)}));
 }
 
 Json inRacePanel() {
   Json p = object("InRacePanel");
   add(p, "UiRect", fullScreen());
-  child(p, holdButton("TurnLeft", "<", "TurnLeft", {0, 0}, {120, 120}, {170, 170}));
-  child(p, holdButton("TurnRight", ">", "TurnRight", {0, 0}, {320, 120}, {170, 170}));
-  child(p, holdButton("Accelerate", "GO", "Speed", {1, 0}, {-120, 140}, {170, 190}));
-  child(p, holdButton("Brake", "BRAKE", "Brake", {1, 0}, {-310, 100}, {150, 120}));
-  child(p, holdButton("Reverse", "REV", "Decelerate", {1, 0}, {-120, 330}, {150, 110}));
-  child(p, clickButton("SteeringSwitch", "Tilt / Buttons", "ControlTransfer", {0, 1}, {150, -55},
-                       {260, 70}));
-  child(p, clickButton("PauseButton", "||", "Pause", {1, 1}, {-60, -55}, {80, 80}));
-  Json& dial = child(
-      p, image("Speedometer", {0.5f, 0}, {0, 100}, {190, 190}, color(0.05f, 0.05f, 0.1f, 0.8f)));
-  Json needle = image("Needle", {0.5f, 0.5f}, {0, 0}, {8, 85}, color(1, 0.25f, 0.1f));
-  components(needle)[0]["fields"]["pivot"] = vec2(0.5f, 0.1f);
+  child(p, holdButton("TurnLeft", "icon_turn_left", "TurnLeft", {0, 0}, {115, 115}, 165));
+  child(p, holdButton("TurnRight", "icon_turn_right", "TurnRight", {0, 0}, {300, 115}, 165));
+  child(p, holdButton("Accelerate", "icon_accelerate", "Speed", {1, 0}, {-120, 130}, 185));
+  child(p, holdButton("Brake", "icon_brake", "Brake", {1, 0}, {-305, 95}, 130));
+  child(p, holdButton("Reverse", "icon_reverse", "Decelerate", {1, 0}, {-120, 320}, 120));
+  child(p, iconButton("SteeringSwitch", "icon_tilt_on", "ControlTransfer", {0, 1}, {345, -58}, 84));
+  child(p, iconButton("PauseButton", "icon_pause", "Pause", {1, 1}, {-62, -58}, 88));
+  Json& dial = child(p, image("Speedometer", {0.5f, 0}, {0, 112}, {215, 215}, "speedometer"));
+  Json needle = image("Needle", {0.5f, 0.5f}, {0, 0}, {215, 215}, "speedometer_needle");
   needle["rotation"] = vec({0, 0, 85});
+  add(needle, "DialNeedle", Json{{"needle", asset("speedometer_needle")}});
   child(dial, std::move(needle));
-  child(p, text("Clock", "0.00", {0.5f, 1}, {0, -45}, {260, 70}, 48));
-  child(p, text("RingCounter", "0", {0, 1}, {360, -55}, {140, 70}, 44));
+  hudPlate(p, "Clock", "TIME", {0.5f, 1}, {0, -52}, {250, 92});
+  child(p, text("Clock", "0.00", {0.5f, 1}, {0, -62}, {250, 64}, {.fontSize = 46, .bold = true}));
+  hudPlate(p, "Rings", "RINGS", {0, 1}, {150, -52}, {200, 92});
+  child(p, text("RingCounter", "0", {0, 1}, {150, -62}, {200, 64},
+                {.fontSize = 46, .tint = color(1, 0.85f, 0.3f), .bold = true}));
   return p;
 }
 
 Json hintCard(int i, const std::string& words) {
-  Json o =
-      image("Hint" + std::to_string(i), {0.5f, 0.5f}, {0, 40}, {760, 220}, color(1, 1, 1, 0.92f));
+  Json o = image("Hint" + std::to_string(i), {0.5f, 0.5f}, {0, -10}, {760, 380},
+                 "hint" + std::to_string(i));
   o["active"] = false;
-  Json t = text("Text", words, {0.5f, 0.5f}, {0, 20}, {720, 140}, 34);
-  components(t)[1]["fields"]["color"] = color(0.05f, 0.1f, 0.2f);
-  child(o, std::move(t));
-  child(o, text("Tap", "Tap to continue", {0.5f, 0.5f}, {0, -80}, {400, 40}, 24));
+  child(o,
+        text("Text", words, {0.75f, 0.5f}, {-10, 20}, {330, 220}, {.fontSize = 32, .bold = true}));
+  child(o, text("Tap", "Tap to continue", {0.75f, 0}, {-10, 62}, {330, 40},
+                {.fontSize = 24, .tint = color(1, 0.85f, 0.3f)}));
   return o;
+}
+
+// Four lamps under the clock: dark housings always, and the lamps the race switches on
+// (Light0..3) lit over them.
+void startLights(Json& canvas) {
+  const float xs[4] = {-391, -317, -243, -169};
+  child(canvas, image("LightBar", {1, 1}, {-280, -52}, {320, 92}, "ui_panel_dark"));
+  for (int i = 0; i < 4; ++i)
+    child(canvas,
+          image("LightHousing" + std::to_string(i), {1, 1}, {xs[i], -52}, {66, 66}, "light_off"));
+  for (int i = 0; i < 4; ++i) {
+    Json light = image("Light" + std::to_string(i), {1, 1}, {xs[i], -52}, {66, 66}, "light_on");
+    light["active"] = false;
+    child(canvas, std::move(light));
+  }
+}
+
+// The front end's cross-promotion carousel; a tap opens the picture's link.
+Json crossAds() {
+  Json ads = image("CrossAdsPanel", {0.5f, 0}, {0, 86}, {300, 150}, "promo0", kWhite, true);
+  Json images = Json::array(), links = Json::array();
+  const char* games[4] = {"sunsetrun", "skyace", "rotorhills", "ringwake"};
+  for (int i = 0; i < 4; ++i) {
+    images.push_back(asset("promo" + std::to_string(i)));
+    links.push_back(std::string("https://play.google.com/store/apps/details?id=com.ringwake.") +
+                    games[i]);
+  }
+  add(ads, "CrossAds", Json{{"Images", images}, {"Links", links}, {"delay", 3}});
+  add(ads, "UiButton",
+      Json{{"onClick",
+            Json::array({Json{{"target", path(".")}, {"type", "CrossAds"}, {"op", "OpenLink"}}})}});
+  child(ads, text("Caption", "MORE GAMES", {0.5f, 1}, {0, 14}, {300, 26},
+                  {.fontSize = 22, .tint = color(1, 0.9f, 0.4f), .bold = true}));
+  return ads;
 }
 
 Json canvas() {
@@ -166,50 +246,73 @@ Json canvas() {
   add(c, "Canvas");
   add(c, "UiRect", fullScreen());
   child(c, inRacePanel());
-  Json pause = panel("PausePanel", "Paused", false);
-  child(pause, clickButton("Resume", "Resume", "Resume", {0.5f, 0.5f}, {0, 60}));
-  child(pause, clickButton("Restart", "Restart", "Restart", {0.5f, 0.5f}, {0, -30}));
-  child(pause, clickButton("MainMenu", "Main menu", "MainMenu", {0.5f, 0.5f}, {0, -120}));
+  Json pause = panel("PausePanel", "Paused");
+  child(pause, clickButton("Resume", "Resume", "Resume", "ui_button_green", "icon_play", {0, 115}));
+  child(pause,
+        clickButton("Restart", "Restart", "Restart", "ui_button_blue", "icon_restart", {0, 15}));
+  child(pause,
+        clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -85}));
   child(c, std::move(pause));
-  Json failed = panel("FailurePanel", "Race lost", false);
-  child(failed, clickButton("Restart", "Try again", "Restart", {0.5f, 0.5f}, {0, 30}));
-  child(failed, clickButton("MainMenu", "Main menu", "MainMenu", {0.5f, 0.5f}, {0, -60}));
+  Json failed = panel("FailurePanel", "Race lost");
+  child(failed, text("Subtitle", "Out of time, or too few rings", {0.5f, 0.5f}, {0, 140}, {540, 40},
+                     {.fontSize = 28, .tint = color(1, 0.8f, 0.6f)}));
+  child(failed,
+        clickButton("Restart", "Try again", "Restart", "ui_button_green", "icon_restart", {0, 45}));
+  child(failed,
+        clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -55}));
   child(c, std::move(failed));
-  Json done = panel("CompletePanel", "Level complete!", false);
-  child(done, clickButton("NextLevel", "Next level", "NextLevel", {0.5f, 0.5f}, {0, 60}));
-  child(done, clickButton("Restart", "Race again", "Restart", {0.5f, 0.5f}, {0, -30}));
-  child(done, clickButton("MainMenu", "Main menu", "MainMenu", {0.5f, 0.5f}, {0, -120}));
+  Json done = panel("CompletePanel", "Level complete!");
+  for (int i = 0; i < 3; ++i)
+    child(done,
+          image("Star" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 92.f, i == 1 ? 265.f : 250.f},
+                {i == 1 ? 110.f : 90.f, i == 1 ? 110.f : 90.f}, "icon_star"));
+  child(done, clickButton("NextLevel", "Next level", "NextLevel", "ui_button_green", "icon_next",
+                          {0, 115}));
+  child(done,
+        clickButton("Restart", "Race again", "Restart", "ui_button_blue", "icon_restart", {0, 15}));
+  child(done, clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -85}));
   child(c, std::move(done));
-  Json info = panel("InfoPanel", "Hold GO to speed up, steer with the arrows", false);
+  Json info = panel("InfoPanel", "How to race", {620, 300});
+  child(info, text("Text", "Hold GO to speed up, steer with the arrows", {0.5f, 0.5f}, {0, 40},
+                   {540, 120}, {.fontSize = 32}));
   child(c, std::move(info));
-  Json loading = panel("LoadingPanel", "", false);
-  child(loading, text("Text", "Loading...", {0.5f, 0.5f}, {0, 0}, {600, 90}, 52));
+  Json loading = panel("LoadingPanel", "", {560, 380}, 20);
+  components(loading)[1]["fields"]["color"] = color(0.02f, 0.08f, 0.2f, 0.92f);
+  child(loading, image("Logo", {0.5f, 0.5f}, {0, 60}, {440, 220}, "logo"));
+  child(loading, text("Title", "RINGWAKE", {0.5f, 0.5f}, {110, 60}, {200, 60},
+                      {.fontSize = 40, .bold = true}));
+  child(loading, text("Text", "Loading...", {0.5f, 0.5f}, {0, -110}, {460, 70},
+                      {.fontSize = 44, .bold = true}));
   child(c, std::move(loading));
-  Json quit = panel("QuitPanel", "Quit the game?", false);
-  child(quit, clickButton("QuitYes", "Yes", "QuitYes", {0.5f, 0.5f}, {-150, -20}, {220, 70}));
-  child(quit, clickButton("QuitNo", "No", "QuitNo", {0.5f, 0.5f}, {150, -20}, {220, 70}));
+  Json quit = panel("QuitPanel", "Quit the game?", {620, 340}, 40);
+  child(quit, clickButton("QuitYes", "Yes", "QuitYes", "ui_button_red", "icon_close", {-150, 0},
+                          {250, 88}));
+  child(quit,
+        clickButton("QuitNo", "No", "QuitNo", "ui_button_green", "icon_play", {150, 0}, {250, 88}));
   child(c, std::move(quit));
-  child(c, hintCard(0, "Hold GO on the right to speed up, BRAKE and REV to slow down"));
-  child(c, hintCard(1, "Steer with the arrows on the left, or switch to tilt steering"));
-  child(c, hintCard(2, "Pass through the rings, then cross the finish gate in time"));
-  const float xs[4] = {-135, -45, 45, 135};
-  for (int i = 0; i < 4; ++i) {
-    Json light = image("Light" + std::to_string(i), {0.5f, 1}, {xs[i], -140}, {70, 70},
-                       i < 3 ? color(0.9f, 0.1f, 0.1f) : color(0.1f, 0.9f, 0.2f));
-    light["active"] = false;
-    child(c, std::move(light));
-  }
-  Json ads = image("CrossAdsPanel", {0.5f, 0}, {0, 230}, {520, 150}, color(1, 1, 1, 0.95f));
-  add(ads, "UiButton");
-  child(c, std::move(ads));
+  child(c, hintCard(0, "Steer with the\narrows on the left,\nor tilt the phone"));
+  child(c, hintCard(1, "Hold GO to speed\nup, BRAKE and\nREV to slow down"));
+  child(c, hintCard(2, "Pass the rings,\nthen cross the\nfinish in time"));
+  startLights(c);
+  child(c, crossAds());
   return c;
 }
 
 // ---- The craft ------------------------------------------------------------------------
 
-// The race names the front end's art (paints, click, craft meshes), which the start
-// scene adds on the way to every race; the test scene names none so it loads anywhere.
-Json craftHierarchy(Json controls, bool painted) {
+Json meshRenderer(const std::string& mesh, const std::string& material) {
+  return Json{{"mesh", asset(mesh)}, {"sharedMaterial", asset(material)}};
+}
+
+Json look(const std::string& name, const std::string& mesh, const std::string& material) {
+  Json o = object(name);
+  add(o, "MeshRenderer", meshRenderer(mesh, material));
+  return o;
+}
+
+// The hull and the seat are the two painted parts; the race gives them the saved paint.
+// The rider sits in the model so it rolls with the craft.
+Json craftHierarchy(Json controls) {
   Json root = object("Player");
   Json boat = object("Boat");
   boat["tag"] = "Player";
@@ -221,17 +324,9 @@ Json craftHierarchy(Json controls, bool painted) {
   // The demo driver, switched off; scripted runs and attract mode switch it on.
   components(boat).push_back(Json{{"type", "RaceBot"}, {"enabled", false}});
   Json& model = child(boat, object("Model"));
-  for (const auto& [part, mesh] :
-       {std::pair{"Body", "jetski_hull"}, std::pair{"Seat", "jetski_seat"}}) {
-    Json o = object(part);
-    if (painted) {
-      add(o, "MeshRenderer",
-          Json{{"mesh", asset(mesh)}, {"sharedMaterial", asset("jetski_paint")}});
-    } else {
-      add(o, "MeshRenderer");
-    }
-    child(model, std::move(o));
-  }
+  child(model, look("Body", "jetski_hull", "paint0"));
+  child(model, look("Seat", "jetski_seat", "paint0"));
+  child(model, look("Rider", "jetski_rider", "rider"));
   Json& hull = child(boat, object("Hull"));
   for (const auto& [name, z] : {std::pair{"HullFront", 0.8f}, std::pair{"HullBack", -0.8f}}) {
     Json o = object(name);
@@ -239,15 +334,19 @@ Json craftHierarchy(Json controls, bool painted) {
     add(o, "BoxCollider", Json{{"size", vec({1.2f, 1.f, 1.6f})}});
     child(hull, std::move(o));
   }
+  Json engine = object("Engine");
+  add(engine, "AudioSource",
+      Json{{"clip", asset("engine_loop")}, {"loop", true}, {"volume", 0.45}});
+  child(boat, std::move(engine));
   children(root).push_back(std::move(boat));
   return root;
 }
 
-Json followCamera() {
+Json followCamera(Json sky) {
   Json cam = object("MainCamera");
   cam["tag"] = "MainCamera";
   cam["position"] = vec({0, 5, -10});
-  add(cam, "Camera");
+  add(cam, "Camera", Json{{"background", std::move(sky)}, {"fieldOfView", 60}, {"farClip", 2000}});
   add(cam, "AudioListener");
   add(cam, "SmoothFollow", Json{{"target", path(kBoat)}});
   return cam;
@@ -255,6 +354,34 @@ Json followCamera() {
 
 // ---- Courses --------------------------------------------------------------------------
 
+// How a level looks: midday lagoons first, the afternoon and a sunset on the last ones.
+struct LevelLook {
+  float sky[3];
+  float sun[3];
+  float sunPitch, sunYaw, intensity, ambient;
+  const char* water;
+  bool fences;  // floating barriers mark the edge instead of harbour walls
+};
+
+// clang-format off
+const LevelLook kLooks[rw::kCourseCount] = {
+    {{0.55f, 0.82f, 0.97f}, {1.00f, 0.97f, 0.90f}, 52, -30, 1.05f, 0.45f, "water", false},
+    {{0.58f, 0.84f, 0.96f}, {1.00f, 0.96f, 0.88f}, 48, 20, 1.05f, 0.45f, "water", true},
+    {{0.50f, 0.80f, 0.98f}, {1.00f, 0.98f, 0.92f}, 58, -60, 1.05f, 0.45f, "water", false},
+    {{0.62f, 0.86f, 0.95f}, {1.00f, 0.95f, 0.86f}, 44, 60, 1.00f, 0.45f, "water", true},
+    {{0.70f, 0.84f, 0.92f}, {1.00f, 0.93f, 0.80f}, 38, 140, 1.00f, 0.44f, "water", false},
+    {{0.84f, 0.82f, 0.74f}, {1.00f, 0.90f, 0.72f}, 32, 170, 1.00f, 0.44f, "water", true},
+    {{0.90f, 0.78f, 0.64f}, {1.00f, 0.86f, 0.66f}, 26, 190, 1.00f, 0.45f, "water_deep", false},
+    {{0.95f, 0.70f, 0.55f}, {1.00f, 0.80f, 0.60f}, 20, 200, 0.98f, 0.46f, "water_deep", true},
+    {{0.96f, 0.64f, 0.56f}, {1.00f, 0.76f, 0.58f}, 16, 170, 0.95f, 0.47f, "water_deep", false},
+    {{0.93f, 0.56f, 0.48f}, {1.00f, 0.72f, 0.52f}, 12, 185, 0.95f, 0.48f, "water_deep", true},
+};
+// clang-format on
+
+Json skyColor(int level) {
+  const auto& s = kLooks[level].sky;
+  return color(s[0], s[1], s[2]);
+}
 struct Segment {
   Vec3 a, b;
 };
@@ -324,8 +451,24 @@ constexpr float kBoundaryMargin = 70.f;
 constexpr float kIslandClearance = 32.f;  // from the racing line to the island's edge
 constexpr float kWallHeight = 8.f;
 constexpr float kWallThickness = 4.f;
+constexpr float kFenceLength = 10.f;  // one boundary_fence piece
+constexpr float kIslandMeshRadius = 10.f;
+constexpr float kRockMeshRadius = 1.5f;
 
-Json boundaries(const Area& a) {
+// A floating barrier along the wall's line, one piece per ten metres.
+void fenceAlong(Json& wall, float length, bool alongZ) {
+  const int pieces = static_cast<int>(std::ceil(length / kFenceLength));
+  const float first = -(pieces - 1) * kFenceLength / 2;
+  for (int k = 0; k < pieces; ++k) {
+    Json piece = look("Fence" + std::to_string(k), "boundary_fence", "fence");
+    const float at = first + k * kFenceLength;
+    piece["position"] = vec(alongZ ? Vec3{0, 0, at} : Vec3{at, 0, 0});
+    if (alongZ) piece["rotation"] = vec({0, 90, 0});
+    child(wall, std::move(piece));
+  }
+}
+
+Json boundaries(int level, const Area& a) {
   Json group = object("Boundaries");
   group["tag"] = "Boundary";
   const float cx = (a.minX + a.maxX) / 2, cz = (a.minZ + a.maxZ) / 2;
@@ -343,12 +486,22 @@ Json boundaries(const Area& a) {
     Json o = object(std::string(wall.name) + "Wall");
     o["position"] = vec(wall.at);
     add(o, "BoxCollider", Json{{"size", vec(wall.size)}});
-    add(o, "MeshRenderer");
+    // The looks hang below the collider so scaling them leaves the collider as it is.
+    const bool alongZ = wall.size.z > wall.size.x;
+    if (kLooks[level].fences) {
+      fenceAlong(o, alongZ ? wall.size.z : wall.size.x, alongZ);
+    } else {
+      Json block = look("Block", "boundary_wall", "wall");
+      block["scale"] = vec(wall.size);
+      child(o, std::move(block));
+    }
     children(group).push_back(std::move(o));
   }
   return group;
 }
 
+// Islands on even levels, sea rocks on odd ones, each filling its collider; the larger
+// islands get an extra palm and a boulder on the beach, both inside the collider.
 Json islands(int level, const Area& a, const std::vector<Segment>& path) {
   Json group = object("Islands");
   group["tag"] = "Boundary";  // running aground costs speed like the course edge
@@ -356,6 +509,7 @@ Json islands(int level, const Area& a, const std::vector<Segment>& path) {
   int n = 0;
   const int cols = static_cast<int>((a.maxX - a.minX) / kCell);
   const int rows = static_cast<int>((a.maxZ - a.minZ) / kCell);
+  const bool rocky = level % 2 == 1;
   for (int i = 0; i < cols; ++i)
     for (int j = 0; j < rows; ++j) {
       const float radius = 5.f + 6.f * scatter(level, i, j, 3);
@@ -364,17 +518,35 @@ Json islands(int level, const Area& a, const std::vector<Segment>& path) {
       if (scatter(level, i, j, 4) > 0.45f) continue;
       if (clearance(p, path) < kIslandClearance + radius) continue;
       if (std::sqrt(p.x * p.x + p.z * p.z) < kIslandClearance + radius) continue;
-      Json o = object((level % 2 ? "Rock" : "Island") + std::to_string(n++));
+      Json o = object((rocky ? "Rock" : "Island") + std::to_string(n++));
       o["position"] = vec(p);
       add(o, "SphereCollider", Json{{"radius", round3(radius)}});
-      add(o, "MeshRenderer");
+      const int shape = static_cast<int>(scatter(level, i, j, 5) * (rocky ? 3 : 4));
+      const float yaw = std::floor(scatter(level, i, j, 6) * 360);
+      Json body = rocky ? look("Look", "rock" + std::to_string(shape), "rock")
+                        : look("Look", "island" + std::to_string(shape), "island");
+      const float size = radius / (rocky ? kRockMeshRadius : kIslandMeshRadius);
+      body["scale"] = vec({size, rocky ? size * 0.8f : std::max(size, 0.8f), size});
+      body["rotation"] = vec({0, yaw, 0});
+      child(o, std::move(body));
+      if (!rocky && radius > 8) {
+        Json palm = look("Palm", "palm_tree", "palm");
+        palm["position"] = vec({radius * 0.3f, 0.6f, -radius * 0.25f});
+        palm["rotation"] = vec({0, yaw + 120, 0});
+        child(o, std::move(palm));
+        Json boulder = look("Boulder", "rock" + std::to_string(shape % 3), "rock");
+        boulder["position"] = vec({-radius * 0.55f, 0, radius * 0.45f});
+        boulder["rotation"] = vec({0, yaw + 45, 0});
+        child(o, std::move(boulder));
+      }
       children(group).push_back(std::move(o));
     }
   return group;
 }
 
+// A pair of buoys marks each ring position, so the line can be read from afar: the
+// bobbing red-and-white one on the left, the yellow marker on the right.
 Json buoys(int level) {
-  // A pair of buoys marks each ring position, so the line can be read from afar.
   Json group = object("Buoys");
   int n = 0;
   for (const auto& r : rw::courseRings(level))
@@ -383,7 +555,8 @@ Json buoys(int level) {
       Vec3 p = r.position + r.rotation() * Vec3(side, 0, 0);
       p.y = 0;
       o["position"] = vec(p);
-      add(o, "MeshRenderer");
+      add(o, "MeshRenderer", meshRenderer(side < 0 ? "buoy" : "buoy_yellow", "buoy"));
+      add(o, "Animation", Json{{"clips", Json::array({asset("BuoyBob")})}, {"playOnStart", true}});
       children(group).push_back(std::move(o));
     }
   return group;
@@ -397,11 +570,24 @@ Json finishGate(int level) {
   add(o, "BoxCollider",
       Json{{"isTrigger", true}, {"center", vec({0, 3, 0})}, {"size", vec({16, 8, 2})}});
   add(o, "MissionComplete", Json{{"CamPos1", path("../CamPos1")}});
-  add(o, "MeshRenderer");
+  add(o, "MeshRenderer", meshRenderer("finish_gate", "gate"));
   Json cam = object("CamPos1");
   cam["position"] = vec(view.position);
   cam["rotation"] = vec(view.rotation.eulerAngles());
   return Json::array({std::move(o), std::move(cam)});
+}
+
+// The level's sun and sky; the sky colour goes to the race's camera when the level is built.
+Json sky(int level) {
+  const LevelLook& l = kLooks[level];
+  Json sun = object("Sun");
+  sun["rotation"] = vec({l.sunPitch, l.sunYaw, 0});
+  add(sun, "Light",
+      Json{{"color", color(l.sun[0], l.sun[1], l.sun[2])},
+           {"intensity", l.intensity},
+           {"ambient", l.ambient}});
+  add(sun, "LevelSky", Json{{"background", skyColor(level)}});
+  return sun;
 }
 
 Json environment(int level) {
@@ -409,12 +595,18 @@ Json environment(int level) {
   env["position"] = vec({0, 0, 0});
   const auto path = coursePath(level);
   const Area area = courseArea(path, kBoundaryMargin);
-  Json water = object("Water");
-  water["position"] = vec({(area.minX + area.maxX) / 2, 0, (area.minZ + area.maxZ) / 2});
+  children(env).push_back(sky(level));
+  const Vec3 centre{(area.minX + area.maxX) / 2, 0, (area.minZ + area.maxZ) / 2};
+  Json water = look("Water", "water", kLooks[level].water);
+  water["position"] = vec(centre);
   water["scale"] = vec({area.maxX - area.minX + 200, 1, area.maxZ - area.minZ + 200});
-  add(water, "MeshRenderer");
   children(env).push_back(std::move(water));
-  children(env).push_back(boundaries(area));
+  // The open sea out to the haze, a little below the course's water.
+  Json sea = look("Sea", "water_sea", "water_deep");
+  sea["position"] = vec({centre.x, -0.6f, centre.z});
+  sea["scale"] = vec({3, 1, 3});
+  children(env).push_back(std::move(sea));
+  children(env).push_back(boundaries(level, area));
   children(env).push_back(islands(level, area, path));
   children(env).push_back(buoys(level));
   const auto first = rw::courseRings(level).front();
@@ -442,17 +634,25 @@ Json ringPositions() {
   return root;
 }
 
+// The ring rises when placed and spins away when passed; the ring's own component plays
+// both clips by name.
 Json ringTemplate() {
   Json ring = object("Ring");
   add(ring, "HurdleCont");
   add(ring, "BoxCollider", Json{{"isTrigger", true}, {"size", vec({8, 6, 1.5f})}});
-  Json hoop = object("Hoop");
-  add(hoop, "MeshRenderer");
-  children(ring).push_back(std::move(hoop));
+  add(ring, "Animation",
+      Json{{"clips", Json::array({asset("RingRise"), asset("CircleAnimation")})}});
+  child(ring, look("Hoop", "ring", "ring"));
   return ring;
 }
 
 // ---- Scenes ---------------------------------------------------------------------------
+
+Json assets(const std::string& prefix, int n) {
+  Json list = Json::array();
+  for (int i = 0; i < n; ++i) list.push_back(asset(prefix + std::to_string(i)));
+  return list;
+}
 
 Json raceControls() {
   Json panels = Json::array();
@@ -467,6 +667,11 @@ Json raceControls() {
     env.push_back(templ("Level" + std::to_string(i)));
     containers.push_back(path("/RingPositions/Level" + std::to_string(i)));
   }
+  // The switch pictures in their customary order: sound on/off, music on/off, tilt off/on.
+  Json switches = Json::array();
+  for (const char* s : {"icon_sound_on", "icon_sound_off", "icon_music_on", "icon_music_off",
+                        "icon_tilt_off", "icon_tilt_on"})
+    switches.push_back(asset(s));
   return Json{
       {"Ring", templ("Ring")},
       {"MenuPanel", std::move(panels)},
@@ -475,13 +680,13 @@ Json raceControls() {
       {"speedoMeterNeedle", path("/Canvas/InRacePanel/Speedometer/Needle")},
       {"Music", path("/Music")},
       {"ButtonClick", path("/ButtonClick")},
+      {"Sounds", std::move(switches)},
       {"Button", asset("Button")},
       {"Button1", path("/Canvas/InRacePanel/TurnLeft")},
       {"Button2", path("/Canvas/InRacePanel/TurnRight")},
       {"Env", std::move(env)},
       {"JetSkiPart", Json::array({path(kBoat + "/Model/Body"), path(kBoat + "/Model/Seat")})},
-      {"Textures",
-       Json::array({asset("paint0"), asset("paint1"), asset("paint2"), asset("paint3")})},
+      {"Textures", assets("paint", 10)},
       {"TimeLeft", rw::kCourseBaseTime},
       {"Clock", path("/Canvas/InRacePanel/Clock")},
       {"Collectables", path("/Canvas/InRacePanel/RingCounter")},
@@ -489,36 +694,58 @@ Json raceControls() {
       {"QuitPanel", path("/Canvas/QuitPanel")}};
 }
 
-Json audioObject(const std::string& name, bool music) {
+Json audioObject(const std::string& name, Json fields) {
   Json o = object(name);
-  add(o, "AudioSource",
-      music ? Json{{"loop", true}, {"playOnStart", true}, {"volume", 0.6}} : Json::object());
+  add(o, "AudioSource", std::move(fields));
   return o;
 }
 
+// The race's effects: heard from the craft's engine source and this object's own.
+Json raceSounds() {
+  Json o = audioObject("RaceSounds", Json{{"volume", 0.9}});
+  add(o, "RaceSounds",
+      Json{{"controls", path(kBoat)},
+           {"engineSource", path(kBoat + "/Engine")},
+           {"effectsSource", path(".")},
+           {"clickSource", path("/ButtonClick")},
+           {"engineLoop", asset("engine_loop")},
+           {"ringChime", asset("ring_chime")},
+           {"lightBeep", asset("light_beep")},
+           {"goBeep", asset("go_beep")},
+           {"finishFanfare", asset("finish_fanfare")},
+           {"failJingle", asset("fail_jingle")}});
+  return o;
+}
+
+Json musicSource() {
+  return audioObject(
+      "Music",
+      Json{{"clip", asset("race_music")}, {"loop", true}, {"playOnStart", true}, {"volume", 0.6}});
+}
+
+Json clickSource() { return audioObject("ButtonClick", Json{{"clip", asset("Button")}}); }
+
 Json raceScene() {
   Json objects = Json::array();
-  objects.push_back(craftHierarchy(raceControls(), true));
-  objects.push_back(followCamera());
-  Json sun = object("Sun");
-  sun["rotation"] = vec({50, -30, 0});
-  add(sun, "Light");
-  objects.push_back(std::move(sun));
-  objects.push_back(audioObject("Music", true));
-  objects.push_back(audioObject("ButtonClick", false));
+  objects.push_back(craftHierarchy(raceControls()));
+  objects.push_back(followCamera(skyColor(0)));
+  objects.push_back(musicSource());
+  objects.push_back(clickSource());
+  objects.push_back(raceSounds());
   objects.push_back(ringPositions());
   objects.push_back(canvas());
   return Json{{"objects", std::move(objects)}};
 }
 
-// The driving test scene: the craft, a follow camera, a quit panel and one wall.
+// The driving test scene: the craft, a follow camera, a quit panel, one wall and a patch
+// of water under a midday sun.
 Json craftTestScene() {
   Json controls{
       {"QuitPanel", path("/QuitPanel")}, {"ButtonClick", path("/ButtonClick")}, {"TimeLeft", 60}};
   Json objects = Json::array();
-  objects.push_back(craftHierarchy(std::move(controls), false));
-  objects.push_back(followCamera());
-  objects.push_back(audioObject("ButtonClick", false));
+  objects.push_back(craftHierarchy(std::move(controls)));
+  objects.push_back(followCamera(skyColor(0)));
+  objects.push_back(clickSource());
   Json quit = object("QuitPanel");
   quit["active"] = false;
   objects.push_back(std::move(quit));
@@ -527,8 +754,15 @@ Json craftTestScene() {
   Json wall = object("WallBehind");
   wall["position"] = vec({0, 0, -12});
   add(wall, "BoxCollider", Json{{"size", vec({40, 6, 2})}});
+  Json block = look("Block", "boundary_wall", "wall");
+  block["scale"] = vec({40, 6, 2});
+  child(wall, std::move(block));
   children(walls).push_back(std::move(wall));
   objects.push_back(std::move(walls));
+  Json water = look("Water", "water", "water");
+  water["scale"] = vec({300, 1, 300});
+  objects.push_back(std::move(water));
+  objects.push_back(sky(0));
   return Json{{"objects", std::move(objects)}};
 }
 

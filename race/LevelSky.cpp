@@ -1,0 +1,21 @@
+#include "race/LevelSky.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+
+namespace rw {
+
+void LevelSky::onStart() {
+  Camera* camera = Camera::main();
+  if (!camera) {
+    logWarning("LevelSky: no main camera to colour the sky of " + object().path());
+    return;
+  }
+  camera->background = background;
+}
+
+RW_REGISTER_TYPE(LevelSky, Behaviour,
+                 [](TypeBuilder<LevelSky>& t) { t.field("background", &LevelSky::background); })
+
+}  // namespace rw

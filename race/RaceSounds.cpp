@@ -1,0 +1,99 @@
+#include "race/RaceSounds.h"
+
+#include <cmath>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "race/JetSkiControls.h"
+
+namespace rw {
+
+void RaceSounds::onStart() {
+  lastRings_ = HurdleContState::Temp;
+  if (JetSkiControls* craft = controls.get()) {
+    started_ = craft->StartGame;
+    won_ = craft->MissionAccomplished;
+    lost_ = craft->GameOver;
+    for (const auto& light : craft->Lights) lightsOn_.push_back(light && light->activeSelf());
+  }
+  followSoundSwitch();
+  if (AudioSource* hum = engineSource.get()) {
+    hum->clip = engineLoop;
+    hum->loop = true;
+    hum->pitch = idlePitch;
+    if (engineLoop) hum->play();
+  }
+}
+
+float RaceSounds::humPitch(float speed) const {
+  return idlePitch + std::fabs(speed) * pitchPerSpeed;
+}
+
+void RaceSounds::onLateFrame() {
+  followSoundSwitch();
+  updateHum();
+  listenToRace();
+}
+
+void RaceSounds::followSoundSwitch() {
+  const AudioSource* click = clickSource.get();
+  if (!click) return;
+  for (AudioSource* source : {engineSource.get(), effectsSource.get()})
+    if (source) source->mute = click->mute;
+}
+
+void RaceSounds::updateHum() {
+  AudioSource* hum = engineSource.get();
+  if (!hum) return;
+  if (JetSkiControls* craft = controls.get()) hum->pitch = humPitch(craft->speed);
+  // Panels stop the game; the craft falls silent with it and picks up where it was.
+  const bool stopped = engine().timeScale() == 0;
+  if (stopped == humHeld_) return;
+  if (stopped)
+    hum->pause();
+  else
+    hum->unpause();
+  humHeld_ = stopped;
+}
+
+void RaceSounds::listenToRace() {
+  // The gate resets the counter at the race's start; only a rise is a ring passed.
+  if (HurdleContState::Temp > lastRings_) play(ringChime);
+  lastRings_ = HurdleContState::Temp;
+  JetSkiControls* craft = controls.get();
+  if (!craft) return;
+  lightsOn_.resize(craft->Lights.size(), false);
+  for (size_t i = 0; i < craft->Lights.size(); ++i) {
+    const bool on = craft->Lights[i] && craft->Lights[i]->activeSelf();
+    if (on && !lightsOn_[i]) play(lightBeep);
+    lightsOn_[i] = on;
+  }
+  if (craft->StartGame && !started_) play(goBeep);
+  if (craft->MissionAccomplished && !won_) play(finishFanfare);
+  if (craft->GameOver && !lost_) play(failJingle);
+  started_ = craft->StartGame;
+  won_ = craft->MissionAccomplished;
+  lost_ = craft->GameOver;
+}
+
+void RaceSounds::play(const std::shared_ptr<AudioClip>& clip) {
+  if (AudioSource* effects = effectsSource.get(); effects && clip) effects->playOneShot(clip);
+}
+
+RW_REGISTER_TYPE(RaceSounds, Behaviour, [](TypeBuilder<RaceSounds>& t) {
+  t.field("controls", &RaceSounds::controls)
+      .field("engineSource", &RaceSounds::engineSource)
+      .field("effectsSource", &RaceSounds::effectsSource)
+      .field("clickSource", &RaceSounds::clickSource)
+      .field("engineLoop", &RaceSounds::engineLoop)
+      .field("ringChime", &RaceSounds::ringChime)
+      .field("lightBeep", &RaceSounds::lightBeep)
+      .field("goBeep", &RaceSounds::goBeep)
+      .field("finishFanfare", &RaceSounds::finishFanfare)
+      .field("failJingle", &RaceSounds::failJingle)
+      .field("idlePitch", &RaceSounds::idlePitch)
+      .field("pitchPerSpeed", &RaceSounds::pitchPerSpeed);
+})
+
+}  // namespace rw
