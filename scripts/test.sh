@@ -13,7 +13,9 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 # files, the ad fault matrix and a short soak. Any report aborts its process, which fails
 # its test and so the run. The window build and the benchmarks are left out: the window
 # tests run in the normal build above, and a benchmark under a sanitizer measures nothing.
+# -O1 with line tables keeps the build short on a small machine and the reports readable.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINGWAKE_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
   -DRINGWAKE_SANITIZE=ON -DRINGWAKE_BENCH=OFF -DRINGWAKE_WINDOW=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
