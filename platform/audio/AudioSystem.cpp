@@ -115,6 +115,9 @@ void AudioSystem::followListener(Engine& engine) {
     backend_->setListener(l->transform().position(), l->transform().rotation());
     return;
   }
+  // A scene without a listener hears from its main camera, the player's point of view.
+  if (SceneObject* camera = engine.findWithTag("MainCamera"))
+    backend_->setListener(camera->transform().position(), camera->transform().rotation());
 }
 
 void AudioSystem::endFrame() {
