@@ -4,8 +4,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/weapons/DamagePackage.h"
+#include "platform/weapons/RandomPick.h"
 
 namespace rw {
 
@@ -16,8 +16,7 @@ bool FlightOnHit::qualifies(const std::string& tag) const {
 void FlightOnHit::onCollisionBegin(const Collision& c) {
   if (!c.object || !qualifies(c.object->tag())) return;
   if (!SoundOnHit.empty()) {
-    auto& clip =
-        SoundOnHit[static_cast<size_t>(Random::range(0, static_cast<int32_t>(SoundOnHit.size())))];
+    auto& clip = SoundOnHit[pickIndex(SoundOnHit.size())];
     // Free-standing, so the crash is still heard when the aircraft is removed.
     if (clip) AudioSource::playClipAtPoint(clip, transform().position(), 1.f);
   }

@@ -20,7 +20,21 @@ void PlayerController::onStart() {
 }
 
 void PlayerController::onFrame() {
-  if (flight && Active) MobileController();
+  if (!flight || !Active) return;
+  if (DesktopControls && !desktopInUse) desktopInUse = desktopInputSeen();
+  if (desktopInUse)
+    DesktopController();
+  else
+    MobileController();
+}
+
+// Only what the desktop scheme itself reads counts, so Escape for the pause menu or a
+// finger on a touch screen leaves the touch scheme in charge.
+bool PlayerController::desktopInputSeen() const {
+  const Input& in = engine().input();
+  return in.getAxis("Horizontal") != 0 || in.getAxis("Vertical") != 0 ||
+         in.getAxis("Mouse X") != 0 || in.getAxis("Mouse Y") != 0 || in.getButton("Fire1") ||
+         in.getButton("Fire2") || in.getKeyDown(Key::C);
 }
 
 // An aircraft built without a weapon controller simply has nothing to fire.
@@ -116,6 +130,8 @@ RW_REGISTER_TYPE(PlayerController, Behaviour, [](TypeBuilder<PlayerController>& 
   t.runtime("directVelBack", &PlayerController::directVelBack);
   t.field("skin", &PlayerController::skin);
   t.field("ShowHowto", &PlayerController::ShowHowto);
+  t.field("DesktopControls", &PlayerController::DesktopControls);
+  t.runtime("desktopInUse", &PlayerController::desktopInUse);
   t.op("MobileController", &PlayerController::MobileController);
   t.op("DesktopController", &PlayerController::DesktopController);
 })

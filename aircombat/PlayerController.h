@@ -3,6 +3,9 @@
 // along the bottom of the left half and a fire area over the right half. A keyboard-and-
 // mouse scheme is available as DesktopController. Optional on-screen buttons toggle tilt
 // and simple control and switch the view and the weapon.
+// With `DesktopControls` set, a player at a keyboard and mouse takes over: from the first
+// frame with a flight key, a mouse button or mouse motion the desktop scheme runs instead
+// of the touch scheme, for the rest of the flight.
 #pragma once
 
 #include <memory>
@@ -30,6 +33,8 @@ class PlayerController : public Behaviour {
   bool directVelBack = false;
   std::shared_ptr<GuiSkin> skin;
   bool ShowHowto = false;
+  bool DesktopControls = false;  // let a keyboard-and-mouse player take over
+  bool desktopInUse = false;     // the desktop scheme has taken over
 
   void onStart() override;
   void onFrame() override;
@@ -39,6 +44,7 @@ class PlayerController : public Behaviour {
   void DesktopController();
 
  private:
+  bool desktopInputSeen() const;
   void cycleWeapon();
   void fire();
 };

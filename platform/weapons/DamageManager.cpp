@@ -2,8 +2,8 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/weapons/DamagePackage.h"
+#include "platform/weapons/RandomPick.h"
 
 namespace rw {
 
@@ -11,8 +11,7 @@ void DamageManager::ApplyDamage(int32_t damage) {
   if (HP < 0 || dead_) return;
   DamagePackage package = DamagePackage::inFlight(damage);
   if (!HitSound.empty()) {
-    auto& clip =
-        HitSound[static_cast<size_t>(Random::range(0, static_cast<int32_t>(HitSound.size())))];
+    auto& clip = HitSound[pickIndex(HitSound.size())];
     if (clip) AudioSource::playClipAtPoint(clip, transform().position());
   }
   HP -= package.Damage;

@@ -2,15 +2,15 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/weapons/DamagePackage.h"
+#include "platform/weapons/RandomPick.h"
 
 namespace rw {
 
 void Explosion::onStart() {
   Vec3 centre = transform().position();
   if (!Sounds.empty()) {
-    auto& clip = Sounds[static_cast<size_t>(Random::range(0, static_cast<int32_t>(Sounds.size())))];
+    auto& clip = Sounds[pickIndex(Sounds.size())];
     if (clip) AudioSource::playClipAtPoint(clip, centre);
   }
   engine().destroy(&object(), LifeTimeEffect);

@@ -2,11 +2,11 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Gui.h"
 #include "platform/weapons/DamageBase.h"
 #include "platform/weapons/Projectile.h"
+#include "platform/weapons/RandomPick.h"
 #include "platform/weapons/WeaponController.h"
 
 namespace rw {
@@ -77,8 +77,7 @@ void WeaponLauncher::Shoot() {
   SceneObject* from = owner();
   for (int32_t i = 0; i < std::max<int32_t>(1, NumBullet); ++i) fireOne(from);
   if (!SoundGun.empty()) {
-    auto& clip =
-        SoundGun[static_cast<size_t>(Random::range(0, static_cast<int32_t>(SoundGun.size())))];
+    auto& clip = SoundGun[pickIndex(SoundGun.size())];
     if (clip) AudioSource::playClipAtPoint(clip, transform().position());
   }
   if (InfinityAmmo) return;

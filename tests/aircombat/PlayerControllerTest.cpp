@@ -195,3 +195,37 @@ TEST_F(PlayerControllerTest, ChangeViewButtonSwitchesTheFlightView) {
   EXPECT_EQ(view->indexCamera, 0) << "one camera: the switch stays on it";
   EXPECT_TRUE(cam->enabled());
 }
+
+TEST_F(PlayerControllerTest, DesktopPlayerTakesOverOnTheirFirstFlightInput) {
+  auto* pc = player();
+  pc->DesktopControls = true;
+  frames(1);
+  EXPECT_FALSE(pc->desktopInUse);
+  engine.input().feedKey(Key::Escape, true);
+  frames(1);
+  engine.input().feedKey(Key::Escape, false);
+  EXPECT_FALSE(pc->desktopInUse) << "Escape belongs to the pause menu, not to flying";
+  touches({touch(0, 1000, 300, TouchPhase::Began)});
+  frames(1);
+  EXPECT_EQ(fired(), 1) << "until then the touch scheme flies";
+  EXPECT_FALSE(pc->desktopInUse);
+  engine.input().feedMouseButton(0, true);
+  frames(1);
+  EXPECT_TRUE(pc->desktopInUse);
+  EXPECT_EQ(fired(), 2) << "the left button fires in the desktop scheme";
+  engine.input().feedMouseButton(0, false);
+  touches({touch(0, 1000, 300, TouchPhase::Began)});
+  frames(1);
+  EXPECT_EQ(fired(), 2) << "the desktop scheme stays and reads no touches";
+  EXPECT_TRUE(engine.input().cursorLocked());
+}
+
+TEST_F(PlayerControllerTest, WithoutTheDesktopSwitchKeysAndMouseDoNothing) {
+  auto* pc = player();
+  engine.input().feedMouseButton(0, true);
+  engine.input().feedKey(Key::A, true);
+  frames(2);
+  EXPECT_FALSE(pc->desktopInUse);
+  EXPECT_EQ(fired(), 0);
+  EXPECT_FLOAT_EQ(flight->yaw, 0);
+}
