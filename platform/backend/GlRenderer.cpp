@@ -23,6 +23,8 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
 
@@ -97,6 +99,7 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end
 uniform vec4 uWake[24];  // xz, strength, age
 uniform int uWakeCount;
+uniform vec4 uWakeBox;  // min x, min z, max x, max z of the wake, grown by its widest foam
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
@@ -117,7 +120,10 @@ void main() {
       vec3 sky = mix(uFogColor, vec3(0.35, 0.6, 0.95), 0.5);
       rgb = mix(rgb, sky, 0.55 * fres) + spec * 0.6;
       float foam = 0.0;
-      for (int i = 0; i < uWakeCount; ++i) {
+      // Most of the sea is nowhere near the wake: skip the loop there.
+      bool nearWake = vWorld.x >= uWakeBox.x && vWorld.z >= uWakeBox.y && vWorld.x <= uWakeBox.z &&
+                      vWorld.z <= uWakeBox.w;
+      for (int i = 0; nearWake && i < uWakeCount; ++i) {
         vec2 d = vWorld.xz - uWake[i].xy;
         float r = 0.8 + uWake[i].w * 1.6;
         float f = uWake[i].z * exp(-dot(d, d) / (r * r)) * (1.0 - clamp(uWake[i].w / 2.5, 0.0, 1.0));
@@ -181,13 +187,8 @@ const char* kUiFs = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uMode;  // 0 colour, 1 texture, 2 font (alpha in red)
 out vec4 fragColor;
-void main() {
-  if (uMode == 1) fragColor = texture(uTex, vUv) * vColor;
-  else if (uMode == 2) fragColor = vec4(vColor.rgb, vColor.a * texture(uTex, vUv).r);
-  else fragColor = vColor;
-}
+void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
 GLuint compile(GLenum type, const char* body, std::string& error) {
@@ -252,6 +253,86 @@ struct Glyph {
 
 constexpr float kFontBake = 48.f;
 
+// UiAtlas: every picture the interface draws, and the font, packed into one texture, so
+// a whole canvas of panels, buttons, icons and labels goes out in a handful of draws.
+// Pictures too large for it keep their own texture.
+class UiAtlas {
+ public:
+  static constexpr int kSize = 2048;
+  static constexpr int kPad = 2;
+  static constexpr int kLargest = 1024;
+  struct Region {
+    float u0, v0, u1, v1;
+  };
+
+  void init() {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    nodes_.resize(kSize);
+    stbrp_init_target(&packer_, kSize, kSize, nodes_.data(), static_cast<int>(nodes_.size()));
+    std::vector<unsigned char> white(8 * 8 * 4, 255);
+    white_ = placePixels(8, 8, white.data()).value_or(Region{0, 0, 0, 0});
+    // Sample the white block's middle so filtering never reaches its edge.
+    float cu = (white_.u0 + white_.u1) * 0.5f, cv = (white_.v0 + white_.v1) * 0.5f;
+    white_ = {cu, cv, cu, cv};
+  }
+  GLuint texture() const { return texture_; }
+  const Region& white() const { return white_; }
+
+  // A region with the pixels (RGBA, rows in texture order), or none when the atlas is full.
+  std::optional<Region> placePixels(int w, int h, const unsigned char* rgba) {
+    if (w <= 0 || h <= 0 || w > kLargest || h > kLargest) return std::nullopt;
+    stbrp_rect r{};
+    r.w = w + 2 * kPad;
+    r.h = h + 2 * kPad;
+    if (!stbrp_pack_rects(&packer_, &r, 1) || !r.was_packed) return std::nullopt;
+    int x = r.x + kPad, y = r.y + kPad;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    auto k = static_cast<float>(kSize);
+    return Region{x / k, y / k, (x + w) / k, (y + h) / k};
+  }
+
+  // The region of a texture, placed on first use and refreshed when its pixels change.
+  std::optional<Region> regionOf(const Texture& t) {
+    auto it = placed_.find(&t);
+    if (it != placed_.end() && !it->second.alive.expired()) {
+      if (it->second.revision != t.revision && it->second.region) {
+        const Region& g = *it->second.region;
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(g.u0 * kSize),
+                        static_cast<GLint>(g.v0 * kSize), t.width, t.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, t.rgba.data());
+        it->second.revision = t.revision;
+      }
+      return it->second.region;
+    }
+    bool valid = t.width > 0 && t.height > 0 &&
+                 t.rgba.size() >= static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+    std::optional<Region> region =
+        valid ? placePixels(t.width, t.height, t.rgba.data()) : std::nullopt;
+    placed_[&t] = {t.lifetimeToken(), t.revision, region};
+    return region;
+  }
+
+ private:
+  struct Placed {
+    std::weak_ptr<char> alive;
+    uint64_t revision = 0;
+    std::optional<Region> region;
+  };
+  GLuint texture_ = 0;
+  stbrp_context packer_{};
+  std::vector<stbrp_node> nodes_;
+  Region white_{};
+  std::unordered_map<const Texture*, Placed> placed_;
+};
+
 }  // namespace
 
 struct GlRenderer::Impl {
@@ -259,7 +340,9 @@ struct GlRenderer::Impl {
   GLuint instanceVbo = 0;
   GLuint skyVao = 0, skyVbo = 0;
   GLuint uiVao = 0, uiVbo = 0;
-  GLuint fontTex = 0, whiteTex = 0;
+  GLuint whiteTex = 0;
+  UiAtlas atlas;
+  UiAtlas::Region fontRegion{};
   std::array<Glyph, 96> glyphs{};
   float fontAscent = 0;
   bool fontReady = false;
@@ -272,7 +355,6 @@ struct GlRenderer::Impl {
 
   std::vector<UiVertex> uiVerts;
   GLuint uiTexture = 0;
-  int uiMode = 0;
   Vec2 screen{};
 
   bool init(std::string& error);
@@ -285,7 +367,9 @@ struct GlRenderer::Impl {
   void drawCanvasTree(Engine& e, SceneObject& o);
   void drawGui(Engine& e);
   void flushUi();
-  void quad(Rect r, Vec2 uv0, Vec2 uv1, Color c, GLuint tex, int mode);
+  void quad(Rect r, Vec2 uv0, Vec2 uv1, Color c, GLuint tex);
+  // A picture (or a plain colour when null); uv0/uv1 pick a part of it.
+  void image(Rect r, const Texture* t, Vec2 uv0, Vec2 uv1, Color c);
   void text(const std::string& s, Rect r, float size, const std::string& align, Color c);
   float textWidth(const std::string& s, float size) const;
 };
@@ -345,6 +429,7 @@ bool GlRenderer::Impl::init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  atlas.init();
   loadFont();
   return true;
 }
@@ -381,12 +466,16 @@ void GlRenderer::Impl::loadFont() {
     glyphs[static_cast<size_t>(i)] = {float(b.x0), float(b.y0), float(b.x1), float(b.y1),
                                       b.xoff,      b.yoff,      b.xadvance};
   }
-  glGenTextures(1, &fontTex);
-  glBindTexture(GL_TEXTURE_2D, fontTex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // Glyphs go into the interface atlas as white with the coverage in alpha, so text and
+  // pictures share one texture and one way of drawing.
+  std::vector<unsigned char> rgba(static_cast<size_t>(w) * h * 4, 255);
+  for (size_t i = 0; i < bitmap.size(); ++i) rgba[i * 4 + 3] = bitmap[i];
+  auto region = atlas.placePixels(w, h, rgba.data());
+  if (!region) {
+    logWarning("The font did not fit the interface atlas; text will not be drawn");
+    return;
+  }
+  fontRegion = *region;
   fontReady = true;
 }
 
@@ -561,6 +650,19 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
   glUniform4fv(glGetUniformLocation(meshProgram, "uWake"), static_cast<GLsizei>(wake.size()),
                wakeData.data());
   glUniform1i(glGetUniformLocation(meshProgram, "uWakeCount"), static_cast<GLint>(wake.size()));
+  {
+    // Foam reaches about three times its radius (0.8 + 1.6 * age, age up to 2.5 s).
+    float minX = 1e9f, minZ = 1e9f, maxX = -1e9f, maxZ = -1e9f;
+    for (auto& w : wake) {
+      minX = std::min(minX, w[0]);
+      maxX = std::max(maxX, w[0]);
+      minZ = std::min(minZ, w[1]);
+      maxZ = std::max(maxZ, w[1]);
+    }
+    const float reach = 3.f * (0.8f + 1.6f * 2.5f);
+    glUniform4f(glGetUniformLocation(meshProgram, "uWakeBox"), minX - reach, minZ - reach,
+                maxX + reach, maxZ + reach);
+  }
   glUniform1i(glGetUniformLocation(meshProgram, "uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
 
@@ -669,7 +771,6 @@ void GlRenderer::Impl::flushUi() {
   glUseProgram(uiProgram);
   glUniform2f(glGetUniformLocation(uiProgram, "uScreen"), screen.x, screen.y);
   glUniform1i(glGetUniformLocation(uiProgram, "uTex"), 0);
-  glUniform1i(glGetUniformLocation(uiProgram, "uMode"), uiMode);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, uiTexture ? uiTexture : whiteTex);
   glBindVertexArray(uiVao);
@@ -682,11 +783,10 @@ void GlRenderer::Impl::flushUi() {
 }
 
 // Rectangles here are screen pixels, origin bottom-left.
-void GlRenderer::Impl::quad(Rect r, Vec2 uv0, Vec2 uv1, Color c, GLuint tex, int mode) {
-  if (tex != uiTexture || mode != uiMode) {
+void GlRenderer::Impl::quad(Rect r, Vec2 uv0, Vec2 uv1, Color c, GLuint tex) {
+  if (tex != uiTexture) {
     flushUi();
     uiTexture = tex;
-    uiMode = mode;
   }
   float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
   UiVertex a{x0, y0, uv0.x, uv0.y, c.r, c.g, c.b, c.a};
@@ -694,6 +794,21 @@ void GlRenderer::Impl::quad(Rect r, Vec2 uv0, Vec2 uv1, Color c, GLuint tex, int
   UiVertex d{x1, y1, uv1.x, uv1.y, c.r, c.g, c.b, c.a};
   UiVertex f{x0, y1, uv0.x, uv1.y, c.r, c.g, c.b, c.a};
   uiVerts.insert(uiVerts.end(), {a, b, d, a, d, f});
+}
+
+void GlRenderer::Impl::image(Rect r, const Texture* t, Vec2 uv0, Vec2 uv1, Color c) {
+  if (!t) {
+    const auto& w = atlas.white();
+    quad(r, {w.u0, w.v0}, {w.u1, w.v1}, c, atlas.texture());
+    return;
+  }
+  if (auto g = atlas.regionOf(*t)) {
+    float du = g->u1 - g->u0, dv = g->v1 - g->v0;
+    quad(r, {g->u0 + uv0.x * du, g->v0 + uv0.y * dv}, {g->u0 + uv1.x * du, g->v0 + uv1.y * dv}, c,
+         atlas.texture());
+    return;
+  }
+  quad(r, uv0, uv1, c, gpuTexture(*t));
 }
 
 float GlRenderer::Impl::textWidth(const std::string& s, float size) const {
@@ -745,7 +860,10 @@ void GlRenderer::Impl::text(const std::string& s, Rect r, float size, const std:
       float gx = x + g.xoff * scale;
       float gy = baseline - (g.yoff + (g.y1 - g.y0)) * scale;
       Rect q{gx, gy, (g.x1 - g.x0) * scale, (g.y1 - g.y0) * scale};
-      quad(q, {g.x0 / 1024.f, g.y1 / 512.f}, {g.x1 / 1024.f, g.y0 / 512.f}, c, fontTex, 2);
+      float fu = fontRegion.u1 - fontRegion.u0, fv = fontRegion.v1 - fontRegion.v0;
+      quad(q, {fontRegion.u0 + g.x0 / 1024.f * fu, fontRegion.v0 + g.y1 / 512.f * fv},
+           {fontRegion.u0 + g.x1 / 1024.f * fu, fontRegion.v0 + g.y0 / 512.f * fv}, c,
+           atlas.texture());
       x += g.advance * scale;
     }
   }
@@ -766,18 +884,18 @@ void GlRenderer::Impl::drawCanvasTree(Engine& e, SceneObject& o) {
                                       : b->normalColor;
         c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
       }
-      GLuint tex = whiteTex;
+      const Texture* tex = nullptr;
       Vec2 uv0{0, 0}, uv1{1, 1};
       if (img->sprite && img->sprite->texture) {
         const Texture& t = *img->sprite->texture;
-        tex = gpuTexture(t);
+        tex = &t;
         Rect sr = img->sprite->rect;
         if (sr.width > 0 && sr.height > 0 && t.width > 0 && t.height > 0) {
           uv0 = {sr.x / float(t.width), sr.y / float(t.height)};
           uv1 = {(sr.x + sr.width) / float(t.width), (sr.y + sr.height) / float(t.height)};
         }
       }
-      quad(r, uv0, uv1, c, tex, 1);
+      image(r, tex, uv0, uv1, c);
       ++stats.objectsDrawn;
     }
     if (auto* t = o.getComponent<UiText>(); t && t->enabled()) {
@@ -806,10 +924,10 @@ void GlRenderer::Impl::drawGui(Engine& e) {
     if (cmd.kind == "texture" ||
         ((cmd.kind == "button" || cmd.kind == "box") && !cmd.texture.empty())) {
       auto tex = e.assets().find<Texture>(cmd.texture);
-      quad(r, {0, 0}, {1, 1}, cmd.color, tex ? gpuTexture(*tex) : whiteTex, 1);
+      image(r, tex.get(), {0, 0}, {1, 1}, cmd.color);
     } else if (cmd.kind == "button" || cmd.kind == "box") {
       Color bg{0.1f * cmd.color.r, 0.12f * cmd.color.g, 0.16f * cmd.color.b, 0.75f * cmd.color.a};
-      quad(r, {0, 0}, {1, 1}, bg, whiteTex, 0);
+      image(r, nullptr, {0, 0}, {1, 1}, bg);
     }
     if (!cmd.text.empty()) {
       std::string align =
@@ -820,9 +938,7 @@ void GlRenderer::Impl::drawGui(Engine& e) {
   flushUi();
 }
 
-void GlRenderer::overlayRect(Rect r, Color c) {
-  impl_->quad(r, {0, 0}, {1, 1}, c, impl_->whiteTex, 0);
-}
+void GlRenderer::overlayRect(Rect r, Color c) { impl_->image(r, nullptr, {0, 0}, {1, 1}, c); }
 
 void GlRenderer::overlayText(const std::string& text, Rect r, float size, const std::string& align,
                              Color c) {
