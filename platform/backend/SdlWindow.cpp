@@ -286,6 +286,8 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
   input.feedTouches(std::move(touches));
   input.feedGamepadAxis("Horizontal", s.leftStickX);
   input.feedGamepadAxis("Vertical", s.leftStickY);
+  input.feedGamepadAxis("Left Stick X", s.leftStickX);
+  input.feedGamepadAxis("Left Stick Y", s.leftStickY);
   input.feedGamepadAxis("Right Stick X", s.rightStickX);
   input.feedGamepadAxis("Right Stick Y", s.rightStickY);
   // Tilt: the stick when it is moved, else the arrow keys eased in over a fraction of a second.

@@ -2,8 +2,8 @@
 // OpenGL 3.3 core context, and the pump that turns SDL events into engine input.
 //
 // The mouse is touch 0 and the UI pointer; keys are keys; a gamepad's left stick
-// tilts (accelerometer x) and adds to the "Horizontal" and "Vertical" axes, its right
-// stick drives "Right Stick X" and "Right Stick Y", its triggers accelerate (W) and
+// tilts (accelerometer x) and adds to the "Horizontal" and "Vertical" axes; the sticks
+// alone are also "Left Stick X/Y" and "Right Stick X/Y"; its triggers accelerate (W) and
 // reverse (S), A is Space, B and Start are Escape. The arrow keys also tilt, so tilt
 // steering can be played on a keyboard.
 #pragma once
