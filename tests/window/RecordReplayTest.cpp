@@ -69,7 +69,7 @@ void pushKey(SDL_Scancode key, bool down) {
 TEST(RecordReplay, AReplayedRecordingReachesTheSameState) {
   if (!SdlWindow::displayAvailable()) GTEST_SKIP() << "no display; CTest runs this under xvfb-run";
   const auto file = std::filesystem::temp_directory_path() / "ringwake-recording.jsonl";
-  const float dt = 1.f / 60.f;
+  const float dt = 1.f / 30.f;  // half the frames of 60 fps: the software renderer is slow
   RaceState recorded;
   {
     Engine engine;
@@ -87,16 +87,16 @@ TEST(RecordReplay, AReplayedRecordingReachesTheSameState) {
         recorder.frameDone();
       }
     };
-    frames(70);  // the start scene hands over to the front end
+    frames(36);  // the start scene hands over to the front end
     ASSERT_EQ(engine.activeSceneIndex(), 1);
     pushClick(session->window(), engine, "Play", true);
     frames(1);
     pushClick(session->window(), engine, "Play", false);
-    frames(20);
+    frames(10);
     pushClick(session->window(), engine, "Level0", true);
     frames(1);
     pushClick(session->window(), engine, "Level0", false);
-    frames(80);
+    frames(40);
     ASSERT_EQ(engine.activeSceneIndex(), 2) << "the race of level 0";
     for (int card = 0; card < 3; ++card) {  // tap the hint cards away anywhere on screen
       SDL_Event ev{};
@@ -110,13 +110,13 @@ TEST(RecordReplay, AReplayedRecordingReachesTheSameState) {
       SDL_PushEvent(&ev);
       frames(2);
     }
-    frames(250);  // the lights
+    frames(125);  // the lights
     pushKey(SDL_SCANCODE_W, true);
-    frames(90);
-    pushKey(SDL_SCANCODE_D, true);
     frames(45);
+    pushKey(SDL_SCANCODE_D, true);
+    frames(23);
     pushKey(SDL_SCANCODE_D, false);
-    frames(60);
+    frames(30);
     pushKey(SDL_SCANCODE_W, false);
     frames(10);
     engine.input().setObserver(nullptr);

@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -37,9 +38,10 @@ struct Image {
   }
   // Mean colour and the share of near-white pixels in a rectangle given bottom-left based.
   struct Stats {
-    double r = 0, g = 0, b = 0, luma = 0, spread = 0, white = 0;
+    double r = 0, g = 0, b = 0, luma = 0, spread = 0, white = 0, matching = 0;
   };
-  Stats stats(Rect r) const {
+  // `ink`: the share of pixels close to this colour is counted in `matching`.
+  Stats stats(Rect r, Color ink = Color::white()) const {
     Stats s;
     int x0 = std::max(0, int(r.x)), x1 = std::min(w, int(r.x + r.width));
     int y0 = std::max(0, int(r.y)), y1 = std::min(h, int(r.y + r.height));
@@ -54,6 +56,8 @@ struct Image {
         s.luma += l;
         sumSq += l * l;
         if (p[0] > 225 && p[1] > 225 && p[2] > 225) s.white += 1;
+        double dr = p[0] - ink.r * 255, dg = p[1] - ink.g * 255, db = p[2] - ink.b * 255;
+        if (dr * dr + dg * dg + db * db < 40.0 * 40.0) s.matching += 1;
         n += 1;
       }
     if (n == 0) return s;
@@ -63,6 +67,7 @@ struct Image {
     s.luma /= n;
     s.spread = std::sqrt(std::max(0.0, sumSq / n - s.luma * s.luma));
     s.white /= n;
+    s.matching /= n;
     return s;
   }
 };
@@ -75,7 +80,7 @@ double colourDistance(const Image::Stats& a, const Image::Stats& b) {
 // What the game says should be in a picture when it is taken.
 struct Expected {
   std::vector<Rect> buttons;
-  std::vector<Rect> texts;
+  std::vector<std::pair<Rect, Color>> texts;  // where a text is, in its colour
   std::optional<Vec2> craft;
   std::optional<Rect> panel;
 };
@@ -85,6 +90,12 @@ Rect rectOf(Engine& e, const std::string& name) {
   if (!o) return {};
   auto* r = o->getComponent<UiRect>();
   return r ? r->screenRect() : Rect{};
+}
+
+std::pair<Rect, Color> textOf(Engine& e, const std::string& name) {
+  SceneObject* o = e.findActiveObject(name);
+  auto* t = o ? o->getComponent<UiText>() : nullptr;
+  return {rectOf(e, name), t ? t->color : Color::white()};
 }
 
 class WindowTour : public testing::Test {
@@ -117,7 +128,7 @@ class WindowTour : public testing::Test {
         Vec3 s = Camera::main()->worldToScreenPoint(boat->transform().position());
         if (s.z > 0) x.craft = Vec2{s.x, s.y};
       }
-      x.texts = {rectOf(engine, "Clock"), rectOf(engine, "RingCounter")};
+      x.texts = {textOf(engine, "Clock"), textOf(engine, "RingCounter")};
     }
     if (shot == "complete.png") x.panel = rectOf(engine, "CompletePanel");
     return x;
@@ -133,8 +144,11 @@ class WindowTour : public testing::Test {
 
 TEST_F(WindowTour, ScreenshotsShowTheMenuTheCraftTheClockAndTheCompletePanel) {
   std::ostringstream out;
-  app::ScriptRunner runner(engine, 1.f / 60.f, out);
-  runner.setFrameStep([&] { session->frame(1.f / 60.f); });
+  // 30 frames a second: the same tour in half the frames, which matters on the software
+  // renderer of a small CI machine.
+  const float dt = 1.f / 30.f;
+  app::ScriptRunner runner(engine, dt, out);
+  runner.setFrameStep([&] { session->frame(dt); });
   runner.setScreenshot([&](const std::string& file) {
     std::string why;
     if (!session->screenshot(dir / file, why)) return why;
@@ -177,9 +191,9 @@ TEST_F(WindowTour, ScreenshotsShowTheMenuTheCraftTheClockAndTheCompletePanel) {
   Rect water{r.craft->x < 640 ? r.craft->x + 300 : r.craft->x - 360, r.craft->y - 30, 60, 60};
   EXPECT_GT(colourDistance(race.stats(craft), race.stats(water)), 12.0)
       << "the craft differs from the water beside it";
-  for (Rect t : r.texts) {
+  for (auto [t, ink] : r.texts) {
     ASSERT_GT(t.width, 0.f) << "clock and ring counter are on screen";
-    EXPECT_GT(race.stats(t).white, 0.01) << "text drawn at " << t.x << "," << t.y;
+    EXPECT_GT(race.stats(t, ink).matching, 0.01) << "text drawn at " << t.x << "," << t.y;
   }
 
   Image complete;
