@@ -249,7 +249,7 @@ std::shared_ptr<Mesh> makeWater(const std::string& name) {
 }
 
 std::shared_ptr<Mesh> makeSea(const std::string& name) {
-  return MeshBuilder::planeGrid(name, 1000.f, 1000.f, 160, 160);
+  return MeshBuilder::planeGrid(name, 1000.f, 1000.f, 64, 64);
 }
 
 // The lamp of a start light: a post with a dark housing and a hood; the lens is its own
