@@ -234,6 +234,8 @@ struct GpuMesh {
   std::weak_ptr<char> alive;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
+  Vec3 center{};  // bounding sphere in the mesh's own frame, for culling
+  float radius = 0;
 };
 
 struct GpuTexture {
@@ -529,6 +531,9 @@ GpuMesh& GlRenderer::Impl::gpuMesh(const Mesh& m) {
   }
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
+  Vec3 lo = m.boundsMin(), hi = m.boundsMax();
+  g.center = (lo + hi) * 0.5f;
+  g.radius = (hi - lo).length() * 0.5f;
   meshes[&m] = g;
   return meshes[&m];
 }
@@ -620,11 +625,30 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
     std::vector<float> models;
   };
   std::map<std::pair<const Mesh*, const Material*>, Batch> opaque, transparent;
+  // Culling: a renderer whose bounding sphere lies behind the camera, outside the view or
+  // beyond the fog is not drawn.
+  const Quat camRot = cam.transform().rotation();
+  const Vec3 camF = camRot * Vec3::forward(), camR = camRot * Vec3::right(),
+             camU = camRot * Vec3::up();
+  const float tanY = std::tan(cam.fieldOfView * 0.5f * kDeg2Rad), tanX = tanY * cam.aspect();
+  const float secX = std::sqrt(1 + tanX * tanX), secY = std::sqrt(1 + tanY * tanY);
+  const float drawDistance = std::min(cam.farClip, 900.f);
+  auto visible = [&](Vec3 c, float radius) {
+    Vec3 d = c - camPos;
+    float z = Vec3::dot(d, camF);
+    if (z < -radius || z - radius > drawDistance) return false;
+    return std::fabs(Vec3::dot(d, camR)) <= z * tanX + radius * secX &&
+           std::fabs(Vec3::dot(d, camU)) <= z * tanY + radius * secY;
+  };
   for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
     if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
     const Material* mat = r->currentMaterial();
     Transform& t = r->transform();
-    Mat4 model = Mat4::trs(t.position(), t.rotation(), t.lossyScale());
+    Vec3 scale = t.lossyScale();
+    const GpuMesh& gm = gpuMesh(*r->mesh);
+    float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    if (!visible(t.transformPoint(gm.center), gm.radius * maxScale)) continue;
+    Mat4 model = Mat4::trs(t.position(), t.rotation(), scale);
     bool clear = mat && (mat->shading == "transparent" || mat->color.a < 0.999f);
     auto& set = clear ? transparent : opaque;
     auto& b = set[{r->mesh.get(), mat}];
