@@ -163,6 +163,7 @@ int runWindowGame(const Options& options) {
                                   {"p99FrameMs", r.p99FrameMs},
                                   {"drawCallsPerFrame", r.meanDrawCalls},
                                   {"objectsDrawnPerFrame", r.meanObjectsDrawn},
+                                  {"trianglesPerFrame", r.meanTriangles},
                                   {"firstFrameSeconds", firstFrameSeconds},
                                   {"raceLoadSeconds", raceLoadSeconds},
                                   {"raceResidentMb", raceResidentMb},

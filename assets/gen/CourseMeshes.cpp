@@ -22,25 +22,39 @@ std::shared_ptr<Mesh> makeRing(const std::string& name) {
   return kit.build();
 }
 
+// How finely scenery is cut: in full for near views, coarse for the stand-in drawn when
+// it is small on screen. Both cuts follow the same shapes and colours.
+enum class Cut { Full, Coarse };
+
+// A mesh made in both cuts, the coarse one as the full one's stand-in.
+template <class Make>
+std::shared_ptr<Mesh> withCoarse(const std::string& name, Make make) {
+  std::shared_ptr<Mesh> full = make(Cut::Full, name);
+  full->coarse = make(Cut::Coarse, name + " (coarse)");
+  return full;
+}
+
 // A palm: a leaning, tapering trunk with rings, drooping fronds and coconuts.
-void addPalm(MeshKit& kit, Vec3 base, float height, float leanDeg, float turnDeg, uint32_t seed) {
+void addPalm(MeshKit& kit, Vec3 base, float height, float leanDeg, float turnDeg, uint32_t seed,
+             Cut cut) {
+  const bool full = cut == Cut::Full;
   ArtRandom rnd(seed);
   const Quat turn = Quat::euler(0, turnDeg, 0);
   Vec3 prev = base;
-  const int parts = 7;
+  const int parts = full ? 7 : 3;
   for (int i = 1; i <= parts; ++i) {
     const float t = float(i) / float(parts);
     const float bend = std::sin(leanDeg * kDeg2Rad) * height * t * t;
     const Vec3 p = base + turn * Vec3{0, height * t, bend};
     const float r = 0.22f - 0.1f * t;
-    kit.rod(prev, p, r, i % 2 ? kTrunk : shade(kTrunk, 0.82f), 8);
+    kit.rod(prev, p, r, i % 2 ? kTrunk : shade(kTrunk, 0.82f), full ? 8 : 5);
     prev = p;
   }
   const Vec3 top = prev;
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; full && i < 3; ++i)
     kit.sphere(0.16f, shade(kTrunk, 0.6f),
                {top + Quat::euler(0, 120.f * float(i), 0) * Vec3{0.18f, -0.15f, 0}}, 8, 6);
-  const int fronds = 7;
+  const int fronds = 7, panels = full ? 4 : 2;
   for (int f = 0; f < fronds; ++f) {
     const float yaw = 360.f * float(f) / float(fronds) + rnd.range(-12, 12);
     const Quat dir = Quat::euler(0, yaw, 0);
@@ -48,8 +62,8 @@ void addPalm(MeshKit& kit, Vec3 base, float height, float leanDeg, float turnDeg
     const Color leaf = mix(kLeaf, kGrass, rnd.range(0.f, 0.6f));
     // Each frond is a chain of flat leaf panels arching up then down.
     Vec3 a = top;
-    for (int s = 1; s <= 4; ++s) {
-      const float t = float(s) / 4.f;
+    for (int s = 1; s <= panels; ++s) {
+      const float t = float(s) / float(panels);
       const Vec3 b = top + dir * Vec3{0, 0.5f * t - 1.4f * t * t, len * t};
       const float w0 = 0.45f * std::sin(kPi * (t - 0.25f) * 0.9f + 0.3f);
       const float w1 = 0.45f * std::sin(kPi * t * 0.9f + 0.3f) * (1.f - 0.6f * t);
@@ -62,9 +76,11 @@ void addPalm(MeshKit& kit, Vec3 base, float height, float leanDeg, float turnDeg
 }
 
 std::shared_ptr<Mesh> makePalm(const std::string& name) {
-  MeshKit kit(name);
-  addPalm(kit, {}, 6.f, 14.f, 0.f, ArtRandom::seedOf(name.c_str()));
-  return kit.build();
+  return withCoarse(name, [](Cut cut, const std::string& cutName) {
+    MeshKit kit(cutName);
+    addPalm(kit, {}, 6.f, 14.f, 0.f, ArtRandom::seedOf("palm_tree"), cut);
+    return kit.build();
+  });
 }
 
 struct IslandStyle {
@@ -76,10 +92,11 @@ struct IslandStyle {
 
 // An island of radius `radius` at the waterline: a noisy dome whose beach slopes into
 // the water, coloured from wet sand through dry sand to grass.
-std::shared_ptr<Mesh> makeIsland(const IslandStyle& st, const std::string& name) {
+std::shared_ptr<Mesh> makeIsland(const IslandStyle& st, const std::string& name, Cut cut) {
+  const bool full = cut == Cut::Full;
   MeshKit kit(name);
   Mesh& m = kit.mesh();
-  const int rings = 18, segs = 56;
+  const int rings = full ? 18 : 8, segs = full ? 56 : 24;
   auto radiusAt = [&](float angle) {
     return st.radius * (0.82f + 0.36f * ArtRandom::noise2(std::cos(angle) * 1.3f + 5.f,
                                                           std::sin(angle) * 1.3f + 5.f, st.seed));
@@ -125,8 +142,9 @@ std::shared_ptr<Mesh> makeIsland(const IslandStyle& st, const std::string& name)
   for (int p = 0; p < st.palms; ++p) {
     const float a = rnd.range(0, 2 * kPi), r = rnd.range(0.1f, 0.45f) * st.radius;
     const float x = r * std::cos(a), z = r * std::sin(a);
-    addPalm(kit, {x, heightAt(r / st.radius, x, z) - 0.2f, z}, rnd.range(5.f, 7.5f),
-            rnd.range(8, 22), rnd.range(0, 360), rnd.next());
+    const float height = rnd.range(5.f, 7.5f), lean = rnd.range(8, 22), turn = rnd.range(0, 360);
+    addPalm(kit, {x, heightAt(r / st.radius, x, z) - 0.2f, z}, height, lean, turn, rnd.next(),
+            cut);
   }
   for (int b = 0; b < st.palms + 2; ++b) {
     const float a = rnd.range(0, 2 * kPi), r = rnd.range(0.2f, 0.6f) * st.radius;
@@ -136,7 +154,7 @@ std::shared_ptr<Mesh> makeIsland(const IslandStyle& st, const std::string& name)
                {{x, heightAt(r / st.radius, x, z) + 0.2f * s, z},
                 Quat::identity(),
                 {1.1f * s, 0.7f * s, 1.f * s}},
-               10, 6);
+               full ? 10 : 6, full ? 6 : 4);
   }
   return kit.build();
 }
@@ -144,14 +162,15 @@ std::shared_ptr<Mesh> makeIsland(const IslandStyle& st, const std::string& name)
 std::shared_ptr<Mesh> makeIslandByName(const std::string& name) {
   static const IslandStyle styles[] = {
       {10.f, 3.0f, 2, 11u}, {10.f, 4.5f, 3, 23u}, {10.f, 2.2f, 1, 37u}, {10.f, 5.5f, 4, 41u}};
-  const int index = name.back() - '0';
-  return makeIsland(styles[index], name);
+  const IslandStyle& style = styles[name.back() - '0'];
+  return withCoarse(
+      name, [&](Cut cut, const std::string& cutName) { return makeIsland(style, cutName, cut); });
 }
 
 // A boulder: a lumpy sphere, flattened where it sits, darker and wetter near the water.
-std::shared_ptr<Mesh> makeRock(const std::string& name) {
-  const uint32_t seed = ArtRandom::seedOf(name.c_str());
-  auto m = MeshBuilder::sphere(name, 1.f, 22, 14);
+std::shared_ptr<Mesh> makeRock(uint32_t seed, const std::string& name, Cut cut) {
+  auto m = cut == Cut::Full ? MeshBuilder::sphere(name, 1.f, 22, 14)
+                            : MeshBuilder::sphere(name, 1.f, 10, 7);
   for (Vec3& p : m->positions) {
     const Vec3 d = p.normalized();
     const float lump =
@@ -173,21 +192,35 @@ std::shared_ptr<Mesh> makeRock(const std::string& name) {
   return m;
 }
 
-std::shared_ptr<Mesh> makeBuoy(Color main, Color band, const std::string& name) {
+std::shared_ptr<Mesh> makeRockByName(const std::string& name) {
+  const uint32_t seed = ArtRandom::seedOf(name.c_str());
+  return withCoarse(
+      name, [&](Cut cut, const std::string& cutName) { return makeRock(seed, cutName, cut); });
+}
+
+std::shared_ptr<Mesh> makeBuoy(Color main, Color band, const std::string& name, Cut cut) {
+  const bool full = cut == Cut::Full;
+  const int round = full ? 20 : 8;
   MeshKit kit(name);
-  kit.lathe({{0.0f, -0.45f}, {0.3f, -0.42f}, {0.45f, -0.2f}, {0.46f, 0.1f}}, main);
-  kit.lathe({{0.46f, 0.1f}, {0.44f, 0.32f}}, band);
-  kit.lathe({{0.44f, 0.32f}, {0.3f, 0.7f}, {0.16f, 0.95f}, {0.0f, 1.0f}}, main);
-  kit.rod({0, 0.95f, 0}, {0, 1.4f, 0}, 0.04f, kInk, 8);
-  kit.sphere(0.1f, kSun, {{0, 1.45f, 0}}, 10, 6);
-  kit.cylinder(0.5f, 0.06f, shade(kInk, 1.5f), {{0, 0.1f, 0}}, 24);
+  kit.lathe({{0.0f, -0.45f}, {0.3f, -0.42f}, {0.45f, -0.2f}, {0.46f, 0.1f}}, main, {}, round);
+  kit.lathe({{0.46f, 0.1f}, {0.44f, 0.32f}}, band, {}, round);
+  kit.lathe({{0.44f, 0.32f}, {0.3f, 0.7f}, {0.16f, 0.95f}, {0.0f, 1.0f}}, main, {}, round);
+  kit.rod({0, 0.95f, 0}, {0, 1.4f, 0}, 0.04f, kInk, full ? 8 : 4);
+  kit.sphere(0.1f, kSun, {{0, 1.45f, 0}}, full ? 10 : 5, full ? 6 : 3);
+  kit.cylinder(0.5f, 0.06f, shade(kInk, 1.5f), {{0, 0.1f, 0}}, full ? 24 : 8);
   return kit.build();
 }
 
 std::shared_ptr<Mesh> makeBuoyRed(const std::string& name) {
-  return makeBuoy(kCoral, kWhite, name);
+  return withCoarse(name, [](Cut cut, const std::string& cutName) {
+    return makeBuoy(kCoral, kWhite, cutName, cut);
+  });
 }
-std::shared_ptr<Mesh> makeBuoyYellow(const std::string& name) { return makeBuoy(kSun, kInk, name); }
+std::shared_ptr<Mesh> makeBuoyYellow(const std::string& name) {
+  return withCoarse(name, [](Cut cut, const std::string& cutName) {
+    return makeBuoy(kSun, kInk, cutName, cut);
+  });
+}
 
 std::shared_ptr<Mesh> makeGate(const std::string& name) {
   MeshKit kit(name);
@@ -227,21 +260,38 @@ std::shared_ptr<Mesh> makeWall(const std::string& name) {
 }
 
 // A 10 m floating barrier along X: a chain of red and white floats on a rope with posts.
-std::shared_ptr<Mesh> makeFence(const std::string& name) {
+// Courses line their edges with hundreds of these, so the coarse cut is plain blocks.
+std::shared_ptr<Mesh> makeFence(const std::string& name, Cut cut) {
+  const bool full = cut == Cut::Full;
   MeshKit kit(name);
   const int floats = 10;
   for (int i = 0; i < floats; ++i) {
     const float x = -4.5f + float(i);
-    kit.sphere(1.f, i % 2 ? kWhite : kCoral, {{x, 0.15f, 0}, Quat::identity(), {0.45f, 0.3f, 0.3f}},
-               12, 8);
+    const Color c = i % 2 ? kWhite : kCoral;
+    if (full)
+      kit.sphere(1.f, c, {{x, 0.15f, 0}, Quat::identity(), {0.45f, 0.3f, 0.3f}}, 12, 8);
+    else
+      kit.box({0.8f, 0.5f, 0.5f}, c, {{x, 0.15f, 0}});
   }
-  kit.rod({-5, 0.15f, 0}, {5, 0.15f, 0}, 0.03f, kInk, 6);
+  if (full) kit.rod({-5, 0.15f, 0}, {5, 0.15f, 0}, 0.03f, kInk, 6);
   for (float x : {-5.f, 0.f, 5.f}) {
-    kit.rod({x, -0.5f, 0}, {x, 1.3f, 0}, 0.08f, kWhite, 8);
-    kit.sphere(0.12f, kCoral, {{x, 1.35f, 0}}, 8, 6);
+    if (full) {
+      kit.rod({x, -0.5f, 0}, {x, 1.3f, 0}, 0.08f, kWhite, 8);
+      kit.sphere(0.12f, kCoral, {{x, 1.35f, 0}}, 8, 6);
+    } else {
+      kit.box({0.16f, 1.8f, 0.16f}, kWhite, {{x, 0.4f, 0}});
+    }
   }
-  kit.rod({-5, 1.0f, 0}, {5, 1.0f, 0}, 0.025f, kInk, 6);
+  if (full)
+    kit.rod({-5, 1.0f, 0}, {5, 1.0f, 0}, 0.025f, kInk, 6);
+  else
+    kit.box({10.f, 0.05f, 0.05f}, kInk, {{0, 1.0f, 0}});
   return kit.build();
+}
+
+std::shared_ptr<Mesh> makeFenceByName(const std::string& name) {
+  return withCoarse(name,
+                    [](Cut cut, const std::string& cutName) { return makeFence(cutName, cut); });
 }
 
 std::shared_ptr<Mesh> makeWater(const std::string& name) {
@@ -291,13 +341,13 @@ const ArtTable<Mesh>& table() {
                                  {"island1", makeIslandByName},
                                  {"island2", makeIslandByName},
                                  {"island3", makeIslandByName},
-                                 {"rock0", makeRock},
-                                 {"rock1", makeRock},
-                                 {"rock2", makeRock},
+                                 {"rock0", makeRockByName},
+                                 {"rock1", makeRockByName},
+                                 {"rock2", makeRockByName},
                                  {"buoy", makeBuoyRed},
                                  {"buoy_yellow", makeBuoyYellow},
                                  {"boundary_wall", makeWall},
-                                 {"boundary_fence", makeFence},
+                                 {"boundary_fence", makeFenceByName},
                                  {"water", makeWater},
                                  {"water_sea", makeSea},
                                  {"start_light", makeLamp},

@@ -626,7 +626,7 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
   };
   std::map<std::pair<const Mesh*, const Material*>, Batch> opaque, transparent;
   // Culling: a renderer whose bounding sphere lies behind the camera, outside the view or
-  // beyond the fog is not drawn.
+  // beyond the fog is not drawn. One that is drawn small takes its mesh's coarse stand-in.
   const Quat camRot = cam.transform().rotation();
   const Vec3 camF = camRot * Vec3::forward(), camR = camRot * Vec3::right(),
              camU = camRot * Vec3::up();
@@ -647,12 +647,16 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
     Vec3 scale = t.lossyScale();
     const GpuMesh& gm = gpuMesh(*r->mesh);
     float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    if (!visible(t.transformPoint(gm.center), gm.radius * maxScale)) continue;
+    const Vec3 centre = t.transformPoint(gm.center);
+    const float radius = gm.radius * maxScale;
+    if (!visible(centre, radius)) continue;
+    const float depth = Vec3::dot(centre - camPos, camF);
+    const Mesh& drawn = r->mesh->forViewShare(depth > radius ? radius / (depth * tanY) : 1.f);
     Mat4 model = Mat4::trs(t.position(), t.rotation(), scale);
     bool clear = mat && (mat->shading == "transparent" || mat->color.a < 0.999f);
     auto& set = clear ? transparent : opaque;
-    auto& b = set[{r->mesh.get(), mat}];
-    b.mesh = r->mesh.get();
+    auto& b = set[{&drawn, mat}];
+    b.mesh = &drawn;
     b.material = mat;
     b.models.insert(b.models.end(), model.m, model.m + 16);
     ++stats.objectsDrawn;
@@ -711,9 +715,10 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(float)),
                    b.models.data(), GL_STREAM_DRAW);
       glBindVertexArray(g.vao);
-      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(b.models.size() / 16));
+      const auto instances = static_cast<GLsizei>(b.models.size() / 16);
+      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, instances);
       ++stats.drawCalls;
+      stats.triangles += static_cast<long long>(g.count / 3) * instances;
     }
   };
   // No face culling: the generated meshes are not all wound alike, and thin parts
@@ -779,6 +784,7 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
     glBindVertexArray(g.vao);
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, 1);
     ++stats.drawCalls;
+    stats.triangles += g.count / 3;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

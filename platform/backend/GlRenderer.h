@@ -17,6 +17,7 @@ namespace rw {
 struct RenderStats {
   int drawCalls = 0;
   int objectsDrawn = 0;
+  long long triangles = 0;  // scene triangles sent to be drawn, instances counted
 };
 
 class GlRenderer {

@@ -57,6 +57,7 @@ bool WindowSession::frame(std::optional<float> fixedDt) {
   frameMs_.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
   drawCalls_ += renderer_->lastStats().drawCalls;
   objects_ += renderer_->lastStats().objectsDrawn;
+  triangles_ += static_cast<double>(renderer_->lastStats().triangles);
   return true;
 }
 
@@ -75,6 +76,7 @@ WindowRunReport WindowSession::report() const {
   r.p99FrameMs = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
   r.meanDrawCalls = drawCalls_ / static_cast<double>(frameMs_.size());
   r.meanObjectsDrawn = objects_ / static_cast<double>(frameMs_.size());
+  r.meanTriangles = triangles_ / static_cast<double>(frameMs_.size());
   return r;
 }
 

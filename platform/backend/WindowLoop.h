@@ -26,6 +26,7 @@ struct WindowRunReport {
   double p99FrameMs = 0;
   double meanDrawCalls = 0;
   double meanObjectsDrawn = 0;
+  double meanTriangles = 0;
 };
 
 class WindowSession {
@@ -49,7 +50,7 @@ class WindowSession {
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<AdOverlay> overlay_;
   std::vector<double> frameMs_;
-  double drawCalls_ = 0, objects_ = 0;
+  double drawCalls_ = 0, objects_ = 0, triangles_ = 0;
 };
 
 // The OpenAL backend for installAudio, or null (silence, with a warning) when no sound

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Asset.h"
@@ -18,6 +19,16 @@ class Mesh : public Asset {
   std::vector<Vec2> uvs;      // one per position, or empty
   std::vector<Color> colors;  // one per position, or empty
   std::vector<uint32_t> indices;  // three per triangle
+
+  // A coarser stand-in for when the mesh is drawn small (distant islands, trees, rocks),
+  // or null. Only drawing uses it: colliders and bounds keep to this mesh.
+  std::shared_ptr<const Mesh> coarse;
+  // Below this share of the view's height, a mesh's bounding sphere is drawn coarse.
+  static constexpr float kCoarseBelow = 0.12f;
+  // The mesh to draw when its bounding sphere spans `viewShare` of the view's height.
+  const Mesh& forViewShare(float viewShare) const {
+    return coarse && viewShare < kCoarseBelow ? *coarse : *this;
+  }
 
   // Axis-aligned bounds of the positions, in the mesh's own frame.
   Vec3 boundsMin() const;

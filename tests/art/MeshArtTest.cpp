@@ -25,6 +25,12 @@ Bounds boundsOf(const Mesh& m) {
   return b;
 }
 
+Vec3 meanColour(const Mesh& m) {
+  Vec3 sum{};
+  for (const Color& c : m.colors) sum += Vec3{c.r, c.g, c.b};
+  return m.colors.empty() ? sum : sum / float(m.colors.size());
+}
+
 class MeshArtTest : public ::testing::Test {
  protected:
   void SetUp() override { installGameArt(engine); }
@@ -32,19 +38,42 @@ class MeshArtTest : public ::testing::Test {
   Engine engine;
 };
 
+void expectDrawable(const Mesh& m) {
+  const std::string& name = m.name();
+  ASSERT_GE(m.indices.size(), 3u) << name;
+  EXPECT_EQ(m.indices.size() % 3, 0u) << name;
+  for (uint32_t i : m.indices) ASSERT_LT(i, m.positions.size()) << name;
+  ASSERT_EQ(m.normals.size(), m.positions.size()) << name;
+  for (const Vec3& n : m.normals) ASSERT_NEAR(n.length(), 1.f, 1e-3f) << name;
+  for (const Vec3& p : m.positions)
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << name;
+  EXPECT_TRUE(m.uvs.empty() || m.uvs.size() == m.positions.size()) << name;
+  EXPECT_TRUE(m.colors.empty() || m.colors.size() == m.positions.size()) << name;
+}
+
 TEST_F(MeshArtTest, EveryMeshHasTrianglesUnitNormalsAndMatchingAttributes) {
   for (const auto& name : test::AssetDoc::load().names("Meshes")) {
     auto m = mesh(name);
     ASSERT_NE(m, nullptr) << name;
-    ASSERT_GE(m->indices.size(), 3u) << name;
-    EXPECT_EQ(m->indices.size() % 3, 0u) << name;
-    for (uint32_t i : m->indices) ASSERT_LT(i, m->positions.size()) << name;
-    ASSERT_EQ(m->normals.size(), m->positions.size()) << name;
-    for (const Vec3& n : m->normals) ASSERT_NEAR(n.length(), 1.f, 1e-3f) << name;
-    for (const Vec3& p : m->positions)
-      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << name;
-    EXPECT_TRUE(m->uvs.empty() || m->uvs.size() == m->positions.size()) << name;
-    EXPECT_TRUE(m->colors.empty() || m->colors.size() == m->positions.size()) << name;
+    expectDrawable(*m);
+    if (m->coarse) expectDrawable(*m->coarse);
+  }
+}
+
+// The scenery that fills a course's horizon is drawn from coarse stand-ins when small:
+// each keeps its mesh's size and colouring with far fewer triangles.
+TEST_F(MeshArtTest, SceneryHasCoarseStandInsOfTheSameShape) {
+  for (const char* name : {"island0", "island1", "island2", "island3", "rock0", "rock1", "rock2",
+                           "palm_tree", "buoy", "buoy_yellow", "boundary_fence"}) {
+    auto m = mesh(name);
+    ASSERT_NE(m->coarse, nullptr) << name;
+    const Mesh& c = *m->coarse;
+    EXPECT_LT(c.indices.size() * 2, m->indices.size()) << name;  // under half
+    const Bounds full = boundsOf(*m), coarse = boundsOf(c);
+    const float tolerance = 0.1f * full.size().length();
+    EXPECT_LT(Vec3::distance(full.lo, coarse.lo), tolerance) << name;
+    EXPECT_LT(Vec3::distance(full.hi, coarse.hi), tolerance) << name;
+    EXPECT_LT(Vec3::distance(meanColour(*m), meanColour(c)), 0.12f) << name;
   }
 }
 

@@ -51,6 +51,24 @@ TEST(MeshRenderer, MaterialIsCopiedOnFirstUseSoOthersKeepTheShared) {
   EXPECT_EQ(a->material().name(), "Chrome (instance)");
 }
 
+TEST(Mesh, SmallOnScreenItIsDrawnFromItsCoarseStandIn) {
+  auto full = MeshBuilder::sphere("Rock", 1.f, 22, 14);
+  auto bare = MeshBuilder::sphere("Pebble", 1.f, 8, 6);
+  full->coarse = MeshBuilder::sphere("Rock (coarse)", 1.f, 8, 6);
+  struct Case {
+    const Mesh* mesh;
+    float share;
+    const Mesh* drawn;
+  };
+  const Case cases[] = {{full.get(), 1.f, full.get()},
+                        {full.get(), Mesh::kCoarseBelow, full.get()},
+                        {full.get(), Mesh::kCoarseBelow * 0.99f, full->coarse.get()},
+                        {full.get(), 0.f, full->coarse.get()},
+                        {bare.get(), 0.f, bare.get()}};
+  for (const auto& c : cases)
+    EXPECT_EQ(&c.mesh->forViewShare(c.share), c.drawn) << c.mesh->name() << " at " << c.share;
+}
+
 TEST(MeshBuilder, ShapesAreClosedAndWindOutwards) {
   struct Case {
     const char* what;
