@@ -202,4 +202,10 @@ TEST_F(WindowTour, ScreenshotsShowTheMenuTheCraftTheClockAndTheCompletePanel) {
   ASSERT_TRUE(c.panel.has_value());
   ASSERT_GT(c.panel->width, 0.f) << "the level-complete panel is up";
   EXPECT_GT(complete.stats(*c.panel).spread, 8.0) << "the panel shows its content";
+
+  // Renderers sharing a mesh and a material go out as one instanced draw.
+  const WindowRunReport report = session->report();
+  EXPECT_GT(report.meanTriangles, 0.0);
+  EXPECT_GT(report.meanObjectsDrawn, 2.0 * report.meanDrawCalls)
+      << report.meanDrawCalls << " draws for " << report.meanObjectsDrawn << " objects";
 }
