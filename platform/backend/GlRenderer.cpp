@@ -230,6 +230,18 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
   return p;
 }
 
+// Where each program's uniforms are, looked up once when the programs are linked.
+struct MeshUniforms {
+  GLint viewProj, time, lightDir, lightColor, ambient, camPos, fogColor, fog, wake, wakeCount,
+      wakeBox, tex, color, emission, shading, water, gloss, hasTex;
+};
+struct SkyUniforms {
+  GLint forward, right, up, horizon, zenith, sunDir;
+};
+struct UiUniforms {
+  GLint screen, tex;
+};
+
 struct GpuMesh {
   std::weak_ptr<char> alive;
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -339,6 +351,9 @@ class UiAtlas {
 
 struct GlRenderer::Impl {
   GLuint meshProgram = 0, skyProgram = 0, uiProgram = 0;
+  MeshUniforms meshUniforms{};
+  SkyUniforms skyUniforms{};
+  UiUniforms uiUniforms{};
   GLuint instanceVbo = 0;
   GLuint skyVao = 0, skyVbo = 0;
   GLuint uiVao = 0, uiVbo = 0;
@@ -403,6 +418,32 @@ bool GlRenderer::Impl::init(std::string& error) {
   skyProgram = meshProgram ? link(kSkyVs, kSkyFs, error) : 0;
   uiProgram = skyProgram ? link(kUiVs, kUiFs, error) : 0;
   if (!uiProgram) return false;
+  meshUniforms.viewProj = glGetUniformLocation(meshProgram, "uViewProj");
+  meshUniforms.time = glGetUniformLocation(meshProgram, "uTime");
+  meshUniforms.lightDir = glGetUniformLocation(meshProgram, "uLightDir");
+  meshUniforms.lightColor = glGetUniformLocation(meshProgram, "uLightColor");
+  meshUniforms.ambient = glGetUniformLocation(meshProgram, "uAmbient");
+  meshUniforms.camPos = glGetUniformLocation(meshProgram, "uCamPos");
+  meshUniforms.fogColor = glGetUniformLocation(meshProgram, "uFogColor");
+  meshUniforms.fog = glGetUniformLocation(meshProgram, "uFog");
+  meshUniforms.wake = glGetUniformLocation(meshProgram, "uWake");
+  meshUniforms.wakeCount = glGetUniformLocation(meshProgram, "uWakeCount");
+  meshUniforms.wakeBox = glGetUniformLocation(meshProgram, "uWakeBox");
+  meshUniforms.tex = glGetUniformLocation(meshProgram, "uTex");
+  meshUniforms.color = glGetUniformLocation(meshProgram, "uColor");
+  meshUniforms.emission = glGetUniformLocation(meshProgram, "uEmission");
+  meshUniforms.shading = glGetUniformLocation(meshProgram, "uShading");
+  meshUniforms.water = glGetUniformLocation(meshProgram, "uWater");
+  meshUniforms.gloss = glGetUniformLocation(meshProgram, "uGloss");
+  meshUniforms.hasTex = glGetUniformLocation(meshProgram, "uHasTex");
+  skyUniforms.forward = glGetUniformLocation(skyProgram, "uForward");
+  skyUniforms.right = glGetUniformLocation(skyProgram, "uRight");
+  skyUniforms.up = glGetUniformLocation(skyProgram, "uUp");
+  skyUniforms.horizon = glGetUniformLocation(skyProgram, "uHorizon");
+  skyUniforms.zenith = glGetUniformLocation(skyProgram, "uZenith");
+  skyUniforms.sunDir = glGetUniformLocation(skyProgram, "uSunDir");
+  uiUniforms.screen = glGetUniformLocation(uiProgram, "uScreen");
+  uiUniforms.tex = glGetUniformLocation(uiProgram, "uTex");
   glGenBuffers(1, &instanceVbo);
   float tri[] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &skyVao);
@@ -604,13 +645,13 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
     Quat q = cam.transform().rotation();
     Vec3 f = q * Vec3::forward(), r = q * Vec3::right(), u = q * Vec3::up();
     float ty = std::tan(cam.fieldOfView * 0.5f * kDeg2Rad), tx = ty * cam.aspect();
-    glUniform3f(glGetUniformLocation(skyProgram, "uForward"), f.x, f.y, f.z);
-    glUniform3f(glGetUniformLocation(skyProgram, "uRight"), r.x * tx, r.y * tx, r.z * tx);
-    glUniform3f(glGetUniformLocation(skyProgram, "uUp"), u.x * ty, u.y * ty, u.z * ty);
+    glUniform3f(skyUniforms.forward, f.x, f.y, f.z);
+    glUniform3f(skyUniforms.right, r.x * tx, r.y * tx, r.z * tx);
+    glUniform3f(skyUniforms.up, u.x * ty, u.y * ty, u.z * ty);
   }
-  glUniform3f(glGetUniformLocation(skyProgram, "uHorizon"), horizon.r, horizon.g, horizon.b);
-  glUniform3f(glGetUniformLocation(skyProgram, "uZenith"), zenith.x, zenith.y, zenith.z);
-  glUniform3f(glGetUniformLocation(skyProgram, "uSunDir"), lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(skyUniforms.horizon, horizon.r, horizon.g, horizon.b);
+  glUniform3f(skyUniforms.zenith, zenith.x, zenith.y, zenith.z);
+  glUniform3f(skyUniforms.sunDir, lightDir.x, lightDir.y, lightDir.z);
   glBindVertexArray(skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
@@ -663,21 +704,19 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
   }
 
   glUseProgram(meshProgram);
-  glUniformMatrix4fv(glGetUniformLocation(meshProgram, "uViewProj"), 1, GL_FALSE, viewProj.m);
-  glUniform1f(glGetUniformLocation(meshProgram, "uTime"), static_cast<float>(e.time().time));
-  glUniform3f(glGetUniformLocation(meshProgram, "uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(glGetUniformLocation(meshProgram, "uLightColor"), lightColor.r, lightColor.g,
-              lightColor.b);
-  glUniform1f(glGetUniformLocation(meshProgram, "uAmbient"), ambient);
-  glUniform3f(glGetUniformLocation(meshProgram, "uCamPos"), camPos.x, camPos.y, camPos.z);
-  glUniform3f(glGetUniformLocation(meshProgram, "uFogColor"), horizon.r, horizon.g, horizon.b);
+  glUniformMatrix4fv(meshUniforms.viewProj, 1, GL_FALSE, viewProj.m);
+  glUniform1f(meshUniforms.time, static_cast<float>(e.time().time));
+  glUniform3f(meshUniforms.lightDir, lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(meshUniforms.lightColor, lightColor.r, lightColor.g, lightColor.b);
+  glUniform1f(meshUniforms.ambient, ambient);
+  glUniform3f(meshUniforms.camPos, camPos.x, camPos.y, camPos.z);
+  glUniform3f(meshUniforms.fogColor, horizon.r, horizon.g, horizon.b);
   float fogEnd = std::min(cam.farClip, 900.f);
-  glUniform2f(glGetUniformLocation(meshProgram, "uFog"), fogEnd * 0.25f, fogEnd);
+  glUniform2f(meshUniforms.fog, fogEnd * 0.25f, fogEnd);
   std::vector<float> wakeData;
   for (auto& w : wake) wakeData.insert(wakeData.end(), w.begin(), w.end());
-  glUniform4fv(glGetUniformLocation(meshProgram, "uWake"), static_cast<GLsizei>(wake.size()),
-               wakeData.data());
-  glUniform1i(glGetUniformLocation(meshProgram, "uWakeCount"), static_cast<GLint>(wake.size()));
+  glUniform4fv(meshUniforms.wake, static_cast<GLsizei>(wake.size()), wakeData.data());
+  glUniform1i(meshUniforms.wakeCount, static_cast<GLint>(wake.size()));
   {
     // Foam reaches about three times its radius (0.8 + 1.6 * age, age up to 2.5 s).
     float minX = 1e9f, minZ = 1e9f, maxX = -1e9f, maxZ = -1e9f;
@@ -688,10 +727,9 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
       maxZ = std::max(maxZ, w[1]);
     }
     const float reach = 3.f * (0.8f + 1.6f * 2.5f);
-    glUniform4f(glGetUniformLocation(meshProgram, "uWakeBox"), minX - reach, minZ - reach,
-                maxX + reach, maxZ + reach);
+    glUniform4f(meshUniforms.wakeBox, minX - reach, minZ - reach, maxX + reach, maxZ + reach);
   }
-  glUniform1i(glGetUniformLocation(meshProgram, "uTex"), 0);
+  glUniform1i(meshUniforms.tex, 0);
   glActiveTexture(GL_TEXTURE0);
 
   auto drawBatches = [&](std::map<std::pair<const Mesh*, const Material*>, Batch>& set) {
@@ -702,13 +740,13 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
       if (mat && mat->shading == "water") shading = 2;
       Color c = mat ? mat->color : Color{0.8f, 0.8f, 0.8f, 1.f};
       Color em = mat ? mat->emission : Color::black();
-      glUniform4f(glGetUniformLocation(meshProgram, "uColor"), c.r, c.g, c.b, c.a);
-      glUniform4f(glGetUniformLocation(meshProgram, "uEmission"), em.r, em.g, em.b, em.a);
-      glUniform1i(glGetUniformLocation(meshProgram, "uShading"), shading);
-      glUniform1i(glGetUniformLocation(meshProgram, "uWater"), shading == 2 ? 1 : 0);
-      glUniform1f(glGetUniformLocation(meshProgram, "uGloss"), mat ? mat->glossiness : 0.3f);
+      glUniform4f(meshUniforms.color, c.r, c.g, c.b, c.a);
+      glUniform4f(meshUniforms.emission, em.r, em.g, em.b, em.a);
+      glUniform1i(meshUniforms.shading, shading);
+      glUniform1i(meshUniforms.water, shading == 2 ? 1 : 0);
+      glUniform1f(meshUniforms.gloss, mat ? mat->glossiness : 0.3f);
       bool hasTex = mat && mat->mainTexture;
-      glUniform1i(glGetUniformLocation(meshProgram, "uHasTex"), hasTex ? 1 : 0);
+      glUniform1i(meshUniforms.hasTex, hasTex ? 1 : 0);
       glBindTexture(GL_TEXTURE_2D, hasTex ? gpuTexture(*mat->mainTexture) : whiteTex);
       GpuMesh& g = gpuMesh(*b.mesh);
       glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
@@ -774,11 +812,11 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
     meshes.erase(&lineMesh);
     GpuMesh& g = gpuMesh(lineMesh);
     float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    glUniform4f(glGetUniformLocation(meshProgram, "uColor"), 1, 1, 1, 1);
-    glUniform4f(glGetUniformLocation(meshProgram, "uEmission"), 0, 0, 0, 0);
-    glUniform1i(glGetUniformLocation(meshProgram, "uShading"), 1);
-    glUniform1i(glGetUniformLocation(meshProgram, "uWater"), 0);
-    glUniform1i(glGetUniformLocation(meshProgram, "uHasTex"), 0);
+    glUniform4f(meshUniforms.color, 1, 1, 1, 1);
+    glUniform4f(meshUniforms.emission, 0, 0, 0, 0);
+    glUniform1i(meshUniforms.shading, 1);
+    glUniform1i(meshUniforms.water, 0);
+    glUniform1i(meshUniforms.hasTex, 0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof identity, identity, GL_STREAM_DRAW);
     glBindVertexArray(g.vao);
@@ -799,8 +837,8 @@ void GlRenderer::Impl::flushUi() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(uiProgram);
-  glUniform2f(glGetUniformLocation(uiProgram, "uScreen"), screen.x, screen.y);
-  glUniform1i(glGetUniformLocation(uiProgram, "uTex"), 0);
+  glUniform2f(uiUniforms.screen, screen.x, screen.y);
+  glUniform1i(uiUniforms.tex, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, uiTexture ? uiTexture : whiteTex);
   glBindVertexArray(uiVao);
