@@ -261,7 +261,7 @@ std::shared_ptr<Mesh> makeWall(const std::string& name) {
 
 // A 10 m floating barrier along X: a chain of red and white floats on a rope with posts.
 // Courses line their edges with hundreds of these, so the coarse cut is plain blocks.
-std::shared_ptr<Mesh> makeFence(const std::string& name, Cut cut) {
+std::shared_ptr<Mesh> makeFence(Cut cut, const std::string& name) {
   const bool full = cut == Cut::Full;
   MeshKit kit(name);
   const int floats = 10;
@@ -290,8 +290,7 @@ std::shared_ptr<Mesh> makeFence(const std::string& name, Cut cut) {
 }
 
 std::shared_ptr<Mesh> makeFenceByName(const std::string& name) {
-  return withCoarse(name,
-                    [](Cut cut, const std::string& cutName) { return makeFence(cutName, cut); });
+  return withCoarse(name, makeFence);
 }
 
 std::shared_ptr<Mesh> makeWater(const std::string& name) {

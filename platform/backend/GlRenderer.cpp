@@ -674,9 +674,8 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
   const float tanY = std::tan(cam.fieldOfView * 0.5f * kDeg2Rad), tanX = tanY * cam.aspect();
   const float secX = std::sqrt(1 + tanX * tanX), secY = std::sqrt(1 + tanY * tanY);
   const float drawDistance = std::min(cam.farClip, 900.f);
-  auto visible = [&](Vec3 c, float radius) {
-    Vec3 d = c - camPos;
-    float z = Vec3::dot(d, camF);
+  // `d`: from the camera to the sphere's centre; `z`: its depth along the view.
+  auto visible = [&](Vec3 d, float z, float radius) {
     if (z < -radius || z - radius > drawDistance) return false;
     return std::fabs(Vec3::dot(d, camR)) <= z * tanX + radius * secX &&
            std::fabs(Vec3::dot(d, camU)) <= z * tanY + radius * secY;
@@ -688,10 +687,10 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
     Vec3 scale = t.lossyScale();
     const GpuMesh& gm = gpuMesh(*r->mesh);
     float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    const Vec3 centre = t.transformPoint(gm.center);
+    const Vec3 toCentre = t.transformPoint(gm.center) - camPos;
+    const float depth = Vec3::dot(toCentre, camF);
     const float radius = gm.radius * maxScale;
-    if (!visible(centre, radius)) continue;
-    const float depth = Vec3::dot(centre - camPos, camF);
+    if (!visible(toCentre, depth, radius)) continue;
     const Mesh& drawn = r->mesh->forViewShare(depth > radius ? radius / (depth * tanY) : 1.f);
     Mat4 model = Mat4::trs(t.position(), t.rotation(), scale);
     bool clear = mat && (mat->shading == "transparent" || mat->color.a < 0.999f);
