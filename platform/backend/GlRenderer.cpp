@@ -250,6 +250,60 @@ struct GpuMesh {
   float radius = 0;
 };
 
+// The vertex layout every scene draw shares: position, normal, uv and colour per vertex
+// (12 floats), then the model matrix per instance from the instance buffer.
+constexpr GLsizei kVertexFloats = 12;
+void setVertexLayout(GLuint instanceVbo) {
+  const GLsizei stride = kVertexFloats * sizeof(float);
+  const int sizes[] = {3, 3, 2, 4};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(sizes[a]);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(4 + i);
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                          reinterpret_cast<void*>(static_cast<size_t>(i) * 4 * sizeof(float)));
+    glVertexAttribDivisor(4 + i, 1);
+  }
+}
+
+// Geometry made anew every frame (line ribbons): one vertex array and its two buffers for
+// the renderer's whole life, refilled in place.
+struct StreamedMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  void create(GLuint instanceVbo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    setVertexLayout(instanceVbo);
+    glBindVertexArray(0);
+  }
+  void destroy() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+  }
+  void upload(const std::vector<float>& vertices, const std::vector<uint32_t>& indices) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    count = static_cast<GLsizei>(indices.size());
+  }
+};
+
 struct GpuTexture {
   std::weak_ptr<char> alive;
   GLuint id = 0;
@@ -355,6 +409,7 @@ struct GlRenderer::Impl {
   SkyUniforms skyUniforms{};
   UiUniforms uiUniforms{};
   GLuint instanceVbo = 0;
+  StreamedMesh lineRibbons;
   GLuint skyVao = 0, skyVbo = 0;
   GLuint uiVao = 0, uiVbo = 0;
   GLuint whiteTex = 0;
@@ -400,6 +455,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &g.ibo);
   }
   for (auto& [k, t] : m.textures) glDeleteTextures(1, &t.id);
+  m.lineRibbons.destroy();
   glDeleteProgram(m.meshProgram);
   glDeleteProgram(m.skyProgram);
   glDeleteProgram(m.uiProgram);
@@ -412,6 +468,22 @@ std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
 }
 
 const RenderStats& GlRenderer::lastStats() const { return impl_->stats; }
+
+GlObjectCounts countGlObjects() {
+  // Names are handed out from 1 upwards and freed ones are taken again, so past a long run
+  // of unused names there are no more objects.
+  constexpr GLuint kRunPastTheLast = 4096;
+  GlObjectCounts c;
+  for (GLuint name = 1, unused = 0; unused < kRunPastTheLast; ++name) {
+    const bool buffer = glIsBuffer(name), array = glIsVertexArray(name),
+               texture = glIsTexture(name);
+    c.buffers += buffer;
+    c.vertexArrays += array;
+    c.textures += texture;
+    unused = buffer || array || texture ? 0 : unused + 1;
+  }
+  return c;
+}
 
 bool GlRenderer::Impl::init(std::string& error) {
   meshProgram = link(kMeshVs, kMeshFs, error);
@@ -445,6 +517,7 @@ bool GlRenderer::Impl::init(std::string& error) {
   uiUniforms.screen = glGetUniformLocation(uiProgram, "uScreen");
   uiUniforms.tex = glGetUniformLocation(uiProgram, "uTex");
   glGenBuffers(1, &instanceVbo);
+  lineRibbons.create(instanceVbo);
   float tri[] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &skyVao);
   glGenBuffers(1, &skyVbo);
@@ -547,29 +620,11 @@ GpuMesh& GlRenderer::Impl::gpuMesh(const Mesh& m) {
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = 12 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(6 * sizeof(float)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(8 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
                GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  for (int i = 0; i < 4; ++i) {
-    glEnableVertexAttribArray(static_cast<GLuint>(4 + i));
-    glVertexAttribPointer(static_cast<GLuint>(4 + i), 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
-                          reinterpret_cast<void*>(static_cast<size_t>(i) * 4 * sizeof(float)));
-    glVertexAttribDivisor(static_cast<GLuint>(4 + i), 1);
-  }
+  setVertexLayout(instanceVbo);
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
   Vec3 lo = m.boundsMin(), hi = m.boundsMax();
@@ -797,19 +852,7 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
     ++stats.objectsDrawn;
   }
   if (!lineIdx.empty()) {
-    static Mesh lineMesh("lines");
-    lineMesh.positions.clear();
-    lineMesh.normals.clear();
-    lineMesh.colors.clear();
-    for (size_t i = 0; i < lineVerts.size(); i += 12) {
-      lineMesh.positions.push_back({lineVerts[i], lineVerts[i + 1], lineVerts[i + 2]});
-      lineMesh.normals.push_back({0, 1, 0});
-      lineMesh.colors.push_back(
-          {lineVerts[i + 8], lineVerts[i + 9], lineVerts[i + 10], lineVerts[i + 11]});
-    }
-    lineMesh.indices = lineIdx;
-    meshes.erase(&lineMesh);
-    GpuMesh& g = gpuMesh(lineMesh);
+    lineRibbons.upload(lineVerts, lineIdx);
     float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     glUniform4f(meshUniforms.color, 1, 1, 1, 1);
     glUniform4f(meshUniforms.emission, 0, 0, 0, 0);
@@ -818,10 +861,10 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
     glUniform1i(meshUniforms.hasTex, 0);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof identity, identity, GL_STREAM_DRAW);
-    glBindVertexArray(g.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, 1);
+    glBindVertexArray(lineRibbons.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, lineRibbons.count, GL_UNSIGNED_INT, nullptr, 1);
     ++stats.drawCalls;
-    stats.triangles += g.count / 3;
+    stats.triangles += lineRibbons.count / 3;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -20,6 +20,13 @@ struct RenderStats {
   long long triangles = 0;  // scene triangles sent to be drawn, instances counted
 };
 
+// The OpenGL objects alive in the current context, found by asking GL about each name (not
+// from the renderer's own books), so a test can tell whether drawing leaks them.
+struct GlObjectCounts {
+  int buffers = 0, vertexArrays = 0, textures = 0;
+};
+GlObjectCounts countGlObjects();
+
 class GlRenderer {
  public:
   // Needs a current GL context. Null with the reason in `error` when shaders fail.
