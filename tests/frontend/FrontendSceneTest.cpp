@@ -18,6 +18,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
 
 using namespace rw;
@@ -70,6 +71,11 @@ TEST_F(FrontendSceneTest, LevelButtonsCarryTheCourseQuotaAndTheirNumber) {
     EXPECT_EQ(button->onClick[1].arg, i);
     EXPECT_EQ(button->onClick[1].target.get(), &m.object());
     EXPECT_EQ(button->interactable, i == 0) << "first run: only level 0 open";
+    // The button names the quota it sets.
+    Transform* rings = m.LevelSelectionpanel->child(size_t(i))->transform().find("Rings");
+    auto* label = rings ? rings->object().getComponent<UiText>() : nullptr;
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text, std::to_string(courseRingQuota(i)) + " rings");
   }
 }
 

@@ -292,7 +292,10 @@ Json canvas() {
   child(c, std::move(quit));
   child(c, hintCard(0, "Steer with the\narrows on the left,\nor tilt the phone"));
   child(c, hintCard(1, "Hold GO to speed\nup, BRAKE and\nREV to slow down"));
-  child(c, hintCard(2, "Pass the rings,\nthen cross the\nfinish in time"));
+  // The first course's quota, named as the level button names it.
+  child(c, hintCard(2, "Pass at least " + std::to_string(rw::courseRingQuota(0)) + "\nof the " +
+                           std::to_string(rw::courseRings(0).size()) +
+                           " rings, then\ncross the finish\nin time"));
   startLights(c);
   child(c, crossAds());
   return c;
