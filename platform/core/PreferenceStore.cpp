@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/DurableFile.h"
 #include "platform/core/Log.h"
 
 namespace rw {
@@ -231,6 +232,8 @@ FileProbe probeFile(const fs::path& file) {
   const bool movable = S_ISREG(link.st_mode) || S_ISLNK(link.st_mode);
   struct stat target {};
   if (::stat(file.c_str(), &target) != 0) {
+    // A link to a file not made yet: the store is empty and saves make the file there.
+    if (errno == ENOENT) return {};
     return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
   }
   if (S_ISDIR(target.st_mode)) return problemProbe("is a directory", movable);
@@ -240,22 +243,6 @@ FileProbe probeFile(const fs::path& file) {
   FileProbe probe = readOpenFile(fd, target.st_size, movable);
   ::close(fd);
   return probe;
-}
-
-fs::path directoryOf(const fs::path& file) {
-  return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-// Makes a rename in `dir` survive a power cut. Filesystems that cannot flush a directory
-// answer EINVAL; their renames are as durable as they get.
-std::string syncDirectory(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "could not open directory " + pathText(dir) + " (" + errnoText(errno) + ")";
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
-  const int err = errno;
-  ::close(fd);
-  if (!synced) return "could not flush directory " + pathText(dir) + " (" + errnoText(err) + ")";
-  return {};
 }
 
 struct AsideResult {
@@ -272,56 +259,10 @@ AsideResult moveAside(const fs::path& file) {
     if (errno != ENOENT) return {std::nullopt, errnoText(errno)};
     if (::rename(file.c_str(), candidate.c_str()) != 0) return {std::nullopt, errnoText(errno)};
     // The rename already happened; a failed flush only weakens it against a power cut.
-    syncDirectory(directoryOf(file));
+    syncDirectory(file.has_parent_path() ? file.parent_path() : fs::path("."));
     return {candidate, {}};
   }
   return {std::nullopt, "no free name"};
-}
-
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
-// Writes the temporary file to disk completely. Returns what failed, or empty.
-std::string writeTemporary(const fs::path& tmp, std::string_view text) {
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return "could not create " + pathText(tmp) + " (" + errnoText(errno) + ")";
-  std::string failure;
-  if (!writeAll(fd, text)) {
-    failure = "could not write " + pathText(tmp) + " (" + errnoText(errno) + ")";
-  } else if (::fsync(fd) != 0) {
-    failure = "could not flush " + pathText(tmp) + " (" + errnoText(errno) + ")";
-  }
-  if (::close(fd) != 0 && failure.empty()) {
-    failure = "could not close " + pathText(tmp) + " (" + errnoText(errno) + ")";
-  }
-  return failure;
-}
-
-// Replaces `file` with `text` so that a crash leaves either the old or the new contents.
-// Returns what failed, or empty.
-std::string replaceFileDurably(const fs::path& file, std::string_view text) {
-  const fs::path dir = directoryOf(file);
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) return "could not create directory " + pathText(dir) + " (" + ec.message() + ")";
-  fs::path tmp = file;
-  tmp += ".tmp";
-  std::string failure = writeTemporary(tmp, text);
-  if (failure.empty() && ::rename(tmp.c_str(), file.c_str()) != 0) {
-    failure = "could not rename " + pathText(tmp) + " over it (" + errnoText(errno) + ")";
-  }
-  if (!failure.empty()) {
-    ::unlink(tmp.c_str());
-    return failure;
-  }
-  return syncDirectory(dir);
 }
 
 fs::path homeDirectory() {
@@ -444,7 +385,7 @@ void PreferenceStore::save() const {
     failure = "the preferences would take " + std::to_string(text.size()) +
               " bytes, more than the 1 MiB a preferences file may hold";
   } else {
-    failure = replaceFileDurably(*file_, text);
+    failure = replaceFileAtomically(*file_, text);
   }
   if (!failure.empty()) {
     logWarning("Could not save preferences to " + pathText(*file_) + ": " + failure +

@@ -1,10 +1,11 @@
 // The preference store: 32-bit signed integers under text keys that survive restarts
 // (paint, unlocked levels, sound and steering switches).
 //
-// A file-backed store rewrites its whole file on every write: the text goes to
-// "<file>.tmp" in the same directory, is flushed to disk, renamed over the file, and the
-// directory is flushed, so a crash or power cut at any moment leaves either the old or
-// the new file, never a mix.
+// A file-backed store rewrites its whole file on every write through
+// replaceFileAtomically (DurableFile.h): a crash, a power cut or a second instance of the
+// game writing the same file at any moment leaves either the old or the new file, never a
+// mix. Two instances do not merge: each writes its whole store, and the last write wins.
+// A store file that is a symbolic link is written where the link points.
 //
 // File format (plain text, one item per line, every line ends in '\n'):
 //

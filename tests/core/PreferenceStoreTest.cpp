@@ -127,7 +127,8 @@ TEST_F(PreferenceStoreTest, ValuesSurviveReopeningTheFile) {
   EXPECT_TRUE(text.starts_with("ringwake-prefs 1\n"));
   EXPECT_NE(text.find("\nLevelsCompleted=10\n"), std::string::npos);
   EXPECT_NE(text.find("\nlowest=-2147483648\n"), std::string::npos);
-  EXPECT_FALSE(fs::exists(file_.string() + ".tmp"));
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(PreferenceStoreTest, MissingFileIsAnEmptyStoreCreatedWithItsFoldersOnFirstWrite) {
@@ -373,25 +374,57 @@ TEST_F(PreferenceStoreTest, BadFileThatCannotBeMovedAsideIsNeverOverwritten) {
 }
 
 TEST_F(PreferenceStoreTest, FailedWriteWarnsKeepsTheValueAndRecoversLater) {
-  PreferenceStore store = PreferenceStore::openFile(file_);
-  // A directory where the temporary file must go makes every save fail.
-  const fs::path blocker = file_.string() + ".tmp";
-  fs::create_directory(blocker);
+  const fs::path file = dir_ / "saves" / "prefs.txt";
+  PreferenceStore store = PreferenceStore::openFile(file);
+  // A file where the store's folder must go makes every save fail, even for root.
+  const fs::path blocker = dir_ / "saves";
+  writeBytes(blocker, "not a folder");
 
   store.setInt("LevelsCompleted", 5);
   const std::vector<std::string> warnings = newWarnings();
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("Could not save preferences to '" + file_.string() + "'"),
+  EXPECT_NE(warnings[0].find("Could not save preferences to '" + file.string() + "'"),
             std::string::npos)
       << warnings[0];
   EXPECT_EQ(store.getInt("LevelsCompleted"), 5);
-  EXPECT_FALSE(fs::exists(file_));
+  EXPECT_EQ(readBytes(blocker), "not a folder");
 
   fs::remove(blocker);
   store.setInt("IsMusic", 1);
   EXPECT_TRUE(newWarnings().empty());
-  EXPECT_EQ(PreferenceStore::openFile(file_).all(),
+  EXPECT_EQ(PreferenceStore::openFile(file).all(),
             (Values{{"IsMusic", 1}, {"LevelsCompleted", 5}}));
+}
+
+// A player who keeps the store elsewhere and links to it keeps the link: saves go to the
+// file at the end of the links (relative links read from their own folder), and a link to
+// a file not made yet is an empty store whose file is made there.
+TEST_F(PreferenceStoreTest, SymbolicLinksAreWrittenThroughAndKept) {
+  const fs::path real = dir_ / "synced" / "prefs.txt";
+  fs::create_directories(real.parent_path());
+  fs::create_directories(dir_ / "links");
+  writeBytes(real, PreferenceStore::serialize({{"LevelsCompleted", 4}}));
+  fs::create_symlink(real, dir_ / "links" / "hop");
+  fs::create_symlink(fs::path("links") / "hop", file_);
+  const fs::path dangling = dir_ / "fresh.txt";
+  fs::create_symlink(fs::path("synced") / "fresh-prefs.txt", dangling);
+
+  PreferenceStore store = PreferenceStore::openFile(file_);
+  EXPECT_EQ(store.getInt("LevelsCompleted"), 4);
+  store.setInt("SelectedTexture", 2);
+  PreferenceStore fresh = PreferenceStore::openFile(dangling);
+  EXPECT_TRUE(fresh.all().empty());
+  fresh.setInt("IsMusic", 0);
+  EXPECT_TRUE(newWarnings().empty());
+
+  EXPECT_TRUE(fs::is_symlink(file_));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "links" / "hop"));
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(PreferenceStore::parse(readBytes(real)).values,
+            (Values{{"LevelsCompleted", 4}, {"SelectedTexture", 2}}));
+  EXPECT_EQ(PreferenceStore::parse(readBytes(dir_ / "synced" / "fresh-prefs.txt")).values,
+            (Values{{"IsMusic", 0}}));
+  EXPECT_EQ(PreferenceStore::openFile(file_).getInt("SelectedTexture"), 2);
 }
 
 TEST_F(PreferenceStoreTest, StoreTooLargeForItsFileKeepsTheLastGoodFile) {
@@ -513,6 +546,54 @@ TEST_F(PreferenceStoreTest, KilledWriterAlwaysLeavesAReadableFileWithOrderedValu
     lastN = n;
   }
   EXPECT_GT(lastN, 0) << "the writer never completed a write";
+}
+
+// --- two instances of the game on one file ---
+
+// Runs in a forked child for `seconds`: an instance of the game that keeps saving its own
+// key, as a second copy of the game left open would.
+[[noreturn]] void keepSaving(const fs::path& file, const std::string& key, double seconds) {
+  PreferenceStore store = PreferenceStore::openFile(file);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int32_t n = 0;
+  while (std::chrono::steady_clock::now() < end) store.setInt(key, ++n);
+  // Warnings reach the parent through the exit status.
+  bool warned = false;
+  for (const LogEntry& entry : LogRecord::instance().takeNew())
+    warned = warned || entry.level == LogLevel::Warning;
+  ::_exit(warned ? 1 : 0);
+}
+
+TEST_F(PreferenceStoreTest, TwoInstancesWritingWhileAThirdOpensNeverSetTheFileAside) {
+  {
+    PreferenceStore padded = PreferenceStore::openFile(file_);
+    for (int k = 0; k < kPadKeys; ++k) padded.setInt(padKey(k), k);
+  }
+  constexpr double kSeconds = 3;
+  std::vector<pid_t> writers;
+  for (const char* key : {"first", "second"}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) keepSaving(file_, key, kSeconds);
+    writers.push_back(child);
+  }
+  // A third instance starting again and again meanwhile must always find a good file.
+  int opened = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSeconds);
+  while (std::chrono::steady_clock::now() < end && !HasFailure()) {
+    PreferenceStore store = PreferenceStore::openFile(file_);
+    ++opened;
+    ASSERT_TRUE(newWarnings().empty()) << "after " << opened << " starts";
+    ASSERT_EQ(store.getInt(padKey(kPadKeys - 1), -1), kPadKeys - 1);
+  }
+  for (pid_t child : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer warned";
+  }
+  EXPECT_FALSE(fs::exists(aside(1)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_GT(opened, 100);
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "platform/core/DurableFile.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <optional>
+#include <system_error>
+
+namespace rw {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Links followed before giving up, as the system itself does (its ELOOP limit).
+constexpr int kMaxLinks = 40;
+// Names tried for a temporary file before giving up: a name is only taken when a killed
+// writer with the same process id left its file behind.
+constexpr int kMaxTemporaryNames = 100;
+
+std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// Built by appending: GCC 12 warns falsely about "'" + std::string at -O2.
+std::string pathText(const fs::path& p) {
+  std::string out(1, '\'');
+  out += p.string();
+  out += '\'';
+  return out;
+}
+
+fs::path directoryOf(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+// The path `file` finally names once its symbolic links are followed; relative links start
+// from the link's own folder. A dangling link names its missing target.
+std::optional<fs::path> linkTarget(fs::path file, std::string& failure) {
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(file.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) {
+      failure = "could not read the link " + pathText(file) + " (" +
+                errnoText(n < 0 ? errno : ENAMETOOLONG) + ")";
+      return std::nullopt;
+    }
+    target.resize(static_cast<size_t>(n));
+    const fs::path next(target);
+    file = next.is_absolute() ? next : directoryOf(file) / next;
+  }
+  failure = pathText(file) + " is reached through too many symbolic links";
+  return std::nullopt;
+}
+
+bool writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t put = ::write(fd, text.data(), text.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    text.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+// Creates a temporary file beside `file` that no other writer can have open: a name of
+// this process's own, created only if it does not exist yet.
+int createTemporary(const fs::path& file, fs::path& tmp, std::string& failure) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < kMaxTemporaryNames; ++attempt) {
+    tmp = file;
+    tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) {
+      failure = "could not create " + pathText(tmp) + " (" + errnoText(errno) + ")";
+      return -1;
+    }
+  }
+  failure = "could not create a temporary file beside " + pathText(file) + " (no free name)";
+  return -1;
+}
+
+// Writes the temporary file to disk completely. Returns what failed, or empty.
+std::string writeTemporary(int fd, const fs::path& tmp, std::string_view text) {
+  std::string failure;
+  if (!writeAll(fd, text)) {
+    failure = "could not write " + pathText(tmp) + " (" + errnoText(errno) + ")";
+  } else if (::fsync(fd) != 0) {
+    failure = "could not flush " + pathText(tmp) + " (" + errnoText(errno) + ")";
+  }
+  if (::close(fd) != 0 && failure.empty()) {
+    failure = "could not close " + pathText(tmp) + " (" + errnoText(errno) + ")";
+  }
+  return failure;
+}
+
+}  // namespace
+
+std::string syncDirectory(const fs::path& dir) {
+  // Filesystems that cannot flush a directory answer EINVAL; their renames are as durable
+  // as they get.
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return "could not open directory " + pathText(dir) + " (" + errnoText(errno) + ")";
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const int err = errno;
+  ::close(fd);
+  if (!synced) return "could not flush directory " + pathText(dir) + " (" + errnoText(err) + ")";
+  return {};
+}
+
+std::string replaceFileAtomically(const fs::path& file, std::string_view text) {
+  std::string failure;
+  const std::optional<fs::path> target = linkTarget(file, failure);
+  if (!target) return failure;
+  const fs::path dir = directoryOf(*target);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return "could not create directory " + pathText(dir) + " (" + ec.message() + ")";
+  fs::path tmp;
+  const int fd = createTemporary(*target, tmp, failure);
+  if (fd < 0) return failure;
+  failure = writeTemporary(fd, tmp, text);
+  if (failure.empty() && ::rename(tmp.c_str(), target->c_str()) != 0) {
+    failure = "could not rename " + pathText(tmp) + " over " + pathText(*target) + " (" +
+              errnoText(errno) + ")";
+  }
+  if (!failure.empty()) {
+    ::unlink(tmp.c_str());
+    return failure;
+  }
+  return syncDirectory(dir);
+}
+
+}  // namespace rw
