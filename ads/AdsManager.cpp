@@ -39,12 +39,19 @@ AdsManager* AdsManager::Instance() {
   return _instance.get();
 }
 
-void AdsManager::Call(void (AdsManager::*entryPoint)()) {
+bool AdsManager::Call(void (AdsManager::*entryPoint)()) {
   if (AdsManager* manager = Instance()) {
     (manager->*entryPoint)();
-    return;
+    return true;
   }
-  rw::logWarning("No AdsManager in the game: the ad call is skipped");
+  // A game without a manager would otherwise warn at every pause, panel and button.
+  static uint64_t warnedEngine = 0;
+  const uint64_t engine = rw::Engine::exists() ? rw::Engine::current().serial() : 0;
+  if (warnedEngine != engine || engine == 0) {
+    warnedEngine = engine;
+    rw::logWarning("No AdsManager in the game: the ad call is skipped");
+  }
+  return false;
 }
 
 void AdsManager::onCreate() {

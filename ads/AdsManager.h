@@ -4,12 +4,12 @@
 // Afterwards it offers one entry point per placement and chains that try the networks in a
 // fixed order. No entry point grants a reward or changes game state: outcomes are only logged.
 //
-// For race and front-end code: never dereference Instance() unchecked. Either
+// Race and front-end code reach the manager in one way only:
 //   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
-// which skips the ad with a warning when there is no manager, or
-//   if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
-// The entry points the game uses: HideBanner, ShowBannerAtTopCenter, ShowLumoOrInterstitialAd,
-// ShowStartAppSplashAndQuite (only while the network is reachable; otherwise quit directly).
+// which skips the ad when the game has no manager (with one warning per game, not one per
+// call) and says whether the entry point ran. The entry points the game uses: HideBanner,
+// ShowBannerAtTopCenter, ShowLumoOrInterstitialAd, ShowStartAppSplashAndQuite (only while the
+// network is reachable; otherwise quit directly).
 #pragma once
 
 #include <cstdint>
@@ -45,8 +45,9 @@ class AdsManager : public rw::Behaviour {
   // The single manager; registers (and keeps across loads) the first active one in the loaded
   // scenes when none has registered yet. Null when the game has no manager at all.
   static AdsManager* Instance();
-  // Runs an entry point on the single manager, or skips it with a warning when there is none.
-  static void Call(void (AdsManager::*entryPoint)());
+  // Runs an entry point on the single manager and returns true; without a manager it skips
+  // the call and returns false, warning the first time only.
+  static bool Call(void (AdsManager::*entryPoint)());
 
   void onCreate() override;
   void onStart() override;

@@ -180,13 +180,12 @@ void MenuManager::Tilt() {
 
 void MenuManager::QuitYes() {
   click();
-  AdsManager* ads = AdsManager::Instance();
   // The exit ad ends the game when the player closes it; without a network, or without an
   // ad manager to show it, nothing would ever end the game, so it ends here.
-  if (engine().app().networkReachable() && ads)
-    ads->ShowStartAppSplashAndQuite();
-  else
-    engine().app().quit();
+  if (engine().app().networkReachable() &&
+      AdsManager::Call(&AdsManager::ShowStartAppSplashAndQuite))
+    return;
+  engine().app().quit();
 }
 
 void MenuManager::QuitNo() {

@@ -51,12 +51,6 @@ T* at(const std::vector<Ref<T>>& list, size_t i) {
 Quat rollAbout(float degrees) { return Quat::angleAxis(degrees, Vec3::forward()); }
 Quat dialAngle(float degrees) { return Quat::angleAxis(degrees, Vec3(0, 0, 1)); }
 
-// Ads never change the race: without a manager the call is skipped and the race goes on.
-template <class F>
-void withAds(F&& call) {
-  if (AdsManager* ads = AdsManager::Instance()) call(*ads);
-}
-
 }  // namespace
 
 int32_t JetSkiControls::raceLevel() {
@@ -204,7 +198,7 @@ void JetSkiControls::ControlTransfer() {
 void JetSkiControls::onStart() {
   crossAdsPanel = engine().findObject("CrossAdsPanel");
   setCrossAds(false);
-  withAds([](AdsManager& ads) { ads.HideBanner(); });
+  AdsManager::Call(&AdsManager::HideBanner);
   const bool buttons = tiltCont() != 1;
   setActive(Button1, buttons);
   setActive(Button2, buttons);
@@ -398,20 +392,16 @@ void JetSkiControls::playClick() {
 
 void JetSkiControls::GameFailed() {
   setCrossAds(true);
-  withAds([](AdsManager& ads) {
-    ads.ShowLumoOrInterstitialAd();
-    ads.ShowBannerAtTopCenter();
-  });
+  AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
+  AdsManager::Call(&AdsManager::ShowBannerAtTopCenter);
   showOnly(static_cast<int>(kFailurePanel));
   engine().setTimeScale(0);
 }
 
 void JetSkiControls::Pause() {
   setCrossAds(true);
-  withAds([](AdsManager& ads) {
-    ads.ShowBannerAtTopCenter();
-    ads.ShowLumoOrInterstitialAd();
-  });
+  AdsManager::Call(&AdsManager::ShowBannerAtTopCenter);
+  AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   playClick();
   showOnly(static_cast<int>(kPausePanel));
   engine().setTimeScale(0);
@@ -419,7 +409,7 @@ void JetSkiControls::Pause() {
 
 void JetSkiControls::Resume() {
   setCrossAds(false);
-  withAds([](AdsManager& ads) { ads.HideBanner(); });
+  AdsManager::Call(&AdsManager::HideBanner);
   engine().setTimeScale(1);
   playClick();
   showOnly(static_cast<int>(kInRacePanel));
@@ -427,10 +417,8 @@ void JetSkiControls::Resume() {
 
 void JetSkiControls::LevelCompleted() {
   setCrossAds(true);
-  withAds([](AdsManager& ads) {
-    ads.ShowBannerAtTopCenter();
-    ads.ShowLumoOrInterstitialAd();
-  });
+  AdsManager::Call(&AdsManager::ShowBannerAtTopCenter);
+  AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   showOnly(static_cast<int>(kCompletePanel));
   if (isLastLevel()) offerLastLevelChoices();
 }
@@ -461,7 +449,7 @@ void JetSkiControls::LoadingPanel() {
 // ---- Navigation ------------------------------------------------------------------
 
 void JetSkiControls::MainMenu() {
-  withAds([](AdsManager& ads) { ads.ShowLumoOrInterstitialAd(); });
+  AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   engine().setTimeScale(1);
   playClick();
   LoadingPanel();
@@ -469,14 +457,14 @@ void JetSkiControls::MainMenu() {
 }
 
 void JetSkiControls::Restart() {
-  withAds([](AdsManager& ads) { ads.ShowLumoOrInterstitialAd(); });
+  AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   engine().setTimeScale(1);
   playClick();
   engine().loadScene(engine().activeSceneIndex());
 }
 
 void JetSkiControls::NextLevel() {
-  withAds([](AdsManager& ads) { ads.ShowLumoOrInterstitialAd(); });
+  AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   engine().setTimeScale(1);
   const bool last = MenuManagerState::CurrentLevel >= kLevels - 1;
   if (!last) MenuManagerState::CurrentLevel += 1;
@@ -496,17 +484,15 @@ void JetSkiControls::NextLevel() {
 void JetSkiControls::QuitYes() {
   playClick();
   // The exit ad quits for us; with no ad manager to hand over to, quit directly.
-  AdsManager* ads = AdsManager::Instance();
-  if (ads && engine().app().networkReachable()) {
-    ads->ShowStartAppSplashAndQuite();
+  if (engine().app().networkReachable() &&
+      AdsManager::Call(&AdsManager::ShowStartAppSplashAndQuite))
     return;
-  }
   engine().app().quit();
 }
 
 void JetSkiControls::QuitNo() {
   playClick();
-  withAds([](AdsManager& ads) { ads.ShowLumoOrInterstitialAd(); });
+  AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   setActive(QuitPanel, false);
   engine().setTimeScale(1);
 }

@@ -11,6 +11,7 @@ namespace rw {
 
 namespace {
 Engine* g_current = nullptr;
+uint64_t g_engines = 0;
 constexpr double kTimeEpsilon = 1e-9;
 
 template <class V, class T>
@@ -26,7 +27,8 @@ RW_REGISTER_TYPE(Transform, Component, nullptr)
 RW_REGISTER_TYPE(Behaviour, Component, nullptr)
 
 Engine::Engine()
-    : prefs_(std::make_unique<PreferenceStore>(PreferenceStore::inMemory())),
+    : serial_(++g_engines),
+      prefs_(std::make_unique<PreferenceStore>(PreferenceStore::inMemory())),
       app_(std::make_unique<AppServicesHeadless>()) {
   g_current = this;
 }

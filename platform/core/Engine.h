@@ -10,6 +10,7 @@
 // There is one engine per process at a time; Engine::current() reaches it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,6 +79,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
   static Engine& current();
   static bool exists();
+  // Tells engines apart over the process's life (an address can be reused): 1, 2, 3, ...
+  uint64_t serial() const { return serial_; }
 
   // ---- Frame ----
   // Runs one frame of the given real duration (capped); headless runs pass a fixed value.
@@ -250,6 +253,7 @@ class Engine {
   template <class F>
   void guarded(Behaviour& b, const char* hook, F&& f);
 
+  uint64_t serial_;
   TimeState time_;
   Input input_;
   std::unique_ptr<PreferenceStore> prefs_;

@@ -404,16 +404,22 @@ TEST_F(AdsManagerTest, InstanceAskedBeforeCreationRegistersTheSceneManager) {
   EXPECT_EQ(AdsManager::Instance(), manager);
 }
 
-TEST_F(AdsManagerTest, WithoutAManagerAdCallsAreSkippedWithAWarning) {
+TEST_F(AdsManagerTest, WithoutAManagerAdCallsAreSkippedWithOneWarning) {
   install();
   EXPECT_EQ(AdsManager::Instance(), nullptr);
-  AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
-  AdsManager::Call(&AdsManager::HideBanner);
+  EXPECT_FALSE(AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd));
+  EXPECT_FALSE(AdsManager::Call(&AdsManager::HideBanner));
   auto log = newLog();
-  ASSERT_EQ(log.size(), 2u);
+  ASSERT_EQ(log.size(), 1u) << "one warning for the game, not one per call";
   EXPECT_EQ(log[0].level, LogLevel::Warning);
   EXPECT_EQ(log[0].text, "No AdsManager in the game: the ad call is skipped");
   EXPECT_TRUE(ads->calls().empty());
+
+  engine.createObject("Ads")->addComponent<AdsManager>();
+  frames(1);
+  ads->takeCalls();
+  EXPECT_TRUE(AdsManager::Call(&AdsManager::ShowBannerAtTopCenter));
+  EXPECT_FALSE(ads->takeCalls().empty()) << "once there is a manager the call reaches it";
 }
 
 TEST_F(AdsManagerTest, WithoutAdNetworksTheManagerWarnsAndKeepsGoing) {

@@ -165,12 +165,20 @@ TEST_F(MainMenuTest, QuitYesLeavesTheEndingToTheExitAdOnlyWithANetwork) {
   }
 }
 
-TEST_F(MainMenuTest, QuitYesWithoutAnAdManagerStillQuits) {
+TEST_F(MainMenuTest, WithoutAnAdManagerItWarnsOnceAndQuitYesStillQuits) {
   MenuManager& m = start();
   engine.destroy(engine.findObject("Ads"));
   engine.frame(kDt);
+  LogRecord::instance().takeNew();
+  m.QuitNo();
+  m.QuitNo();
   m.QuitYes();
   EXPECT_TRUE(engine.app().quitRequested());
+  int warnings = 0;
+  for (auto& e : LogRecord::instance().takeNew())
+    warnings += e.level == LogLevel::Warning &&
+                e.text == "No AdsManager in the game: the ad call is skipped";
+  EXPECT_EQ(warnings, 1);
 }
 
 TEST_F(MainMenuTest, MusicOnTwiceReturnsToTheStart) {

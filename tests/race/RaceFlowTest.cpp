@@ -280,6 +280,25 @@ TEST_F(RaceFlow, QuitYesHandsOverToTheExitAdOrQuitsWithoutANetwork) {
   EXPECT_TRUE(engine.app().quitRequested());
 }
 
+TEST_F(RaceFlow, WithoutAnAdManagerTheRaceWarnsOnceAndGoesOn) {
+  engine.destroy(find("Ads"));
+  frames(1);
+  LogRecord::instance().takeNew();
+  startRace(1);
+  craft->Pause();
+  craft->Resume();
+  craft->QuitNo();
+  EXPECT_TRUE(panels[0]->activeSelf());
+  EXPECT_EQ(engine.timeScale(), 1.f);
+  int warnings = 0;
+  for (auto& e : LogRecord::instance().takeNew())
+    warnings += e.level == LogLevel::Warning &&
+                e.text == "No AdsManager in the game: the ad call is skipped";
+  EXPECT_EQ(warnings, 1);
+  craft->QuitYes();
+  EXPECT_TRUE(engine.app().quitRequested()) << "no exit ad to hand over to: it quits at once";
+}
+
 TEST_F(RaceFlow, MainMenuShowsLoadingAndReturnsToTheStartScene) {
   startRace(2);
   craft->Pause();
