@@ -12,7 +12,7 @@ namespace {
 using namespace palette;
 
 struct MaterialSpec {
-  const char* shading;
+  Shading shading;
   Color color;
   const char* texture;  // empty: none
   float glossiness;
@@ -23,38 +23,39 @@ const std::map<std::string, MaterialSpec>& specs() {
   const Color none = Color::black();
   static const std::map<std::string, MaterialSpec> s = [&] {
     std::map<std::string, MaterialSpec> m = {
-        {"water", {"water", kSeaShallow, "", 0.85f, none}},
-        {"water_deep", {"water", kSeaDeep, "", 0.85f, none}},
-        {"sand", {"lit", kSand, "", 0.1f, none}},
-        {"island", {"lit", Color::white(), "", 0.08f, none}},
-        {"rock", {"lit", Color::white(), "", 0.15f, none}},
-        {"palm", {"lit", Color::white(), "", 0.1f, none}},
-        {"ring", {"lit", Color::white(), "ring_stripes", 0.7f, {0.18f, 0.09f, 0.02f}}},
-        {"gate", {"lit", Color::white(), "", 0.4f, none}},
-        {"buoy", {"lit", Color::white(), "", 0.6f, none}},
-        {"wall", {"lit", Color::white(), "", 0.2f, none}},
-        {"fence", {"lit", Color::white(), "", 0.4f, none}},
-        {"rider", {"lit", Color::white(), "", 0.35f, none}},
-        {"jetski", {"lit", Color::white(), "paint0", 0.75f, none}},
-        {"start_light", {"lit", Color::white(), "", 0.3f, none}},
-        {"light_off", {"lit", Color{0.3f, 0.05f, 0.05f}, "", 0.8f, none}},
-        {"light_on", {"unlit", Color{1.f, 0.2f, 0.15f}, "", 0.8f, {0.4f, 0.05f, 0.02f}}},
-        {"light_go", {"unlit", Color{0.2f, 1.f, 0.35f}, "", 0.8f, {0.05f, 0.35f, 0.08f}}},
-        {"garage_floor", {"lit", Color::white(), "", 0.6f, none}},
-        {"aircraft", {"lit", Color::white(), "", 0.6f, none}},
-        {"terrain", {"lit", Color::white(), "", 0.05f, none}},
-        {"runway", {"lit", Color::white(), "", 0.1f, none}},
-        {"building", {"lit", Color::white(), "", 0.3f, none}},
-        {"missile", {"lit", Color::white(), "", 0.6f, none}},
-        {"bullet", {"unlit", Color{1.f, 0.9f, 0.4f}, "", 0.f, {0.5f, 0.4f, 0.1f}}},
-        {"explosion", {"transparent", Color{1.f, 1.f, 1.f, 0.85f}, "", 0.f, {0.6f, 0.3f, 0.05f}}},
-        {"heli", {"lit", Color::white(), "", 0.55f, none}},
-        {"rotor", {"lit", Color::white(), "", 0.3f, none}},
-        {"rotor_blur", {"transparent", Color{0.15f, 0.15f, 0.17f, 0.35f}, "", 0.f, none}},
-        {"prop", {"lit", Color::white(), "", 0.25f, none}}};
+        {"water", {Shading::Water, kSeaShallow, "", 0.85f, none}},
+        {"water_deep", {Shading::Water, kSeaDeep, "", 0.85f, none}},
+        {"sand", {Shading::Lit, kSand, "", 0.1f, none}},
+        {"island", {Shading::Lit, Color::white(), "", 0.08f, none}},
+        {"rock", {Shading::Lit, Color::white(), "", 0.15f, none}},
+        {"palm", {Shading::Lit, Color::white(), "", 0.1f, none}},
+        {"ring", {Shading::Lit, Color::white(), "ring_stripes", 0.7f, {0.18f, 0.09f, 0.02f}}},
+        {"gate", {Shading::Lit, Color::white(), "", 0.4f, none}},
+        {"buoy", {Shading::Lit, Color::white(), "", 0.6f, none}},
+        {"wall", {Shading::Lit, Color::white(), "", 0.2f, none}},
+        {"fence", {Shading::Lit, Color::white(), "", 0.4f, none}},
+        {"rider", {Shading::Lit, Color::white(), "", 0.35f, none}},
+        {"jetski", {Shading::Lit, Color::white(), "paint0", 0.75f, none}},
+        {"start_light", {Shading::Lit, Color::white(), "", 0.3f, none}},
+        {"light_off", {Shading::Lit, Color{0.3f, 0.05f, 0.05f}, "", 0.8f, none}},
+        {"light_on", {Shading::Unlit, Color{1.f, 0.2f, 0.15f}, "", 0.8f, {0.4f, 0.05f, 0.02f}}},
+        {"light_go", {Shading::Unlit, Color{0.2f, 1.f, 0.35f}, "", 0.8f, {0.05f, 0.35f, 0.08f}}},
+        {"garage_floor", {Shading::Lit, Color::white(), "", 0.6f, none}},
+        {"aircraft", {Shading::Lit, Color::white(), "", 0.6f, none}},
+        {"terrain", {Shading::Lit, Color::white(), "", 0.05f, none}},
+        {"runway", {Shading::Lit, Color::white(), "", 0.1f, none}},
+        {"building", {Shading::Lit, Color::white(), "", 0.3f, none}},
+        {"missile", {Shading::Lit, Color::white(), "", 0.6f, none}},
+        {"bullet", {Shading::Unlit, Color{1.f, 0.9f, 0.4f}, "", 0.f, {0.5f, 0.4f, 0.1f}}},
+        {"explosion",
+         {Shading::Transparent, Color{1.f, 1.f, 1.f, 0.85f}, "", 0.f, {0.6f, 0.3f, 0.05f}}},
+        {"heli", {Shading::Lit, Color::white(), "", 0.55f, none}},
+        {"rotor", {Shading::Lit, Color::white(), "", 0.3f, none}},
+        {"rotor_blur", {Shading::Transparent, Color{0.15f, 0.15f, 0.17f, 0.35f}, "", 0.f, none}},
+        {"prop", {Shading::Lit, Color::white(), "", 0.25f, none}}};
     static const char* paints[] = {"paint0", "paint1", "paint2", "paint3", "paint4",
                                    "paint5", "paint6", "paint7", "paint8", "paint9"};
-    for (const char* p : paints) m[p] = {"lit", Color::white(), p, 0.75f, none};
+    for (const char* p : paints) m[p] = {Shading::Lit, Color::white(), p, 0.75f, none};
     return m;
   }();
   return s;

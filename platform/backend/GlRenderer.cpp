@@ -5,18 +5,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <fstream>
-#include <map>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/GlShaders.h"
 #include "platform/core/Log.h"
-#include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineDrawer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Projection.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/WakeSource.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
@@ -32,168 +35,9 @@ namespace rw {
 
 namespace {
 
-// ---- Shaders (GLSL 3.30 core; the bodies are valid GLSL ES 3.00 too) ----------------
-
-const char* kHeader = "#version 330 core\nprecision highp float;\n";
-
-const char* kMeshVs = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-uniform mat4 uViewProj;
-uniform float uTime;
-uniform int uWater;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-float wave(vec2 p, vec2 dir, float freq, float speed, float amp) {
-  return sin(dot(p, dir) * freq + uTime * speed) * amp;
-}
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPos, 1.0);
-  vec3 n = normalize(mat3(model) * aNormal);
-  if (uWater == 1) {
-    vec2 p = world.xz;
-    float h = wave(p, vec2(0.8, 0.6), 0.35, 1.4, 0.18) + wave(p, vec2(-0.5, 0.9), 0.6, 2.1, 0.09) +
-              wave(p, vec2(0.2, -1.0), 1.3, 3.0, 0.04);
-    world.y += h;
-    float e = 0.5;
-    vec2 px = p + vec2(e, 0.0), pz = p + vec2(0.0, e);
-    float hx = wave(px, vec2(0.8, 0.6), 0.35, 1.4, 0.18) + wave(px, vec2(-0.5, 0.9), 0.6, 2.1, 0.09) +
-               wave(px, vec2(0.2, -1.0), 1.3, 3.0, 0.04);
-    float hz = wave(pz, vec2(0.8, 0.6), 0.35, 1.4, 0.18) + wave(pz, vec2(-0.5, 0.9), 0.6, 2.1, 0.09) +
-               wave(pz, vec2(0.2, -1.0), 1.3, 3.0, 0.04);
-    n = normalize(vec3(h - hx, e, h - hz));
-  }
-  vWorld = world.xyz;
-  vNormal = n;
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFs = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-uniform int uHasTex;
-uniform vec4 uColor;
-uniform vec4 uEmission;
-uniform int uShading;  // 0 lit, 1 unlit, 2 water
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uAmbient;
-uniform float uGloss;
-uniform vec3 uCamPos;
-uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, end
-uniform vec4 uWake[24];  // xz, strength, age
-uniform int uWakeCount;
-uniform vec4 uWakeBox;  // min x, min z, max x, max z of the wake, grown by its widest foam
-out vec4 fragColor;
-void main() {
-  vec4 base = uColor * vColor;
-  if (uHasTex == 1) base *= texture(uTex, vUv);
-  vec3 n = normalize(vNormal);
-  vec3 toCam = normalize(uCamPos - vWorld);
-  vec3 l = normalize(-uLightDir);
-  vec3 rgb;
-  if (uShading == 1) {
-    rgb = base.rgb;
-  } else {
-    float diff = max(dot(n, l), 0.0);
-    vec3 h = normalize(l + toCam);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss;
-    rgb = base.rgb * (uAmbient + diff * uLightColor) + spec * uLightColor;
-    if (uShading == 2) {
-      float fres = pow(1.0 - max(dot(n, toCam), 0.0), 3.0);
-      vec3 sky = mix(uFogColor, vec3(0.35, 0.6, 0.95), 0.5);
-      rgb = mix(rgb, sky, 0.55 * fres) + spec * 0.6;
-      float foam = 0.0;
-      // Most of the sea is nowhere near the wake: skip the loop there.
-      bool nearWake = vWorld.x >= uWakeBox.x && vWorld.z >= uWakeBox.y && vWorld.x <= uWakeBox.z &&
-                      vWorld.z <= uWakeBox.w;
-      for (int i = 0; nearWake && i < uWakeCount; ++i) {
-        vec2 d = vWorld.xz - uWake[i].xy;
-        float r = 0.8 + uWake[i].w * 1.6;
-        float f = uWake[i].z * exp(-dot(d, d) / (r * r)) * (1.0 - clamp(uWake[i].w / 2.5, 0.0, 1.0));
-        foam = max(foam, f);
-      }
-      rgb = mix(rgb, vec3(0.95, 0.98, 1.0), clamp(foam, 0.0, 0.85));
-    }
-  }
-  rgb += uEmission.rgb;
-  float dist = length(uCamPos - vWorld);
-  float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-  rgb = mix(rgb, uFogColor, fog);
-  fragColor = vec4(rgb, base.a);
-}
-)";
-
-const char* kSkyVs = R"(
-layout(location = 0) in vec2 aPos;
-out vec2 vNdc;
-void main() {
-  vNdc = aPos;
-  gl_Position = vec4(aPos, 0.9999, 1.0);
-}
-)";
-
-const char* kSkyFs = R"(
-in vec2 vNdc;
-uniform vec3 uForward;
-uniform vec3 uRight;  // scaled by the half-width of the view at unit distance
-uniform vec3 uUp;     // scaled by the half-height
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-uniform vec3 uSunDir;
-out vec4 fragColor;
-void main() {
-  vec3 dir = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
-  float up = clamp(dir.y, 0.0, 1.0);
-  vec3 col = mix(uHorizon, uZenith, pow(up, 0.6));
-  float sun = pow(max(dot(dir, -uSunDir), 0.0), 400.0);
-  col += vec3(1.0, 0.95, 0.8) * sun;
-  if (dir.y < 0.0) col = uHorizon * 0.92;
-  fragColor = vec4(col, 1.0);
-}
-)";
-
-const char* kUiVs = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFs = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
-)";
-
-GLuint compile(GLenum type, const char* body, std::string& error) {
+GLuint compile(GLenum type, const std::string& body, std::string& error) {
   GLuint s = glCreateShader(type);
-  const char* parts[] = {kHeader, body};
+  const char* parts[] = {glsl::kGlslVersion, body.c_str()};
   glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -208,11 +52,14 @@ GLuint compile(GLenum type, const char* body, std::string& error) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& error) {
+GLuint link(const std::string& vs, const std::string& fs, std::string& error) {
   GLuint v = compile(GL_VERTEX_SHADER, vs, error);
   if (!v) return 0;
   GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) return 0;
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
@@ -225,32 +72,84 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
     char log[2048];
     glGetProgramInfoLog(p, sizeof log, nullptr, log);
     error = std::string("program: ") + log;
+    glDeleteProgram(p);
     return 0;
   }
   return p;
 }
 
-// Where each program's uniforms are, looked up once when the programs are linked.
-struct MeshUniforms {
-  GLint viewProj, time, lightDir, lightColor, ambient, camPos, fogColor, fog, wake, wakeCount,
-      wakeBox, tex, color, emission, shading, water, gloss, hasTex;
+// ---- Programs and where their uniforms are, looked up once at link time ----------------
+
+// The values of one camera's pass that every scene program reads; a program is given them
+// the first time it is used in a pass.
+struct SceneProgram {
+  GLuint id = 0;
+  GLint viewProj = -1, time = -1, camPos = -1, fogColor = -1, fog = -1, toLight = -1,
+        lightColor = -1, ambient = -1;
+  uint64_t passSet = 0;  // the pass whose values it holds
+
+  bool link(const std::string& vs, const std::string& fs, std::string& error) {
+    id = rw::link(vs, fs, error);
+    if (!id) return false;
+    viewProj = glGetUniformLocation(id, "uViewProj");
+    time = glGetUniformLocation(id, "uTime");
+    camPos = glGetUniformLocation(id, "uCamPos");
+    fogColor = glGetUniformLocation(id, "uFogColor");
+    fog = glGetUniformLocation(id, "uFog");
+    toLight = glGetUniformLocation(id, "uToLight");
+    lightColor = glGetUniformLocation(id, "uLightColor");
+    ambient = glGetUniformLocation(id, "uAmbient");
+    return true;
+  }
 };
-struct SkyUniforms {
+
+struct MeshProgram : SceneProgram {
+  GLint color = -1, emission = -1, gloss = -1;
+  bool link(glsl::MeshMode mode, bool textured, std::string& error) {
+    if (!SceneProgram::link(glsl::meshVertex(mode, textured), glsl::meshFragment(mode, textured),
+                            error))
+      return false;
+    color = glGetUniformLocation(id, "uColor");
+    emission = glGetUniformLocation(id, "uEmission");
+    gloss = glGetUniformLocation(id, "uGloss");
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "uTex"), 0);
+    return true;
+  }
+};
+
+struct FoamProgram : SceneProgram {
+  GLint waterLevel = -1;
+};
+
+struct SkyProgram {
+  GLuint id = 0;
   GLint forward, right, up, horizon, zenith, sunDir;
 };
-struct UiUniforms {
+
+struct UiProgram {
+  GLuint id = 0;
   GLint screen, tex;
 };
+
+constexpr glsl::MeshMode kMeshModes[] = {glsl::MeshMode::Lit, glsl::MeshMode::Unlit,
+                                         glsl::MeshMode::Water};
+size_t meshProgramIndex(glsl::MeshMode mode, bool textured) {
+  return static_cast<size_t>(mode) * 2 + (textured ? 1 : 0);
+}
+
+// ---- Geometry -------------------------------------------------------------------------
 
 struct GpuMesh {
   std::weak_ptr<char> alive;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
-  Vec3 center{};  // bounding sphere in the mesh's own frame, for culling
+  Vec3 lo{}, hi{};  // bounds in the mesh's own frame
+  Vec3 center{};    // bounding sphere in the mesh's own frame, for culling
   float radius = 0;
 };
 
-// The vertex layout every scene draw shares: position, normal, uv and colour per vertex
+// The vertex layout every mesh draw shares: position, normal, uv and colour per vertex
 // (12 floats), then the model matrix per instance from the instance buffer.
 constexpr GLsizei kVertexFloats = 12;
 void setVertexLayout(GLuint instanceVbo) {
@@ -272,19 +171,31 @@ void setVertexLayout(GLuint instanceVbo) {
   }
 }
 
-// Geometry made anew every frame (line ribbons): one vertex array and its two buffers for
-// the renderer's whole life, refilled in place.
+// The foam ribbon's vertices: world x and z, then where the point lies in the foam's bell
+// (across the wake and past its ends, in radii), then the foam's strength there.
+constexpr GLsizei kFoamFloats = 5;
+void setFoamLayout() {
+  const GLsizei stride = kFoamFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(4 * sizeof(float)));
+}
+
+// Geometry made anew every frame (line ribbons, the wake's foam): one vertex array and its
+// two buffers for the renderer's whole life, refilled in place.
 struct StreamedMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
-  void create(GLuint instanceVbo) {
+  void create(const std::function<void()>& layout) {
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glGenBuffers(1, &ibo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    setVertexLayout(instanceVbo);
+    layout();
     glBindVertexArray(0);
   }
   void destroy() {
@@ -309,6 +220,82 @@ struct GpuTexture {
   GLuint id = 0;
   uint64_t revision = 0;
 };
+
+// ---- The scene pass's data --------------------------------------------------------------
+
+// One camera's pass: its matrices and view for culling, the light, the sky and the fog.
+struct ScenePass {
+  uint64_t id = 0;
+  Mat4 viewProj;
+  Vec3 camPos, forward, right, up;
+  float tanX = 1, tanY = 1, secX = 1, secY = 1;
+  float drawDistance = 900;  // also where the fog is thickest
+  Vec3 lightDir;             // the way the light travels
+  Color lightColor;
+  float ambient = 0.42f;
+  Color horizon;
+  Vec3 zenith;
+  float time = 0;
+
+  // `d`: from the camera to a bounding sphere's centre; `z`: its depth along the view.
+  bool sees(Vec3 d, float z, float radius) const {
+    if (z < -radius || z - radius > drawDistance) return false;
+    return std::fabs(Vec3::dot(d, right)) <= z * tanX + radius * secX &&
+           std::fabs(Vec3::dot(d, up)) <= z * tanY + radius * secY;
+  }
+};
+
+// The queues, drawn in this order; the sky goes between the opaque and the see-through.
+// The water comes first of all: it hides the sea below it and whatever stands in it
+// below the waterline, and the wake's foam is laid on it before anything stands over it.
+enum class Queue { Water, Opaque, Transparent };
+
+Queue queueOf(const Material* m) {
+  if (!m) return Queue::Opaque;
+  if (m->shading == Shading::Transparent || m->color.a < 0.999f) return Queue::Transparent;
+  return m->shading == Shading::Water ? Queue::Water : Queue::Opaque;
+}
+
+struct DrawItem {
+  const Mesh* mesh;
+  const Material* material;
+  Queue queue;
+  float order;  // within its queue, smaller is drawn first
+  Mat4 model;
+};
+
+// Renderers sharing a mesh and a material, drawn as one instanced draw.
+struct Batch {
+  const Mesh* mesh;
+  const Material* material;
+  Queue queue;
+  float order;
+  size_t first, count;  // its instances' model matrices: 16 floats each, from `instances[first]`
+};
+
+bool sameBatch(const Batch& b, const DrawItem& i) {
+  return b.queue == i.queue && b.mesh == i.mesh && b.material == i.material;
+}
+
+// The distance from a point to the world box of a mesh's bounds under a model matrix.
+float distanceToBox(const Mat4& model, Vec3 lo, Vec3 hi, Vec3 point) {
+  const Vec3 c = model.transformPoint((lo + hi) * 0.5f), h = (hi - lo) * 0.5f;
+  float sq = 0;
+  for (int row = 0; row < 3; ++row) {
+    const float reach = std::fabs(model.at(row, 0)) * h.x + std::fabs(model.at(row, 1)) * h.y +
+                        std::fabs(model.at(row, 2)) * h.z;
+    const float centre = row == 0 ? c.x : row == 1 ? c.y : c.z;
+    const float p = row == 0 ? point.x : row == 1 ? point.y : point.z;
+    const float out = std::max(0.f, std::fabs(p - centre) - reach);
+    sq += out * out;
+  }
+  return std::sqrt(sq);
+}
+
+// The foam of a wake point reaches this many radii before its bell falls under 1 %.
+constexpr float kFoamReach = 2.2f;
+
+// ---- The interface ----------------------------------------------------------------------
 
 struct UiVertex {
   float x, y, u, v, r, g, b, a;
@@ -404,12 +391,13 @@ class UiAtlas {
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint meshProgram = 0, skyProgram = 0, uiProgram = 0;
-  MeshUniforms meshUniforms{};
-  SkyUniforms skyUniforms{};
-  UiUniforms uiUniforms{};
+  std::array<MeshProgram, 6> meshPrograms;  // by meshProgramIndex
+  FoamProgram foamProgram;
+  SkyProgram skyProgram;
+  UiProgram uiProgram;
+  GLuint usedProgram = 0;
   GLuint instanceVbo = 0;
-  StreamedMesh lineRibbons;
+  StreamedMesh lineRibbons, foamRibbons;
   GLuint skyVao = 0, skyVbo = 0;
   GLuint uiVao = 0, uiVbo = 0;
   GLuint whiteTex = 0;
@@ -421,9 +409,16 @@ struct GlRenderer::Impl {
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::unordered_map<const Texture*, GpuTexture> textures;
   RenderStats stats;
-  // The wake: recent points of the player's craft, with their age in seconds.
-  std::vector<std::array<float, 4>> wake;
-  Vec3 lastWakePoint{1e9f, 0, 1e9f};
+
+  // The scene pass's working lists, kept from frame to frame so a pass allocates nothing
+  // once they have grown to the scene.
+  ScenePass pass;
+  std::vector<DrawItem> items;
+  std::vector<Batch> batches;
+  std::vector<float> instances;
+  std::optional<float> waterLevel;  // of the nearest water drawn in this pass
+  std::vector<float> ribbonVerts;
+  std::vector<uint32_t> ribbonIdx;
 
   std::vector<UiVertex> uiVerts;
   GLuint uiTexture = 0;
@@ -433,14 +428,30 @@ struct GlRenderer::Impl {
   void loadFont();
   GpuMesh& gpuMesh(const Mesh& m);
   GLuint gpuTexture(const Texture& t);
+
+  // The scene pass of one camera, in its steps.
   void drawScene(Engine& e, Camera& cam, Vec2 size);
-  void updateWake(Engine& e);
+  void beginPass(Engine& e, Camera& cam, Vec2 size);
+  void cull(Engine& e);
+  void batch();
+  void drawQueue(Queue q);
+  void drawWake(Engine& e);
+  void addFoamRibbon(const WakeSource& w);
+  void drawSky();
+  void drawLineRibbons(Engine& e);
+  void use(SceneProgram& p);
+  void useProgram(GLuint id);
+  MeshProgram& programFor(const Material* m);
+  void drawInstanced(GLuint vao, GLsizei count, const float* models, size_t instances);
+
   void drawUi(Engine& e);
   void drawCanvasTree(Engine& e, SceneObject& o);
   void drawGui(Engine& e);
   void flushUi();
-  void quad(Rect r, Vec2 uv0, Vec2 uv1, Color c, GLuint tex);
+  // Corners bottom-left, bottom-right, top-right, top-left, in screen pixels.
+  void quad(const std::array<Vec2, 4>& at, Vec2 uv0, Vec2 uv1, Color c, GLuint tex);
   // A picture (or a plain colour when null); uv0/uv1 pick a part of it.
+  void image(const std::array<Vec2, 4>& at, const Texture* t, Vec2 uv0, Vec2 uv1, Color c);
   void image(Rect r, const Texture* t, Vec2 uv0, Vec2 uv1, Color c);
   void text(const std::string& s, Rect r, float size, const std::string& align, Color c);
   float textWidth(const std::string& s, float size) const;
@@ -456,9 +467,11 @@ GlRenderer::~GlRenderer() {
   }
   for (auto& [k, t] : m.textures) glDeleteTextures(1, &t.id);
   m.lineRibbons.destroy();
-  glDeleteProgram(m.meshProgram);
-  glDeleteProgram(m.skyProgram);
-  glDeleteProgram(m.uiProgram);
+  m.foamRibbons.destroy();
+  for (auto& p : m.meshPrograms) glDeleteProgram(p.id);
+  glDeleteProgram(m.foamProgram.id);
+  glDeleteProgram(m.skyProgram.id);
+  glDeleteProgram(m.uiProgram.id);
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
@@ -486,38 +499,25 @@ GlObjectCounts countGlObjects() {
 }
 
 bool GlRenderer::Impl::init(std::string& error) {
-  meshProgram = link(kMeshVs, kMeshFs, error);
-  skyProgram = meshProgram ? link(kSkyVs, kSkyFs, error) : 0;
-  uiProgram = skyProgram ? link(kUiVs, kUiFs, error) : 0;
-  if (!uiProgram) return false;
-  meshUniforms.viewProj = glGetUniformLocation(meshProgram, "uViewProj");
-  meshUniforms.time = glGetUniformLocation(meshProgram, "uTime");
-  meshUniforms.lightDir = glGetUniformLocation(meshProgram, "uLightDir");
-  meshUniforms.lightColor = glGetUniformLocation(meshProgram, "uLightColor");
-  meshUniforms.ambient = glGetUniformLocation(meshProgram, "uAmbient");
-  meshUniforms.camPos = glGetUniformLocation(meshProgram, "uCamPos");
-  meshUniforms.fogColor = glGetUniformLocation(meshProgram, "uFogColor");
-  meshUniforms.fog = glGetUniformLocation(meshProgram, "uFog");
-  meshUniforms.wake = glGetUniformLocation(meshProgram, "uWake");
-  meshUniforms.wakeCount = glGetUniformLocation(meshProgram, "uWakeCount");
-  meshUniforms.wakeBox = glGetUniformLocation(meshProgram, "uWakeBox");
-  meshUniforms.tex = glGetUniformLocation(meshProgram, "uTex");
-  meshUniforms.color = glGetUniformLocation(meshProgram, "uColor");
-  meshUniforms.emission = glGetUniformLocation(meshProgram, "uEmission");
-  meshUniforms.shading = glGetUniformLocation(meshProgram, "uShading");
-  meshUniforms.water = glGetUniformLocation(meshProgram, "uWater");
-  meshUniforms.gloss = glGetUniformLocation(meshProgram, "uGloss");
-  meshUniforms.hasTex = glGetUniformLocation(meshProgram, "uHasTex");
-  skyUniforms.forward = glGetUniformLocation(skyProgram, "uForward");
-  skyUniforms.right = glGetUniformLocation(skyProgram, "uRight");
-  skyUniforms.up = glGetUniformLocation(skyProgram, "uUp");
-  skyUniforms.horizon = glGetUniformLocation(skyProgram, "uHorizon");
-  skyUniforms.zenith = glGetUniformLocation(skyProgram, "uZenith");
-  skyUniforms.sunDir = glGetUniformLocation(skyProgram, "uSunDir");
-  uiUniforms.screen = glGetUniformLocation(uiProgram, "uScreen");
-  uiUniforms.tex = glGetUniformLocation(uiProgram, "uTex");
+  for (glsl::MeshMode mode : kMeshModes)
+    for (bool textured : {false, true})
+      if (!meshPrograms[meshProgramIndex(mode, textured)].link(mode, textured, error)) return false;
+  if (!foamProgram.link(glsl::foamVertex(), glsl::foamFragment(), error)) return false;
+  foamProgram.waterLevel = glGetUniformLocation(foamProgram.id, "uWaterLevel");
+  skyProgram.id = link(glsl::skyVertex(), glsl::skyFragment(), error);
+  uiProgram.id = skyProgram.id ? link(glsl::uiVertex(), glsl::uiFragment(), error) : 0;
+  if (!uiProgram.id) return false;
+  skyProgram.forward = glGetUniformLocation(skyProgram.id, "uForward");
+  skyProgram.right = glGetUniformLocation(skyProgram.id, "uRight");
+  skyProgram.up = glGetUniformLocation(skyProgram.id, "uUp");
+  skyProgram.horizon = glGetUniformLocation(skyProgram.id, "uHorizon");
+  skyProgram.zenith = glGetUniformLocation(skyProgram.id, "uZenith");
+  skyProgram.sunDir = glGetUniformLocation(skyProgram.id, "uSunDir");
+  uiProgram.screen = glGetUniformLocation(uiProgram.id, "uScreen");
+  uiProgram.tex = glGetUniformLocation(uiProgram.id, "uTex");
   glGenBuffers(1, &instanceVbo);
-  lineRibbons.create(instanceVbo);
+  lineRibbons.create([&] { setVertexLayout(instanceVbo); });
+  foamRibbons.create(setFoamLayout);
   float tri[] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &skyVao);
   glGenBuffers(1, &skyVbo);
@@ -627,9 +627,10 @@ GpuMesh& GlRenderer::Impl::gpuMesh(const Mesh& m) {
   setVertexLayout(instanceVbo);
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
-  Vec3 lo = m.boundsMin(), hi = m.boundsMax();
-  g.center = (lo + hi) * 0.5f;
-  g.radius = (hi - lo).length() * 0.5f;
+  g.lo = m.boundsMin();
+  g.hi = m.boundsMax();
+  g.center = (g.lo + g.hi) * 0.5f;
+  g.radius = (g.hi - g.lo).length() * 0.5f;
   meshes[&m] = g;
   return meshes[&m];
 }
@@ -656,218 +657,303 @@ GLuint GlRenderer::Impl::gpuTexture(const Texture& t) {
   return g.id;
 }
 
-void GlRenderer::Impl::updateWake(Engine& e) {
-  float dt = e.deltaTime();
-  for (auto& w : wake) w[3] += dt;
-  std::erase_if(wake, [](const std::array<float, 4>& w) { return w[3] > 2.5f; });
-  for (SceneObject* p : e.findAllWithTag("Player")) {
-    Vec3 pos = p->transform().position();
-    if (Vec3::distance(pos, lastWakePoint) < 0.9f) continue;
-    lastWakePoint = pos;
-    wake.push_back({pos.x, pos.z, 1.f, 0.f});
-    if (wake.size() > 24) wake.erase(wake.begin());
-    break;
-  }
-}
+// ---- The scene pass ---------------------------------------------------------------------
 
 void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
-  Rect vp = cam.viewport;
-  glViewport(static_cast<GLint>(vp.x * size.x), static_cast<GLint>(vp.y * size.y),
-             static_cast<GLsizei>(vp.width * size.x), static_cast<GLsizei>(vp.height * size.y));
-  Mat4 view = Mat4::view(cam.transform().position(), cam.transform().rotation());
-  Mat4 proj = Mat4::perspective(cam.fieldOfView, cam.aspect(), cam.nearClip, cam.farClip);
-  Mat4 viewProj = proj * view;
-  Vec3 camPos = cam.transform().position();
-
-  // Light: the first active light, else a sun from the upper left.
-  Vec3 lightDir = Vec3{-0.4f, -1.f, 0.5f}.normalized();
-  Color lightColor{1.f, 0.97f, 0.9f, 1.f};
-  float ambient = 0.42f;
-  if (auto* light = e.findComponent<Light>()) {
-    lightDir = light->transform().forward();
-    lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
-                  light->color.b * light->intensity, 1.f};
-    ambient = light->ambient;
-  }
-  Color horizon = cam.background;
-  Vec3 zenith{horizon.r * 0.45f, horizon.g * 0.6f, std::min(1.f, horizon.b * 1.05f)};
-
-  // Sky first, behind everything.
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glUseProgram(skyProgram);
-  {
-    Quat q = cam.transform().rotation();
-    Vec3 f = q * Vec3::forward(), r = q * Vec3::right(), u = q * Vec3::up();
-    float ty = std::tan(cam.fieldOfView * 0.5f * kDeg2Rad), tx = ty * cam.aspect();
-    glUniform3f(skyUniforms.forward, f.x, f.y, f.z);
-    glUniform3f(skyUniforms.right, r.x * tx, r.y * tx, r.z * tx);
-    glUniform3f(skyUniforms.up, u.x * ty, u.y * ty, u.z * ty);
-  }
-  glUniform3f(skyUniforms.horizon, horizon.r, horizon.g, horizon.b);
-  glUniform3f(skyUniforms.zenith, zenith.x, zenith.y, zenith.z);
-  glUniform3f(skyUniforms.sunDir, lightDir.x, lightDir.y, lightDir.z);
-  glBindVertexArray(skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats.drawCalls;
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-
-  // Batches: renderers sharing a mesh and a material become one instanced draw.
-  struct Batch {
-    const Mesh* mesh;
-    const Material* material;
-    std::vector<float> models;
-  };
-  std::map<std::pair<const Mesh*, const Material*>, Batch> opaque, transparent;
-  // Culling: a renderer whose bounding sphere lies behind the camera, outside the view or
-  // beyond the fog is not drawn. One that is drawn small takes its mesh's coarse stand-in.
-  const Quat camRot = cam.transform().rotation();
-  const Vec3 camF = camRot * Vec3::forward(), camR = camRot * Vec3::right(),
-             camU = camRot * Vec3::up();
-  const float tanY = std::tan(cam.fieldOfView * 0.5f * kDeg2Rad), tanX = tanY * cam.aspect();
-  const float secX = std::sqrt(1 + tanX * tanX), secY = std::sqrt(1 + tanY * tanY);
-  const float drawDistance = std::min(cam.farClip, 900.f);
-  // `d`: from the camera to the sphere's centre; `z`: its depth along the view.
-  auto visible = [&](Vec3 d, float z, float radius) {
-    if (z < -radius || z - radius > drawDistance) return false;
-    return std::fabs(Vec3::dot(d, camR)) <= z * tanX + radius * secX &&
-           std::fabs(Vec3::dot(d, camU)) <= z * tanY + radius * secY;
-  };
-  for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
-    if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
-    const Material* mat = r->currentMaterial();
-    Transform& t = r->transform();
-    Vec3 scale = t.lossyScale();
-    const GpuMesh& gm = gpuMesh(*r->mesh);
-    float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    const Vec3 toCentre = t.transformPoint(gm.center) - camPos;
-    const float depth = Vec3::dot(toCentre, camF);
-    const float radius = gm.radius * maxScale;
-    if (!visible(toCentre, depth, radius)) continue;
-    const Mesh& drawn = r->mesh->forViewShare(depth > radius ? radius / (depth * tanY) : 1.f);
-    Mat4 model = Mat4::trs(t.position(), t.rotation(), scale);
-    bool clear = mat && (mat->shading == "transparent" || mat->color.a < 0.999f);
-    auto& set = clear ? transparent : opaque;
-    auto& b = set[{&drawn, mat}];
-    b.mesh = &drawn;
-    b.material = mat;
-    b.models.insert(b.models.end(), model.m, model.m + 16);
-    ++stats.objectsDrawn;
-  }
-
-  glUseProgram(meshProgram);
-  glUniformMatrix4fv(meshUniforms.viewProj, 1, GL_FALSE, viewProj.m);
-  glUniform1f(meshUniforms.time, static_cast<float>(e.time().time));
-  glUniform3f(meshUniforms.lightDir, lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(meshUniforms.lightColor, lightColor.r, lightColor.g, lightColor.b);
-  glUniform1f(meshUniforms.ambient, ambient);
-  glUniform3f(meshUniforms.camPos, camPos.x, camPos.y, camPos.z);
-  glUniform3f(meshUniforms.fogColor, horizon.r, horizon.g, horizon.b);
-  float fogEnd = std::min(cam.farClip, 900.f);
-  glUniform2f(meshUniforms.fog, fogEnd * 0.25f, fogEnd);
-  std::vector<float> wakeData;
-  for (auto& w : wake) wakeData.insert(wakeData.end(), w.begin(), w.end());
-  glUniform4fv(meshUniforms.wake, static_cast<GLsizei>(wake.size()), wakeData.data());
-  glUniform1i(meshUniforms.wakeCount, static_cast<GLint>(wake.size()));
-  {
-    // Foam reaches about three times its radius (0.8 + 1.6 * age, age up to 2.5 s).
-    float minX = 1e9f, minZ = 1e9f, maxX = -1e9f, maxZ = -1e9f;
-    for (auto& w : wake) {
-      minX = std::min(minX, w[0]);
-      maxX = std::max(maxX, w[0]);
-      minZ = std::min(minZ, w[1]);
-      maxZ = std::max(maxZ, w[1]);
-    }
-    const float reach = 3.f * (0.8f + 1.6f * 2.5f);
-    glUniform4f(meshUniforms.wakeBox, minX - reach, minZ - reach, maxX + reach, maxZ + reach);
-  }
-  glUniform1i(meshUniforms.tex, 0);
-  glActiveTexture(GL_TEXTURE0);
-
-  auto drawBatches = [&](std::map<std::pair<const Mesh*, const Material*>, Batch>& set) {
-    for (auto& [key, b] : set) {
-      const Material* mat = b.material;
-      int shading = 0;
-      if (mat && mat->shading == "unlit") shading = 1;
-      if (mat && mat->shading == "water") shading = 2;
-      Color c = mat ? mat->color : Color{0.8f, 0.8f, 0.8f, 1.f};
-      Color em = mat ? mat->emission : Color::black();
-      glUniform4f(meshUniforms.color, c.r, c.g, c.b, c.a);
-      glUniform4f(meshUniforms.emission, em.r, em.g, em.b, em.a);
-      glUniform1i(meshUniforms.shading, shading);
-      glUniform1i(meshUniforms.water, shading == 2 ? 1 : 0);
-      glUniform1f(meshUniforms.gloss, mat ? mat->glossiness : 0.3f);
-      bool hasTex = mat && mat->mainTexture;
-      glUniform1i(meshUniforms.hasTex, hasTex ? 1 : 0);
-      glBindTexture(GL_TEXTURE_2D, hasTex ? gpuTexture(*mat->mainTexture) : whiteTex);
-      GpuMesh& g = gpuMesh(*b.mesh);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.models.size() * sizeof(float)),
-                   b.models.data(), GL_STREAM_DRAW);
-      glBindVertexArray(g.vao);
-      const auto instances = static_cast<GLsizei>(b.models.size() / 16);
-      glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, instances);
-      ++stats.drawCalls;
-      stats.triangles += static_cast<long long>(g.count / 3) * instances;
-    }
-  };
+  beginPass(e, cam, size);
+  cull(e);
+  batch();
   // No face culling: the generated meshes are not all wound alike, and thin parts
   // (flags, blades, ring faces) must show from both sides.
-  drawBatches(opaque);
+  drawQueue(Queue::Water);
+  drawWake(e);
+  drawQueue(Queue::Opaque);
+  drawSky();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawBatches(transparent);
+  drawQueue(Queue::Transparent);
+  drawLineRibbons(e);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
 
-  // Lines: camera-facing ribbons, unlit.
-  std::vector<float> lineVerts;
-  std::vector<uint32_t> lineIdx;
+void GlRenderer::Impl::beginPass(Engine& e, Camera& cam, Vec2 size) {
+  const Rect vp = cam.viewport;
+  glViewport(static_cast<GLint>(vp.x * size.x), static_cast<GLint>(vp.y * size.y),
+             static_cast<GLsizei>(vp.width * size.x), static_cast<GLsizei>(vp.height * size.y));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  ScenePass& p = pass;
+  ++p.id;
+  const Quat rot = cam.transform().rotation();
+  p.camPos = cam.transform().position();
+  p.viewProj = Mat4::perspective(cam.fieldOfView, cam.aspect(), cam.nearClip, cam.farClip) *
+               Mat4::view(p.camPos, rot);
+  p.forward = rot * Vec3::forward();
+  p.right = rot * Vec3::right();
+  p.up = rot * Vec3::up();
+  p.tanY = std::tan(cam.fieldOfView * 0.5f * kDeg2Rad);
+  p.tanX = p.tanY * cam.aspect();
+  p.secX = std::sqrt(1 + p.tanX * p.tanX);
+  p.secY = std::sqrt(1 + p.tanY * p.tanY);
+  p.drawDistance = std::min(cam.farClip, 900.f);
+  // Light: the first active light, else a sun from the upper left.
+  p.lightDir = Vec3{-0.4f, -1.f, 0.5f}.normalized();
+  p.lightColor = {1.f, 0.97f, 0.9f, 1.f};
+  p.ambient = 0.42f;
+  if (auto* light = e.findComponent<Light>()) {
+    p.lightDir = light->transform().forward();
+    p.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                    light->color.b * light->intensity, 1.f};
+    p.ambient = light->ambient;
+  }
+  p.horizon = cam.background;
+  p.zenith = {p.horizon.r * 0.45f, p.horizon.g * 0.6f, std::min(1.f, p.horizon.b * 1.05f)};
+  p.time = static_cast<float>(e.time().time);
+}
+
+// Culling: a renderer whose bounding sphere lies behind the camera, outside the view or
+// beyond the fog is not drawn. One that is drawn small takes its mesh's coarser cut.
+void GlRenderer::Impl::cull(Engine& e) {
+  items.clear();
+  waterLevel.reset();
+  float nearestWater = 0;
+  for (MeshRenderer* r : e.findComponents<MeshRenderer>()) {
+    if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
+    Transform& t = r->transform();
+    const Vec3 scale = t.lossyScale();
+    const GpuMesh& gm = gpuMesh(*r->mesh);
+    const float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    const Vec3 toCentre = t.transformPoint(gm.center) - pass.camPos;
+    const float depth = Vec3::dot(toCentre, pass.forward);
+    const float radius = gm.radius * maxScale;
+    if (!pass.sees(toCentre, depth, radius)) continue;
+    const Material* mat = r->currentMaterial();
+    DrawItem& item = items.emplace_back();
+    item.mesh = &r->mesh->forViewShare(depth > radius ? radius / (depth * pass.tanY) : 1.f);
+    item.material = mat;
+    item.queue = queueOf(mat);
+    item.model = Mat4::trs(t.position(), t.rotation(), scale);
+    // Opaque surfaces go nearest first, so what they hide fails the depth test before it
+    // is shaded; see-through ones farthest first, so each blends over what lies behind.
+    item.order = item.queue == Queue::Transparent
+                     ? -depth
+                     : distanceToBox(item.model, gm.lo, gm.hi, pass.camPos);
+    if (item.queue == Queue::Water && (!waterLevel || item.order < nearestWater)) {
+      waterLevel = toCentre.y + pass.camPos.y;
+      nearestWater = item.order;
+    }
+    ++stats.objectsDrawn;
+  }
+}
+
+// Batching: items with the same mesh and material become one instanced draw, opaque ones
+// across the whole view (the batch goes at its nearest instance), see-through ones only
+// where they follow one another from back to front.
+void GlRenderer::Impl::batch() {
+  const std::less<const void*> before;
+  std::sort(items.begin(), items.end(), [&](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue != Queue::Transparent) {
+      if (a.mesh != b.mesh) return before(a.mesh, b.mesh);
+      if (a.material != b.material) return before(a.material, b.material);
+    }
+    return a.order < b.order;
+  });
+  batches.clear();
+  instances.clear();
+  for (const DrawItem& item : items) {
+    if (batches.empty() || !sameBatch(batches.back(), item))
+      batches.push_back({item.mesh, item.material, item.queue, item.order, instances.size(), 0});
+    instances.insert(instances.end(), item.model.m, item.model.m + 16);
+    ++batches.back().count;
+  }
+  std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+    return a.queue != b.queue ? a.queue < b.queue : a.order < b.order;
+  });
+}
+
+void GlRenderer::Impl::useProgram(GLuint id) {
+  if (usedProgram == id) return;
+  glUseProgram(id);
+  usedProgram = id;
+}
+
+void GlRenderer::Impl::use(SceneProgram& prog) {
+  useProgram(prog.id);
+  if (prog.passSet == pass.id) return;
+  prog.passSet = pass.id;
+  const ScenePass& p = pass;
+  glUniformMatrix4fv(prog.viewProj, 1, GL_FALSE, p.viewProj.m);
+  glUniform1f(prog.time, p.time);
+  glUniform3f(prog.camPos, p.camPos.x, p.camPos.y, p.camPos.z);
+  glUniform3f(prog.fogColor, p.horizon.r, p.horizon.g, p.horizon.b);
+  glUniform2f(prog.fog, p.drawDistance * 0.25f, p.drawDistance);
+  const Vec3 toLight = (-p.lightDir).normalized();
+  glUniform3f(prog.toLight, toLight.x, toLight.y, toLight.z);
+  glUniform3f(prog.lightColor, p.lightColor.r, p.lightColor.g, p.lightColor.b);
+  glUniform1f(prog.ambient, p.ambient);
+}
+
+// The shading variant is the material's own; the program is picked from it directly.
+MeshProgram& GlRenderer::Impl::programFor(const Material* m) {
+  const Shading s = m ? m->shading : Shading::Lit;
+  const glsl::MeshMode mode = s == Shading::Unlit   ? glsl::MeshMode::Unlit
+                              : s == Shading::Water ? glsl::MeshMode::Water
+                                                    : glsl::MeshMode::Lit;
+  return meshPrograms[meshProgramIndex(mode, m && m->mainTexture)];
+}
+
+void GlRenderer::Impl::drawInstanced(GLuint vao, GLsizei count, const float* models,
+                                     size_t instanceCount) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCount * 16 * sizeof(float)), models,
+               GL_STREAM_DRAW);
+  glBindVertexArray(vao);
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(instanceCount));
+  ++stats.drawCalls;
+  stats.triangles += static_cast<long long>(count / 3) * static_cast<long long>(instanceCount);
+}
+
+void GlRenderer::Impl::drawQueue(Queue q) {
+  for (const Batch& b : batches) {
+    if (b.queue != q) continue;
+    const Material* mat = b.material;
+    MeshProgram& prog = programFor(mat);
+    use(prog);
+    const Color c = mat ? mat->color : Color{0.8f, 0.8f, 0.8f, 1.f};
+    const Color em = mat ? mat->emission : Color::black();
+    glUniform4f(prog.color, c.r, c.g, c.b, c.a);
+    glUniform4f(prog.emission, em.r, em.g, em.b, em.a);
+    glUniform1f(prog.gloss, mat ? mat->glossiness : 0.3f);
+    if (mat && mat->mainTexture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, gpuTexture(*mat->mainTexture));
+    }
+    const GpuMesh& g = gpuMesh(*b.mesh);
+    drawInstanced(g.vao, g.count, &instances[b.first], b.count);
+  }
+}
+
+// The wake: every wake source's foam as one ribbon over the water, laid before anything
+// stands on the water so whatever is drawn next covers it as it covers the water.
+void GlRenderer::Impl::drawWake(Engine& e) {
+  if (!waterLevel) return;  // foam shows only on water
+  ribbonVerts.clear();
+  ribbonIdx.clear();
+  for (WakeSource* w : e.findComponents<WakeSource>())
+    if (w->enabled()) addFoamRibbon(*w);
+  if (ribbonIdx.empty()) return;
+  use(foamProgram);
+  glUniform1f(foamProgram.waterLevel, *waterLevel);
+  foamRibbons.upload(ribbonVerts, ribbonIdx);
+  // The ribbon follows the waves themselves, the water only their sampling at its
+  // vertices: the foam must not be hidden where the two part by a little.
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(foamRibbons.vao);
+  glDrawElements(GL_TRIANGLES, foamRibbons.count, GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+  stats.triangles += foamRibbons.count / 3;
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+// Each point of the wake is a cross-section kFoamReach radii to either side; the ribbon
+// runs on past its first and last point by as much, so its ends are rounded off by the
+// same bell that fades it across.
+void GlRenderer::Impl::addFoamRibbon(const WakeSource& w) {
+  const auto& points = w.points();
+  const size_t n = points.size();
+  if (n == 0) return;
+  const auto first = static_cast<uint32_t>(ribbonVerts.size() / kFoamFloats);
+  auto section = [&](Vec2 at, Vec2 side, float reach, float beyond, float strength) {
+    for (float s : {-1.f, 1.f}) {
+      const Vec2 q = at + side * (reach * s);
+      ribbonVerts.insert(ribbonVerts.end(), {q.x, q.y, s * kFoamReach, beyond, strength});
+    }
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const WakeSource::Point& pt = points[i];
+    Vec2 along = points[std::min(i + 1, n - 1)].xz - points[i ? i - 1 : 0].xz;
+    along = along.length() > 1e-4f ? along / along.length() : Vec2{1, 0};
+    const Vec2 side{-along.y, along.x};
+    const float reach = kFoamReach * w.radiusAt(pt.age), strength = w.strengthAt(pt.age);
+    if (i == 0) section(pt.xz - along * reach, side, reach, kFoamReach, strength);
+    section(pt.xz, side, reach, 0.f, strength);
+    if (i + 1 == n) section(pt.xz + along * reach, side, reach, kFoamReach, strength);
+  }
+  const auto sections = static_cast<uint32_t>(ribbonVerts.size() / kFoamFloats - first) / 2;
+  for (uint32_t k = 0; k + 1 < sections; ++k) {
+    const uint32_t a = first + 2 * k;
+    ribbonIdx.insert(ribbonIdx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+  }
+}
+
+// The sky: after everything opaque, at the far plane, so it is shaded only where nothing
+// else was drawn.
+void GlRenderer::Impl::drawSky() {
+  const ScenePass& p = pass;
+  useProgram(skyProgram.id);
+  glUniform3f(skyProgram.forward, p.forward.x, p.forward.y, p.forward.z);
+  glUniform3f(skyProgram.right, p.right.x * p.tanX, p.right.y * p.tanX, p.right.z * p.tanX);
+  glUniform3f(skyProgram.up, p.up.x * p.tanY, p.up.y * p.tanY, p.up.z * p.tanY);
+  glUniform3f(skyProgram.horizon, p.horizon.r, p.horizon.g, p.horizon.b);
+  glUniform3f(skyProgram.zenith, p.zenith.x, p.zenith.y, p.zenith.z);
+  glUniform3f(skyProgram.sunDir, p.lightDir.x, p.lightDir.y, p.lightDir.z);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+// Line drawers: camera-facing ribbons, unlit, blended over the scene.
+void GlRenderer::Impl::drawLineRibbons(Engine& e) {
+  ribbonVerts.clear();
+  ribbonIdx.clear();
   for (LineDrawer* l : e.findComponents<LineDrawer>()) {
     if (!l->enabled() || l->positions.size() < 2) continue;
     const size_t n = l->positions.size();
+    auto at = [&](size_t i) {
+      return l->useWorldSpace ? l->positions[i] : l->transform().transformPoint(l->positions[i]);
+    };
     for (size_t i = 0; i < n; ++i) {
-      Vec3 p = l->useWorldSpace ? l->positions[i] : l->transform().transformPoint(l->positions[i]);
-      Vec3 next = l->useWorldSpace
-                      ? l->positions[std::min(i + 1, n - 1)]
-                      : l->transform().transformPoint(l->positions[std::min(i + 1, n - 1)]);
-      Vec3 prev = l->useWorldSpace ? l->positions[i ? i - 1 : 0]
-                                   : l->transform().transformPoint(l->positions[i ? i - 1 : 0]);
-      Vec3 dir = (next - prev).normalized();
-      Vec3 side = Vec3::cross(dir, (camPos - p).normalized()).normalized();
-      float t = n > 1 ? float(i) / float(n - 1) : 0.f;
-      float w = lerp(l->startWidth, l->endWidth, t) * 0.5f;
-      Color c{lerp(l->startColor.r, l->endColor.r, t), lerp(l->startColor.g, l->endColor.g, t),
-              lerp(l->startColor.b, l->endColor.b, t), lerp(l->startColor.a, l->endColor.a, t)};
+      const Vec3 p = at(i);
+      const Vec3 dir = (at(std::min(i + 1, n - 1)) - at(i ? i - 1 : 0)).normalized();
+      const Vec3 side = Vec3::cross(dir, (pass.camPos - p).normalized()).normalized();
+      const float t = float(i) / float(n - 1);
+      const float w = lerp(l->startWidth, l->endWidth, t) * 0.5f;
+      const Color c{
+          lerp(l->startColor.r, l->endColor.r, t), lerp(l->startColor.g, l->endColor.g, t),
+          lerp(l->startColor.b, l->endColor.b, t), lerp(l->startColor.a, l->endColor.a, t)};
       for (float s : {-1.f, 1.f}) {
-        Vec3 q = p + side * (w * s);
-        lineVerts.insert(lineVerts.end(), {q.x, q.y, q.z, 0, 1, 0, 0, 0, c.r, c.g, c.b, c.a});
+        const Vec3 q = p + side * (w * s);
+        ribbonVerts.insert(ribbonVerts.end(), {q.x, q.y, q.z, 0, 1, 0, 0, 0, c.r, c.g, c.b, c.a});
       }
       if (i + 1 < n) {
-        uint32_t b0 = static_cast<uint32_t>(lineVerts.size() / 12 - 2);
-        lineIdx.insert(lineIdx.end(), {b0, b0 + 1, b0 + 2, b0 + 1, b0 + 3, b0 + 2});
+        const auto b0 = static_cast<uint32_t>(ribbonVerts.size() / kVertexFloats - 2);
+        ribbonIdx.insert(ribbonIdx.end(), {b0, b0 + 1, b0 + 2, b0 + 1, b0 + 3, b0 + 2});
       }
     }
     ++stats.objectsDrawn;
   }
-  if (!lineIdx.empty()) {
-    lineRibbons.upload(lineVerts, lineIdx);
-    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    glUniform4f(meshUniforms.color, 1, 1, 1, 1);
-    glUniform4f(meshUniforms.emission, 0, 0, 0, 0);
-    glUniform1i(meshUniforms.shading, 1);
-    glUniform1i(meshUniforms.water, 0);
-    glUniform1i(meshUniforms.hasTex, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof identity, identity, GL_STREAM_DRAW);
-    glBindVertexArray(lineRibbons.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, lineRibbons.count, GL_UNSIGNED_INT, nullptr, 1);
-    ++stats.drawCalls;
-    stats.triangles += lineRibbons.count / 3;
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  if (ribbonIdx.empty()) return;
+  lineRibbons.upload(ribbonVerts, ribbonIdx);
+  MeshProgram& prog = meshPrograms[meshProgramIndex(glsl::MeshMode::Unlit, false)];
+  use(prog);
+  glUniform4f(prog.color, 1, 1, 1, 1);
+  glUniform4f(prog.emission, 0, 0, 0, 0);
+  const Mat4 identity;
+  drawInstanced(lineRibbons.vao, lineRibbons.count, identity.m, 1);
 }
 
 // ---- UI and GUI -------------------------------------------------------------------------
@@ -878,9 +964,9 @@ void GlRenderer::Impl::flushUi() {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(uiProgram);
-  glUniform2f(uiUniforms.screen, screen.x, screen.y);
-  glUniform1i(uiUniforms.tex, 0);
+  useProgram(uiProgram.id);
+  glUniform2f(uiProgram.screen, screen.x, screen.y);
+  glUniform1i(uiProgram.tex, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, uiTexture ? uiTexture : whiteTex);
   glBindVertexArray(uiVao);
@@ -892,33 +978,43 @@ void GlRenderer::Impl::flushUi() {
   uiVerts.clear();
 }
 
-// Rectangles here are screen pixels, origin bottom-left.
-void GlRenderer::Impl::quad(Rect r, Vec2 uv0, Vec2 uv1, Color c, GLuint tex) {
+// Screen pixels, origin bottom-left.
+std::array<Vec2, 4> cornersOf(Rect r) {
+  return {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x + r.width, r.y + r.height},
+          Vec2{r.x, r.y + r.height}};
+}
+
+void GlRenderer::Impl::quad(const std::array<Vec2, 4>& at, Vec2 uv0, Vec2 uv1, Color c,
+                            GLuint tex) {
   if (tex != uiTexture) {
     flushUi();
     uiTexture = tex;
   }
-  float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
-  UiVertex a{x0, y0, uv0.x, uv0.y, c.r, c.g, c.b, c.a};
-  UiVertex b{x1, y0, uv1.x, uv0.y, c.r, c.g, c.b, c.a};
-  UiVertex d{x1, y1, uv1.x, uv1.y, c.r, c.g, c.b, c.a};
-  UiVertex f{x0, y1, uv0.x, uv1.y, c.r, c.g, c.b, c.a};
+  const UiVertex a{at[0].x, at[0].y, uv0.x, uv0.y, c.r, c.g, c.b, c.a};
+  const UiVertex b{at[1].x, at[1].y, uv1.x, uv0.y, c.r, c.g, c.b, c.a};
+  const UiVertex d{at[2].x, at[2].y, uv1.x, uv1.y, c.r, c.g, c.b, c.a};
+  const UiVertex f{at[3].x, at[3].y, uv0.x, uv1.y, c.r, c.g, c.b, c.a};
   uiVerts.insert(uiVerts.end(), {a, b, d, a, d, f});
 }
 
-void GlRenderer::Impl::image(Rect r, const Texture* t, Vec2 uv0, Vec2 uv1, Color c) {
+void GlRenderer::Impl::image(const std::array<Vec2, 4>& at, const Texture* t, Vec2 uv0, Vec2 uv1,
+                             Color c) {
   if (!t) {
     const auto& w = atlas.white();
-    quad(r, {w.u0, w.v0}, {w.u1, w.v1}, c, atlas.texture());
+    quad(at, {w.u0, w.v0}, {w.u1, w.v1}, c, atlas.texture());
     return;
   }
   if (auto g = atlas.regionOf(*t)) {
     float du = g->u1 - g->u0, dv = g->v1 - g->v0;
-    quad(r, {g->u0 + uv0.x * du, g->v0 + uv0.y * dv}, {g->u0 + uv1.x * du, g->v0 + uv1.y * dv}, c,
+    quad(at, {g->u0 + uv0.x * du, g->v0 + uv0.y * dv}, {g->u0 + uv1.x * du, g->v0 + uv1.y * dv}, c,
          atlas.texture());
     return;
   }
-  quad(r, uv0, uv1, c, gpuTexture(*t));
+  quad(at, uv0, uv1, c, gpuTexture(*t));
+}
+
+void GlRenderer::Impl::image(Rect r, const Texture* t, Vec2 uv0, Vec2 uv1, Color c) {
+  image(cornersOf(r), t, uv0, uv1, c);
 }
 
 float GlRenderer::Impl::textWidth(const std::string& s, float size) const {
@@ -971,7 +1067,7 @@ void GlRenderer::Impl::text(const std::string& s, Rect r, float size, const std:
       float gy = baseline - (g.yoff + (g.y1 - g.y0)) * scale;
       Rect q{gx, gy, (g.x1 - g.x0) * scale, (g.y1 - g.y0) * scale};
       float fu = fontRegion.u1 - fontRegion.u0, fv = fontRegion.v1 - fontRegion.v0;
-      quad(q, {fontRegion.u0 + g.x0 / 1024.f * fu, fontRegion.v0 + g.y1 / 512.f * fv},
+      quad(cornersOf(q), {fontRegion.u0 + g.x0 / 1024.f * fu, fontRegion.v0 + g.y1 / 512.f * fv},
            {fontRegion.u0 + g.x1 / 1024.f * fu, fontRegion.v0 + g.y0 / 512.f * fv}, c,
            atlas.texture());
       x += g.advance * scale;
@@ -1005,7 +1101,8 @@ void GlRenderer::Impl::drawCanvasTree(Engine& e, SceneObject& o) {
           uv1 = {(sr.x + sr.width) / float(t.width), (sr.y + sr.height) / float(t.height)};
         }
       }
-      image(r, tex, uv0, uv1, c);
+      // A picture turns with its object about its pivot (the speedometer's needle).
+      image(rect->screenQuad(), tex, uv0, uv1, c);
       ++stats.objectsDrawn;
     }
     if (auto* t = o.getComponent<UiText>(); t && t->enabled()) {
@@ -1061,7 +1158,6 @@ void GlRenderer::renderFrame(Engine& engine, Vec2 size) {
   auto& m = *impl_;
   m.stats = {};
   m.screen = size;
-  m.updateWake(engine);
   glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
   glClearColor(0.05f, 0.07f, 0.1f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

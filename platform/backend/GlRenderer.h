@@ -1,8 +1,14 @@
 // GlRenderer: draws the engine's scene in the window with OpenGL 3.3 core (shaders
-// kept GLES 3.0-compatible): mesh renderers batched by mesh and material into
-// instanced draws, a directional light with ambient fill, distance fog, a sky
-// gradient, an animated water surface with a foam wake behind the player's craft,
-// line drawers, then the UI canvases and the immediate-mode GUI's draw list on top.
+// kept GLES 3.0-compatible, no desktop-only calls): mesh renderers batched by mesh and
+// material into instanced draws, a directional light with ambient fill, distance fog, a
+// sky gradient, an animated water surface with foam along every wake source's wake, line
+// drawers, then the UI canvases and the immediate-mode GUI's draw list on top.
+//
+// Each camera's pass goes in steps: culling (with each renderer's cut for its size on
+// screen), batching, then the queues in order: the water, the wake's foam on it, the
+// opaque batches nearest first, the sky at the far plane where nothing else was drawn,
+// the see-through batches farthest first, the line ribbons. Each shading mode has its
+// own program (GlShaders).
 //
 // It runs after the engine's frame (so it draws that frame's GUI list) and reports
 // how many draw calls and objects the frame took, for the performance figures.

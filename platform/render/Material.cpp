@@ -9,6 +9,16 @@ const bool kKindNamed = [] {
 }();
 }  // namespace
 
+const char* shadingName(Shading s) {
+  switch (s) {
+    case Shading::Lit: return "lit";
+    case Shading::Unlit: return "unlit";
+    case Shading::Water: return "water";
+    case Shading::Transparent: return "transparent";
+  }
+  return "lit";
+}
+
 std::shared_ptr<Material> Material::copy(const std::string& newName) const {
   auto m = std::make_shared<Material>(newName);
   m->mainTexture = mainTexture;

@@ -12,13 +12,19 @@
 
 namespace rw {
 
+// How a surface is shaded; the renderer draws each with a program of its own. Transparent
+// surfaces are lit and blended over what lies behind them, as is any material whose colour
+// is see-through.
+enum class Shading { Lit, Unlit, Water, Transparent };
+// The shading's name in the art tables: "lit", "unlit", "water", "transparent".
+const char* shadingName(Shading s);
+
 class Material : public Asset {
  public:
   using Asset::Asset;
   std::shared_ptr<Texture> mainTexture;
   Color color = Color::white();
-  // "lit" (default), "unlit", "water", "sky", "transparent".
-  std::string shading = "lit";
+  Shading shading = Shading::Lit;
   float glossiness = 0.3f;
   Color emission = Color::black();
 

@@ -2,6 +2,7 @@
 
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
+#include "platform/render/WakeSource.h"
 
 namespace rw {
 
@@ -25,6 +26,8 @@ void RenderSystem::render() {
     }
     a->advance(dt);
   }
+  for (WakeSource* w : engine.findComponents<WakeSource>())
+    if (w->enabled()) w->advance(dt);
   if (backend_) backend_->renderFrame(engine);
 }
 

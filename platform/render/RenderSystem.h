@@ -29,8 +29,8 @@ class RenderSystem : public Subsystem {
   Camera* renderingCamera() const;
   void setRenderingCamera(Camera* c);
 
-  // Starts playOnStart animations, advances playing ones by the frame's scaled time,
-  // then lets the backend draw.
+  // Starts playOnStart animations, advances playing ones and every wake by the frame's
+  // scaled time, then lets the backend draw.
   void render() override;
 
  private:

@@ -7,6 +7,8 @@
 // directly under) a canvas.
 #pragma once
 
+#include <array>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Canvas.h"
@@ -23,6 +25,10 @@ class UiRect : public Component {
 
   // The element's rectangle in screen pixels, origin bottom-left (x, y, w, h).
   Rect screenRect() const;
+  // The rectangle's corners (bottom-left, bottom-right, top-right, top-left) as drawn: turned
+  // about the pivot by the object's rotation about the screen axis (counter-clockwise for
+  // a positive turn), as the speedometer's needle is. Unturned, the rectangle's corners.
+  std::array<Vec2, 4> screenQuad() const;
 
  private:
   Rect parentRect(float& scale) const;

@@ -98,7 +98,7 @@ TEST_F(PictureArtTest, MaterialsHaveTheirDocumentedShading) {
   for (const auto& row : AssetDoc::load().section("Materials")) {
     auto m = engine.assets().find<Material>(row.name);
     ASSERT_NE(m, nullptr) << row.name;
-    EXPECT_EQ(m->shading, row.second) << row.name;
+    EXPECT_EQ(shadingName(m->shading), row.second) << row.name;
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/ui/UiRect.h"
 
@@ -116,6 +118,37 @@ TEST(UiRectNesting, ChildAnchorsWithinItsParentRect) {
   b->pivot = {0.5f, 0};
   b->size = {0, 40};
   EXPECT_EQ(b->screenRect(), (Rect{660, 390, 600, 60}));
+}
+
+// A needle 20 x 100 pixels turning about a pivot 10 pixels above its bottom edge, as the
+// speedometer's needle turns with its object.
+TEST(UiRectTurning, TheQuadTurnsAboutThePivotCounterClockwiseForPositiveTurns) {
+  Engine engine;
+  engine.app().setScreenSize({1280, 720});
+  SceneObject* canvas = engine.createObject("Canvas");
+  canvas->addComponent<Canvas>();
+  SceneObject* needle = engine.createObject("Needle", canvas);
+  auto* r = needle->addComponent<UiRect>();
+  r->size = {20, 100};
+  r->pivot = {0.5f, 0.1f};  // at (640, 360): the rectangle is (630, 350, 20, 100)
+  struct Turn {
+    float degrees;
+    Vec2 tip;  // where the middle of the top edge goes
+  };
+  const Turn turns[] = {{0, {640, 450}}, {90, {550, 360}}, {-90, {730, 360}}, {180, {640, 270}}};
+  for (const Turn& t : turns) {
+    needle->transform().setRotation(Quat::angleAxis(t.degrees, Vec3(0, 0, 1)));
+    const auto q = r->screenQuad();
+    const Vec2 tip = (q[2] + q[3]) * 0.5f;
+    EXPECT_NEAR(tip.x, t.tip.x, 1e-3f) << t.degrees;
+    EXPECT_NEAR(tip.y, t.tip.y, 1e-3f) << t.degrees;
+    EXPECT_NEAR(Vec2::distance(q[0], q[2]), std::sqrt(20.f * 20.f + 100.f * 100.f), 1e-3f)
+        << "the quad keeps its size";
+  }
+  needle->transform().setRotation(Quat::identity());
+  const auto q = r->screenQuad();
+  EXPECT_EQ(q[0], (Vec2{630, 350}));
+  EXPECT_EQ(q[2], (Vec2{650, 450}));
 }
 
 }  // namespace

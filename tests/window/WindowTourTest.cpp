@@ -83,6 +83,7 @@ struct Expected {
   std::vector<std::pair<Rect, Color>> texts;  // where a text is, in its colour
   std::optional<Vec2> craft;
   std::optional<Rect> panel;
+  std::optional<std::pair<Vec2, Vec2>> needle;  // the pivot and the tip of the speedometer's needle
 };
 
 Rect rectOf(Engine& e, const std::string& name) {
@@ -129,6 +130,10 @@ class WindowTour : public testing::Test {
         if (s.z > 0) x.craft = Vec2{s.x, s.y};
       }
       x.texts = {textOf(engine, "Clock"), textOf(engine, "RingCounter")};
+      if (SceneObject* n = engine.findActiveObject("Needle")) {
+        const auto q = n->getComponent<UiRect>()->screenQuad();
+        x.needle = {(q[0] + q[2]) * 0.5f, (q[2] + q[3]) * 0.5f};
+      }
     }
     if (shot == "complete.png") x.panel = rectOf(engine, "CompletePanel");
     return x;
@@ -195,6 +200,14 @@ TEST_F(WindowTour, ScreenshotsShowTheMenuTheCraftTheClockAndTheCompletePanel) {
     ASSERT_GT(t.width, 0.f) << "clock and ring counter are on screen";
     EXPECT_GT(race.stats(t, ink).matching, 0.01) << "text drawn at " << t.x << "," << t.y;
   }
+  // The needle is drawn turned as the race turned it: red along it, the dark dial behind it.
+  ASSERT_TRUE(r.needle.has_value()) << "the speedometer is on screen";
+  auto [pivot, tip] = *r.needle;
+  auto box = [](Vec2 at) { return Rect{at.x - 3, at.y - 3, 6, 6}; };
+  const auto along = race.stats(box(pivot + (tip - pivot) * 0.6f));
+  const auto behind = race.stats(box(pivot - (tip - pivot) * 0.6f));
+  EXPECT_GT(along.r - along.b, 60.0) << "the needle's red between the hub and the tip";
+  EXPECT_GT(colourDistance(along, behind), 60.0) << "the dial, not the needle, opposite the tip";
 
   Image complete;
   ASSERT_TRUE(complete.load((dir / "complete.png").string()));

@@ -184,9 +184,11 @@ Json inRacePanel() {
   child(p, iconButton("SteeringSwitch", "icon_tilt_on", "ControlTransfer", {0, 1}, {345, -58}, 84));
   child(p, iconButton("PauseButton", "icon_pause", "Pause", {1, 1}, {-62, -58}, 88));
   Json& dial = child(p, image("Speedometer", {0.5f, 0}, {0, 112}, {215, 215}, "speedometer"));
-  Json needle = image("Needle", {0.5f, 0.5f}, {0, 0}, {215, 215}, "speedometer_needle");
+  // The needle picture (32 x 256) as tall as the dial, turning about its centre with the
+  // object the race turns.
+  Json needle =
+      image("Needle", {0.5f, 0.5f}, {0, 0}, {215.f * 32 / 256, 215}, "speedometer_needle");
   needle["rotation"] = vec({0, 0, 85});
-  add(needle, "DialNeedle", Json{{"needle", asset("speedometer_needle")}});
   child(dial, std::move(needle));
   hudPlate(p, "Clock", "TIME", {0.5f, 1}, {0, -52}, {250, 92});
   child(p, text("Clock", "0.00", {0.5f, 1}, {0, -62}, {250, 64}, {.fontSize = 46, .bold = true}));
@@ -326,6 +328,8 @@ Json craftHierarchy(Json controls) {
   add(boat, "JetSkiControls", std::move(controls));
   // The demo driver, switched off; scripted runs and attract mode switch it on.
   components(boat).push_back(Json{{"type", "RaceBot"}, {"enabled", false}});
+  // Foam on the water behind the craft.
+  components(boat).push_back(Json{{"type", "WakeSource"}});
   Json& model = child(boat, object("Model"));
   child(model, look("Body", "jetski_hull", "paint0"));
   child(model, look("Seat", "jetski_seat", "paint0"));
