@@ -1,5 +1,6 @@
 #include "app/EngineSetup.h"
 
+#include "app/SaveData.h"
 #include "app/SceneTable.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -33,8 +34,6 @@
 #endif
 
 namespace rw::app {
-
-std::filesystem::path assetDir() { return RINGWAKE_ASSET_DIR; }
 
 namespace {
 
@@ -79,13 +78,15 @@ bool installServices(Engine& engine, const Options& options, std::string& error,
 }  // namespace
 
 bool setUpEngine(Engine& engine, const Options& options, std::string& error, Platform platform) {
-  if (options.prefs)
-    engine.setPrefs(std::make_unique<PreferenceStore>(PreferenceStore::openFile(*options.prefs)));
+  const bool playerSession = platform.desktop && !options.script && !options.record;
+  SaveData save = openSaveData(options, playerSession);
+  engine.setPrefs(std::move(save.prefs));
   std::unique_ptr<AppServicesHeadless> services;
   if (platform.desktop)
     services = std::make_unique<AppServicesDesktop>();
   else
     services = std::make_unique<AppServicesHeadless>();
+  services->setDataFolder(std::move(save.folder));
   services->setNetworkReachable(options.networkReachable);
   services->setScreenSize(options.screen);
   engine.setApp(std::move(services));

@@ -7,14 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameData.h"
 #include "app/Options.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 
 namespace rw::app {
-
-// The folder that holds scenes/ and templates/.
-std::filesystem::path assetDir();
 
 struct Platform {
   // The window build's desktop services (opening addresses, real network reachability)

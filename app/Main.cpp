@@ -8,6 +8,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/Options.h"
+#include "app/SaveData.h"
 #include "app/SceneTable.h"
 #include "app/ScriptRunner.h"
 #ifdef RINGWAKE_HAVE_WINDOW
@@ -65,8 +66,11 @@ int ringwakeMain(int argc, char** argv) {
     return kUsageError;
   }
   if (options.help) {
-    std::printf("Ringwake %s: a jet-ski time trial through chains of rings.\n\n%s",
-                RINGWAKE_VERSION, rw::app::optionsHelp().c_str());
+    std::printf(
+        "Ringwake %s: a jet-ski time trial through chains of rings.\n\n%s\n"
+        "Game data: %s\nSaved progress: %s\n",
+        RINGWAKE_VERSION, rw::app::optionsHelp().c_str(), rw::app::assetDir().c_str(),
+        rw::app::userDataFolder().c_str());
     return 0;
   }
   if (options.version) {

@@ -44,7 +44,11 @@ std::string optionsHelp() {
          "  --headless             run without a window\n"
          "  --script FILE|-        run a scripted session (JSON lines; - reads standard input)\n"
          "  --scene S              first scene: build index, shipped name or scene file (0)\n"
-         "  --prefs FILE           preference store file, created if absent (in memory)\n"
+         "  --prefs FILE           preference store file, created if absent (the window\n"
+         "                         build keeps it in the user's data folder; other runs\n"
+         "                         in memory)\n"
+         "  --user-data            keep progress in the user's data folder in a headless or\n"
+         "                         scripted run too\n"
          "  --dt S                 fixed frame duration in seconds (1/60)\n"
          "  --physics-step S       physics step in seconds (0.02)\n"
          "  --seed N               seed of the engine's random numbers (1)\n"
@@ -87,6 +91,8 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (arg == "--prefs") {
       if (!value(v)) return false;
       out.prefs = v;
+    } else if (arg == "--user-data") {
+      out.userData = true;
     } else if (arg == "--dt" || arg == "--physics-step") {
       if (!value(v)) return false;
       float& target = arg == "--dt" ? out.dt : out.physicsStep;

@@ -15,7 +15,9 @@ struct Options {
   bool headless = false;
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::string scene = "0";            // build index, shipped name or file path
-  std::optional<std::string> prefs;   // file; a fresh in-memory store when unset
+  std::optional<std::string> prefs;   // file; see SaveData for the default
+  // Keep progress in the user's data folder even in a headless or scripted run.
+  bool userData = false;
   float dt = 1.f / 60.f;
   float physicsStep = 0.02f;
   uint32_t seed = 1;

@@ -12,7 +12,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 std::vector<std::filesystem::path> searchDirs(const std::filesystem::path& assetDir) {
-  return {std::filesystem::current_path(), assetDir.parent_path()};
+  return {std::filesystem::current_path(), assetDir};
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The game's scene table: build indices 0 (start), 1 (front end) and 2 (race), and the
-// shipped module scenes by name ("air-combat", "helicopter"). Each is a scene file under
-// assets/scenes/; an entry is registered only when its file exists, so a scene not yet
-// written is a clear "does not exist" rather than a half-built game. Any other .json path
-// loads as a scene file too.
+// shipped module scenes by name ("air-combat", "helicopter"). Each is a scene file in the
+// game data's scenes/ (assets/scenes/ in the source); an entry is registered only when its
+// file exists, so a scene not yet written is a clear "does not exist" rather than a
+// half-built game. Any other .json path loads as a scene file too.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace rw::app {
 struct ShippedScene {
   int buildIndex;
   const char* name;
-  const char* file;  // under assets/scenes/
+  const char* file;  // in the data folder's scenes/
 };
 
 // The table as the game ships it; indices 3 and 4 carry the module scenes so that every
@@ -24,7 +24,7 @@ struct ShippedScene {
 const std::vector<ShippedScene>& shippedScenes();
 
 // Registers every shipped scene whose file exists, and the resolver for scene file paths
-// (as given, or relative to the project folder that holds assets/).
+// (as given, or relative to the game's data folder, e.g. scenes/race.json).
 void registerGameScenes(Engine& engine, const std::filesystem::path& assetDir);
 
 // Why a scene name, index or path cannot be loaded; nullopt when it can.

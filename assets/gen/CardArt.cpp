@@ -225,6 +225,30 @@ std::shared_ptr<Texture> logo(const std::string& name) {
   return c.toTexture(name);
 }
 
+// The game's desktop icon: the craft racing through a ring on open water, on a rounded
+// square that reads at any size the desktop shrinks it to.
+std::shared_ptr<Texture> appIcon(const std::string& name) {
+  PixelCanvas c(256, 256);
+  const Rect body{8, 10, 240, 238};
+  const float horizon = 120;
+  c.draw(PC::moved(PC::roundRect(body, 48), {0, -4}), withAlpha(kInk, 0.5f), 8.f);
+  c.draw(PC::roundRect(body, 48), [&](Vec2 p) {
+    if (p.y > horizon) return mix(kSky, mix(kSky, kWhite, 0.55f), clamp01((248 - p.y) / 128));
+    return mix(kSeaShallow, kSeaDeep, clamp01((horizon - p.y) / horizon));
+  });
+  c.draw(PC::circle({196, 200}, 22), kSun);
+  // The far half of the ring behind the craft, the near half in front of it.
+  const Vec2 ring{128, 126};
+  c.draw(PC::arc(ring, 78, 16, 0, 180), kOrange);
+  c.draw(PC::arc(ring, 78, 16, 70, 110), kWhite);
+  wakeLines(c, {74, 78}, 70);
+  craftSide(c, {60, 74}, 136, kCoral);
+  c.draw(PC::arc(ring, 78, 16, 180, 360), kOrange);
+  c.draw(PC::arc(ring, 78, 16, 250, 290), kWhite);
+  c.draw(PC::outline(PC::roundRect(body, 48), 6), kWhite);
+  return c.toTexture(name);
+}
+
 std::shared_ptr<Texture> speedometer(const std::string& name) {
   PixelCanvas c(256, 256);
   const Vec2 o{128, 128};
@@ -305,6 +329,7 @@ const ArtTable<Texture>& table() {
                                     {"promo2", promo},
                                     {"promo3", promo},
                                     {"logo", logo},
+                                    {"app_icon", appIcon},
                                     {"speedometer", speedometer},
                                     {"speedometer_needle", needle},
                                     {"crosshair", crosshair},

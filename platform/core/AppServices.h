@@ -1,9 +1,11 @@
 // Application services: the few things the game asks of the device outside the
 // scene (quit, open an address in the browser or store, network reachability,
-// screen size). Each has a headless twin for tests and scripted runs that only
-// records what it was asked.
+// screen size, the folder its saved state lives in). Each has a headless twin for tests
+// and scripted runs that only records what it was asked.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,13 @@ class AppServices {
   virtual bool networkReachable() const = 0;
   virtual Vec2 screenSize() const = 0;
   virtual void setScreenSize(Vec2) {}
+  // The folder that holds what the game keeps between runs: the preference file and
+  // anything saved beside it. None when the run keeps everything in memory (headless and
+  // scripted runs, or a data folder that cannot be written).
+  const std::optional<std::filesystem::path>& dataFolder() const { return dataFolder_; }
+  void setDataFolder(std::optional<std::filesystem::path> folder) {
+    dataFolder_ = std::move(folder);
+  }
 
  protected:
   // Hands a checked http(s) address to the platform's opener.
@@ -33,6 +42,7 @@ class AppServices {
  private:
   bool quitRequested_ = false;
   std::vector<std::string> opened_;
+  std::optional<std::filesystem::path> dataFolder_;
 };
 
 class AppServicesHeadless : public AppServices {

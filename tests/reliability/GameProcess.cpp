@@ -9,6 +9,8 @@
 
 #include "tests/reliability/ScratchDir.h"
 
+extern char** environ;
+
 namespace rw::reliability {
 
 namespace {
@@ -20,9 +22,30 @@ std::string slurp(const std::filesystem::path& file) {
   return text.str();
 }
 
+// This process's environment with `overrides` ("NAME=value") replacing or adding entries.
+std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
+  std::vector<std::string> env;
+  auto name = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const auto& o : overrides) replaced = replaced || name(o) == name(entry);
+    if (!replaced) env.push_back(entry);
+  }
+  env.insert(env.end(), overrides.begin(), overrides.end());
+  return env;
+}
+
+std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
+  std::vector<char*> raw;
+  for (const auto& s : strings) raw.push_back(const_cast<char*>(s.c_str()));
+  raw.push_back(nullptr);
+  return raw;
+}
+
 // Child side of the fork: only async-signal-safe calls until exec.
-[[noreturn]] void execGame(const std::vector<std::string>& argv, const std::string& out,
-                           const std::string& err) {
+[[noreturn]] void execGame(const std::vector<char*>& argv, const std::vector<char*>& envp,
+                           const std::string& out, const std::string& err) {
   const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const int nullFd = ::open("/dev/null", O_RDONLY);
@@ -30,10 +53,7 @@ std::string slurp(const std::filesystem::path& file) {
   ::dup2(nullFd, 0);
   ::dup2(outFd, 1);
   ::dup2(errFd, 2);
-  std::vector<char*> raw;
-  for (const auto& a : argv) raw.push_back(const_cast<char*>(a.c_str()));
-  raw.push_back(nullptr);
-  ::execv(raw[0], raw.data());
+  ::execve(argv[0], argv.data(), envp.data());
   ::_exit(127);
 }
 
@@ -62,7 +82,8 @@ std::string GameRun::describe() const {
   return text;
 }
 
-GameRun runGame(const std::vector<std::string>& args, const std::string& script) {
+GameRun runGame(const std::vector<std::string>& args, const std::string& script,
+                const std::vector<std::string>& env) {
   ScratchDir scratch;
   const auto scriptFile = scratch / "run.jsonl";
   std::ofstream(scriptFile) << script;
@@ -72,9 +93,12 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& script)
   const std::string out = (scratch / "stdout").string();
   const std::string err = (scratch / "stderr").string();
 
+  const std::vector<std::string> environment = environmentWith(env);
+  const std::vector<char*> argvPointers = pointersTo(argv);
+  const std::vector<char*> envPointers = pointersTo(environment);
   GameRun run;
   const pid_t child = ::fork();
-  if (child == 0) execGame(argv, out, err);
+  if (child == 0) execGame(argvPointers, envPointers, out, err);
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child) {
     run.log = "could not run " + argv[0];

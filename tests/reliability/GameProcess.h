@@ -24,8 +24,10 @@ struct GameRun {
   std::string describe() const;
 };
 
-// Runs `ringwake --headless --script <file holding script> args...` from the project folder.
-GameRun runGame(const std::vector<std::string>& args, const std::string& script);
+// Runs `ringwake --headless --script <file holding script> args...` from the project folder,
+// in this process's environment with the "NAME=value" entries of `env` set on top.
+GameRun runGame(const std::vector<std::string>& args, const std::string& script,
+                const std::vector<std::string>& env = {});
 
 // The scripted-run lines of a script file under tests/reliability/scripts/.
 std::string readScript(const std::string& name);
