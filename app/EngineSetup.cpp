@@ -4,6 +4,7 @@
 #include "app/SceneTable.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "race/FocusPause.h"
 
 // Each service joins the game when its module is part of the build.
 #if defined(RINGWAKE_HAVE_PHYSICS) && __has_include("platform/physics/PhysicsWorld.h")
@@ -78,7 +79,7 @@ bool installServices(Engine& engine, const Options& options, std::string& error,
 }  // namespace
 
 bool setUpEngine(Engine& engine, const Options& options, std::string& error, Platform platform) {
-  const bool playerSession = platform.desktop && !options.script && !options.record;
+  const bool playerSession = platform.desktop && !options.reproducible();
   SaveData save = openSaveData(options, playerSession);
   engine.setPrefs(std::move(save.prefs));
   std::unique_ptr<AppServicesHeadless> services;
@@ -87,6 +88,9 @@ bool setUpEngine(Engine& engine, const Options& options, std::string& error, Pla
   else
     services = std::make_unique<AppServicesHeadless>();
   services->setDataFolder(std::move(save.folder));
+  services->setFocusListener([&engine](bool focused) {
+    if (!focused) pauseRaceOnFocusLoss(engine);
+  });
   services->setNetworkReachable(options.networkReachable);
   services->setScreenSize(options.screen);
   engine.setApp(std::move(services));

@@ -112,6 +112,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         error = "--screen takes WIDTHxHEIGHT in pixels, such as 1280x720, not \"" + v + "\"";
         return false;
       }
+      out.screenGiven = true;
     } else if (arg == "--network") {
       if (!value(v)) return false;
       if (v != "reachable" && v != "unreachable") {

@@ -22,6 +22,7 @@ struct Options {
   float physicsStep = 0.02f;
   uint32_t seed = 1;
   Vec2 screen{1280, 720};
+  bool screenGiven = false;  // --screen was given: the window takes it over the size it kept
   bool networkReachable = true;
   std::optional<std::string> ads;
   std::optional<std::string> record;
@@ -30,6 +31,10 @@ struct Options {
   std::optional<long long> frames;
   // Print the run's performance figures as one JSON line on standard output at the end.
   bool stats = false;
+
+  // A run that must play the same every time: driven by a script, or recorded to be
+  // replayed by one. It starts from nothing the player saved and leaves nothing behind.
+  bool reproducible() const { return script || record; }
 };
 
 // False with the reason in `error` on an unknown option, a missing or bad value.

@@ -32,7 +32,7 @@ struct SaveData {
 };
 
 // The store and data folder for a run. `playerSession`: the window build played by a
-// person (no script, no recording), which keeps progress by default.
+// person (a run that is not reproducible()), which keeps progress by default.
 SaveData openSaveData(const Options& options, bool playerSession);
 
 }  // namespace rw::app

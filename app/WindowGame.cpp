@@ -12,6 +12,7 @@
 #include "app/InputRecorder.h"
 #include "app/SceneTable.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowPlacement.h"
 #include "platform/backend/WindowLoop.h"
 #include "platform/core/Log.h"
 
@@ -41,6 +42,26 @@ std::vector<std::string> replayHeader(const Options& o) {
 
 }  // namespace
 
+WindowOptions windowOptionsFor(const Options& options, const AppServices& app) {
+  WindowOptions wo;
+  wo.width = static_cast<int>(options.screen.x);
+  wo.height = static_cast<int>(options.screen.y);
+  if (options.reproducible() || options.screenGiven || !app.dataFolder()) return wo;
+  if (auto kept = loadWindowPlacement(*app.dataFolder())) {
+    wo.width = kept->width;
+    wo.height = kept->height;
+    wo.fullscreen = kept->fullscreen;
+  }
+  return wo;
+}
+
+void rememberWindowPlacement(const Options& options, const AppServices& app,
+                             const SdlWindow& window) {
+  if (options.reproducible() || !app.dataFolder()) return;
+  const auto [width, height] = window.windowedSize();
+  saveWindowPlacement(*app.dataFolder(), {width, height, window.fullscreen()});
+}
+
 bool windowAvailable(std::string& why) {
   if (!SdlWindow::displayAvailable()) {
     why = "no display here (DISPLAY is unset or cannot be opened)";
@@ -66,9 +87,7 @@ int runWindowGame(const Options& options) {
     std::fprintf(stderr, "ringwake: --scene: %s\n", problem->c_str());
     return 2;
   }
-  WindowOptions wo;
-  wo.width = static_cast<int>(options.screen.x);
-  wo.height = static_cast<int>(options.screen.y);
+  WindowOptions wo = windowOptionsFor(options, engine.app());
   // Fixed-step runs go as fast as the machine allows.
   bool fixedStep = options.script || options.record || options.frames;
   wo.vsync = !fixedStep;
@@ -148,6 +167,7 @@ int runWindowGame(const Options& options) {
     engine.input().setObserver(nullptr);
     recorder->finish();
   }
+  rememberWindowPlacement(options, engine.app(), session->window());
   if (options.screenshot) {
     std::string why;
     if (!session->screenshot(*options.screenshot, why)) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/Options.h"
+#include "platform/backend/SdlWindow.h"
+#include "platform/core/AppServices.h"
 
 namespace rw::app {
 
@@ -10,5 +12,12 @@ namespace rw::app {
 bool windowAvailable(std::string& why);
 // Runs the game in the window; returns the exit status.
 int runWindowGame(const Options& options);
+
+// The window a run opens: the size the run asks for or, for a player's session without
+// --screen, the size and full-screen state it had when the player last closed it.
+WindowOptions windowOptionsFor(const Options& options, const AppServices& app);
+// Keeps the window's size and full-screen state in a player's session's data folder.
+void rememberWindowPlacement(const Options& options, const AppServices& app,
+                             const SdlWindow& window);
 
 }  // namespace rw::app

@@ -25,6 +25,8 @@ struct SdlWindow::State {
   SDL_GameController* pad = nullptr;
   WindowOptions options;
   bool fullscreen = false;
+  int windowedWidth = 0, windowedHeight = 0;
+  bool hasFocus = true, minimised = false;
   bool mouseHeld = false;
   bool pressTaken = false;
   Vec2 mouse{};
@@ -116,6 +118,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
   w->s_->gl = gl;
   w->s_->options = options;
   w->s_->fullscreen = options.fullscreen;
+  w->s_->windowedWidth = options.width;
+  w->s_->windowedHeight = options.height;
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (SDL_IsGameController(i)) {
       w->s_->pad = SDL_GameControllerOpen(i);
@@ -147,6 +151,12 @@ void SdlWindow::toggleFullscreen() {
   SDL_SetWindowFullscreen(s_->window, s_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+bool SdlWindow::fullscreen() const { return s_->fullscreen; }
+
+std::pair<int, int> SdlWindow::windowedSize() const {
+  return {s_->windowedWidth, s_->windowedHeight};
+}
+
 bool SdlWindow::pumpEvents(Input& input, AppServices& app,
                            const std::function<bool(Vec2 pixels)>& takePress) {
   State& s = *s_;
@@ -166,6 +176,24 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.windowID != SDL_GetWindowID(s.window)) break;
+        // The windowed size the player gives the window, and whether they look at it.
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!s.fullscreen && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_MAXIMIZED)) {
+              s.windowedWidth = e.window.data1;
+              s.windowedHeight = e.window.data2;
+            }
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: s.hasFocus = true; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: s.hasFocus = false; break;
+          case SDL_WINDOWEVENT_MINIMIZED: s.minimised = true; break;
+          case SDL_WINDOWEVENT_RESTORED: s.minimised = false; break;
+          default: break;
+        }
+        app.setFocused(s.hasFocus && !s.minimised);
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core/Math.h"
 
@@ -22,6 +23,7 @@ class Input;
 class AppServices;
 
 struct WindowOptions {
+  // The size when not full screen, in window coordinates.
   int width = 1280;
   int height = 720;
   bool vsync = true;
@@ -42,7 +44,8 @@ class SdlWindow {
 
   // Feeds this frame's events to the input; false once the player closed the window.
   // A press of the left button (or touch) that `takePress` claims, and its release, never
-  // reach the game (an overlay on top took them).
+  // reach the game (an overlay on top took them). The window's focus (focused and not
+  // minimised) goes to the application services.
   bool pumpEvents(Input& input, AppServices& app,
                   const std::function<bool(Vec2 pixels)>& takePress = {});
   void swap();
@@ -51,6 +54,10 @@ class SdlWindow {
   float paceFrame();
   Vec2 drawableSize() const;
   void toggleFullscreen();
+  bool fullscreen() const;
+  // The size the window has when not full screen, in window coordinates: what the player
+  // last gave it, kept while it is full screen.
+  std::pair<int, int> windowedSize() const;
   // Writes the current back buffer (call before swap) as a PNG.
   bool writeScreenshot(const std::filesystem::path& file, std::string& error) const;
   // Whether SDL can open a display here at all (DISPLAY or WAYLAND_DISPLAY set and reachable).

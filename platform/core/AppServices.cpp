@@ -36,6 +36,12 @@ bool AppServices::openAddress(const std::string& address) {
   return launchAddress(address);
 }
 
+void AppServices::setFocused(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  if (focusListener_) focusListener_(focused);
+}
+
 bool AppServicesDesktop::networkReachable() const {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;

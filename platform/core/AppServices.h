@@ -1,10 +1,12 @@
 // Application services: the few things the game asks of the device outside the
 // scene (quit, open an address in the browser or store, network reachability,
-// screen size, the folder its saved state lives in). Each has a headless twin for tests
+// screen size, whether the window has the player's attention, the folder its saved
+// state lives in). Each has a headless twin for tests
 // and scripted runs that only records what it was asked.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +29,14 @@ class AppServices {
   virtual bool networkReachable() const = 0;
   virtual Vec2 screenSize() const = 0;
   virtual void setScreenSize(Vec2) {}
+  // Whether the game's window has the player's attention: focused and not minimised.
+  // The window reports changes; the listener hears each change once, before the frame
+  // that follows it runs. Headless runs are always focused.
+  bool focused() const { return focused_; }
+  void setFocused(bool focused);
+  void setFocusListener(std::function<void(bool focused)> listener) {
+    focusListener_ = std::move(listener);
+  }
   // The folder that holds what the game keeps between runs: the preference file and
   // anything saved beside it. None when the run keeps everything in memory (headless and
   // scripted runs, or a data folder that cannot be written).
@@ -43,6 +53,8 @@ class AppServices {
   bool quitRequested_ = false;
   std::vector<std::string> opened_;
   std::optional<std::filesystem::path> dataFolder_;
+  bool focused_ = true;
+  std::function<void(bool)> focusListener_;
 };
 
 class AppServicesHeadless : public AppServices {
