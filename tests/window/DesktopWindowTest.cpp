@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "app/EngineSetup.h"
@@ -69,20 +70,27 @@ class FocusPause : public testing::Test {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(session->frame(kDt));
   }
 
+  // Draws frames until `done` holds, for at most a few seconds of real time: the window
+  // system hands focus changes over with a delay of its own.
+  bool framesUntil(const std::function<bool()>& done) {
+    const Uint64 deadline = SDL_GetTicks64() + 5000;
+    while (!done() && SDL_GetTicks64() < deadline) frames(1);
+    return done();
+  }
+
   // Moves the display's input focus from the game's window to another one, as a click on
-  // another program would; true once the game's window heard of it.
-  bool focusAnotherWindow() {
+  // another program would; true once the game's window heard of it. `clockAtLoss`: the
+  // race's clock just before the frame in which the game heard it.
+  bool focusAnotherWindow(float& clockAtLoss) {
     SDL_SetWindowInputFocus(game);
-    for (int i = 0; i < 30 && !sawFocus; ++i) {
-      frames(1);
-      sawFocus = SDL_GetKeyboardFocus() == game;
-    }
+    if (!framesUntil([&] { return SDL_GetKeyboardFocus() == game; })) return false;
     other = SDL_CreateWindow("another program", 0, 0, 200, 100, SDL_WINDOW_SHOWN);
-    for (int i = 0; i < 30 && engine.app().focused(); ++i) {
+    return framesUntil([&] {
+      if (!engine.app().focused()) return true;
       SDL_SetWindowInputFocus(other);
-      frames(1);
-    }
-    return !engine.app().focused();
+      clockAtLoss = race()->TimeLeft;
+      return false;
+    });
   }
 
   void minimise() {
@@ -100,7 +108,6 @@ class FocusPause : public testing::Test {
   std::unique_ptr<WindowSession> session;
   SDL_Window* game = nullptr;
   SDL_Window* other = nullptr;
-  bool sawFocus = false;
 };
 
 TEST_F(FocusPause, AFocusLossDuringARaceOpensThePausePanelAndStopsTheClock) {
@@ -109,20 +116,21 @@ TEST_F(FocusPause, AFocusLossDuringARaceOpensThePausePanelAndStopsTheClock) {
   frames(5);
   const float running = race()->TimeLeft;
   ASSERT_LT(running, before) << "the clock runs before the focus goes";
-  ASSERT_TRUE(focusAnotherWindow()) << "the game's window never heard it lost the focus";
+  float clockAtLoss = 0;
+  ASSERT_TRUE(focusAnotherWindow(clockAtLoss)) << "the game's window never heard it lost the focus";
 
   EXPECT_TRUE(panelShown("PausePanel"));
   EXPECT_FALSE(panelShown("InRacePanel"));
   EXPECT_TRUE(panelShown("CrossAdsPanel"));
   EXPECT_EQ(engine.timeScale(), 0.f);
   const float paused = race()->TimeLeft;
-  EXPECT_NEAR(paused, running, 3 * kDt) << "at most the frames until the event came ran on";
+  EXPECT_EQ(paused, clockAtLoss) << "the race paused before the frame that followed the loss";
   frames(10);
   EXPECT_EQ(race()->TimeLeft, paused) << "the clock stands still";
 
   // The focus coming back leaves the race paused; the panel resumes it.
   SDL_SetWindowInputFocus(game);
-  frames(5);
+  ASSERT_TRUE(framesUntil([&] { return engine.app().focused(); }));
   EXPECT_TRUE(panelShown("PausePanel"));
   EXPECT_EQ(race()->TimeLeft, paused);
   race()->Resume();
