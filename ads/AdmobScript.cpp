@@ -260,39 +260,3 @@ void AdmobScript::HandleUserEarnedReward(admob::RewardedAd&, const admob::Reward
 void AdmobScript::HandleRewardedAdClosed(admob::RewardedAd&, const rw::AdNoArgs&) {
   logInfo("HandleRewardedAdClosed event received");
 }
-
-// ---- Registration ----------------------------------------------------------------------------
-
-struct AdmobScriptFields {
-  static void describe(rw::TypeBuilder<AdmobScript>& t) {
-    rw::TypeRegistry::global().addStatic("AdmobScript._instance", &AdmobScript::_instance);
-    t.runtime("bannerId", &AdmobScript::bannerId);
-    t.runtime("interstitialId", &AdmobScript::interstitialId);
-    t.runtime("admobRewardedVideoId", &AdmobScript::admobRewardedVideoId);
-    t.runtime("bannerView", &AdmobScript::bannerView);
-    t.runtime("interstitial", &AdmobScript::interstitial);
-    t.runtime("bannerType", &AdmobScript::bannerType);
-    t.runtime("rewardedAd", &AdmobScript::rewardedAd);
-    t.op("RequestBanner", &AdmobScript::RequestBanner);
-    t.op("RequestInterstitial", &AdmobScript::RequestInterstitial);
-    t.op("CreateAndLoadRewardedAd", &AdmobScript::CreateAndLoadRewardedAd);
-    t.op("ShowBanner", &AdmobScript::ShowBanner);
-    t.op("HideBanner", &AdmobScript::HideBanner);
-    t.op("ShowBannerAtTopCenter", &AdmobScript::ShowBannerAtTopCenter);
-    t.op("ShowBannerAtTopRight", &AdmobScript::ShowBannerAtTopRight);
-    t.op("ShowBannerAtTopLeft", &AdmobScript::ShowBannerAtTopLeft);
-    t.op("ShowBannerAtBottomCenter", &AdmobScript::ShowBannerAtBottomCenter);
-    t.op("ShowBannerAtBottomRight", &AdmobScript::ShowBannerAtBottomRight);
-    t.op("ShowBannerAtBottomLeft", &AdmobScript::ShowBannerAtBottomLeft);
-    t.op("ShowSmartBannerAtTopCenter", &AdmobScript::ShowSmartBannerAtTopCenter);
-    t.op("ShowSmartBannerAtTopRight", &AdmobScript::ShowSmartBannerAtTopRight);
-    t.op("ShowSmartBannerAtTopLeft", &AdmobScript::ShowSmartBannerAtTopLeft);
-    t.op("ShowSmartBannerAtBottomCenter", &AdmobScript::ShowSmartBannerAtBottomCenter);
-    t.op("ShowSmartBannerAtBottomRight", &AdmobScript::ShowSmartBannerAtBottomRight);
-    t.op("ShowSmartBannerAtBottomLeft", &AdmobScript::ShowSmartBannerAtBottomLeft);
-    t.op("ShowInterstitial", &AdmobScript::ShowInterstitial);
-    t.op("ShowRewardedAd", &AdmobScript::ShowRewardedAd);
-  }
-};
-
-RW_REGISTER_TYPE(AdmobScript, rw::Behaviour, &AdmobScriptFields::describe)

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "ads/AdsModule.h"
 #include "platform/ads/AdmobClient.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -76,7 +77,7 @@ class AdmobScript : public rw::Behaviour {
   void HandleRewardedAdClosed(rw::admob::RewardedAd& sender, const rw::AdNoArgs& args);
 
  private:
-  friend struct AdmobScriptFields;
+  friend void rw::registerAdsTypes();
   rw::admob::Client* client(const char* what);
   template <class Sender, class Args>
   auto handler(void (AdmobScript::*fn)(Sender&, const Args&));

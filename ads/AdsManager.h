@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdsModule.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -103,7 +104,7 @@ class AdsManager : public rw::Behaviour {
   void ShowStartAppSplashAndQuite();
 
  private:
-  friend struct AdsManagerFields;
+  friend void rw::registerAdsTypes();
   static rw::Ref<AdsManager> _instance;
   rw::Ref<AdmobScript> admob;
 

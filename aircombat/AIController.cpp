@@ -150,30 +150,3 @@ void AIController::TargetBehaviorCal() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(AIController, Behaviour, [](TypeBuilder<AIController>& t) {
-  t.field("TargetTag", &AIController::TargetTag);
-  t.runtime("Target", &AIController::Target);
-  t.field("TimeToLock", &AIController::TimeToLock);
-  t.field("AttackDirection", &AIController::AttackDirection);
-  t.field("DistanceLock", &AIController::DistanceLock);
-  t.field("DistanceAttack", &AIController::DistanceAttack);
-  t.field("BattlePosition", &AIController::BattlePosition);
-  t.field("CenterOfBattle", &AIController::CenterOfBattle);
-  t.field("FlyDistance", &AIController::FlyDistance);
-  t.runtime("AIstate", &AIController::AIstate);
-  t.runtime("WeaponSelected", &AIController::WeaponSelected);
-  t.field("AttackRate", &AIController::AttackRate);
-  t.runtime("timestatetemp", &AIController::timestatetemp);
-  t.runtime("timetolockcount", &AIController::timetolockcount);
-  t.runtime("flight", &AIController::flight);
-  t.runtime("attacking", &AIController::attacking);
-  t.runtime("directionTurn", &AIController::directionTurn);
-  t.runtime("targetHavior", &AIController::targetHavior);
-  t.runtime("targetpositionTemp", &AIController::targetpositionTemp);
-  t.runtime("dot", &AIController::dot);
-  t.op("turnPosition", &AIController::turnPosition);
-  t.op("gotoCenter", &AIController::gotoCenter);
-  t.op("TargetBehaviorCal", &AIController::TargetBehaviorCal);
-})

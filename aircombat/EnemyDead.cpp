@@ -16,7 +16,3 @@ void EnemyDead::OnDead(SceneObject* killer) {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(EnemyDead, FlightOnDead,
-                 [](TypeBuilder<EnemyDead>& t) { t.field("ScoreAdd", &EnemyDead::ScoreAdd); })

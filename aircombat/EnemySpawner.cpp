@@ -41,16 +41,3 @@ void EnemySpawner::onFrame() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(EnemySpawner, Behaviour, [](TypeBuilder<EnemySpawner>& t) {
-  t.field("Enabled", &EnemySpawner::Enabled);
-  t.field("Objectman", &EnemySpawner::Objectman);
-  t.field("timeSpawn", &EnemySpawner::timeSpawn);
-  t.field("enemyCount", &EnemySpawner::enemyCount);
-  t.field("radius", &EnemySpawner::radius);
-  t.field("Tag", &EnemySpawner::Tag);
-  t.field("Type", &EnemySpawner::Type);
-  t.runtime("timetemp", &EnemySpawner::timetemp);
-  t.runtime("indexSpawn", &EnemySpawner::indexSpawn);
-})

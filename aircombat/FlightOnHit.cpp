@@ -24,11 +24,3 @@ void FlightOnHit::onCollisionBegin(const Collision& c) {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(FlightOnHit, Behaviour, [](TypeBuilder<FlightOnHit>& t) {
-  t.field("Tag", &FlightOnHit::Tag);
-  t.field("AirportTag", &FlightOnHit::AirportTag);
-  t.field("Damage", &FlightOnHit::Damage);
-  t.field("SoundOnHit", &FlightOnHit::SoundOnHit);
-})

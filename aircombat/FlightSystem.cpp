@@ -68,36 +68,3 @@ void FlightSystem::SpeedUp(float delta) {
 void FlightSystem::SpeedUp() { MoveSpeed = lerp(MoveSpeed, SpeedMax, engine().deltaTime() * 10.f); }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(FlightSystem, Behaviour, [](TypeBuilder<FlightSystem>& t) {
-  t.field("Speed", &FlightSystem::Speed);
-  t.field("SpeedMax", &FlightSystem::SpeedMax);
-  t.field("RotationSpeed", &FlightSystem::RotationSpeed);
-  t.field("SpeedPitch", &FlightSystem::SpeedPitch);
-  t.field("SpeedRoll", &FlightSystem::SpeedRoll);
-  t.field("SpeedYaw", &FlightSystem::SpeedYaw);
-  t.field("DampingTarget", &FlightSystem::DampingTarget);
-  t.field("AutoPilot", &FlightSystem::AutoPilot);
-  t.runtime("MoveSpeed", &FlightSystem::MoveSpeed);
-  t.field("SimpleControl", &FlightSystem::SimpleControl);
-  t.field("FollowTarget", &FlightSystem::FollowTarget);
-  t.field("PositionTarget", &FlightSystem::PositionTarget);
-  t.field("DamageManage", &FlightSystem::DamageManage);
-  t.field("WeaponControl", &FlightSystem::WeaponControl);
-  t.runtime("positionTarget", &FlightSystem::positionTarget);
-  t.runtime("mainRot", &FlightSystem::mainRot);
-  t.runtime("roll", &FlightSystem::roll);
-  t.runtime("pitch", &FlightSystem::pitch);
-  t.runtime("yaw", &FlightSystem::yaw);
-  t.field("LimitAxisControl", &FlightSystem::LimitAxisControl);
-  t.field("FixedX", &FlightSystem::FixedX);
-  t.field("FixedY", &FlightSystem::FixedY);
-  t.field("FixedZ", &FlightSystem::FixedZ);
-  t.field("Mess", &FlightSystem::Mess);
-  t.field("DirectVelocity", &FlightSystem::DirectVelocity);
-  t.field("DampingVelocity", &FlightSystem::DampingVelocity);
-  t.op("TurnControl", &FlightSystem::TurnControl);
-  t.op("SpeedUp", static_cast<void (FlightSystem::*)(float)>(&FlightSystem::SpeedUp));
-  t.op("SpeedUp", static_cast<void (FlightSystem::*)()>(&FlightSystem::SpeedUp));
-})

@@ -53,16 +53,3 @@ void FlightView::onPhysicsStep() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(FlightView, Behaviour, [](TypeBuilder<FlightView>& t) {
-  t.field("Target", &FlightView::Target);
-  t.field("Cameras", &FlightView::Cameras);
-  t.field("FollowSpeedMult", &FlightView::FollowSpeedMult);
-  t.field("TurnSpeedMult", &FlightView::TurnSpeedMult);
-  t.runtime("indexCamera", &FlightView::indexCamera);
-  t.field("Offset", &FlightView::Offset);
-  t.runtime("positionTargetUp", &FlightView::positionTargetUp);
-  t.op("SwitchCameras", &FlightView::SwitchCameras);
-  t.op("AddCamera", &FlightView::AddCamera);
-})

@@ -20,11 +20,3 @@ void GameManager::GameOver() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(GameManager, Behaviour, [](TypeBuilder<GameManager>& t) {
-  t.runtime("Score", &GameManager::Score);
-  t.runtime("Killed", &GameManager::Killed);
-  t.op("AddScore", &GameManager::AddScore);
-  t.op("GameOver", &GameManager::GameOver);
-})

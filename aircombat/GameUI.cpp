@@ -113,13 +113,3 @@ void GameUI::weaponReadout(int w, int h) {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(GameUI, Behaviour, [](TypeBuilder<GameUI>& t) {
-  t.field("skin", &GameUI::skin);
-  t.field("Logo", &GameUI::Logo);
-  t.runtime("Mode", &GameUI::Mode);
-  t.runtime("game", &GameUI::game);
-  t.runtime("play", &GameUI::play);
-  t.runtime("weapon", &GameUI::weapon);
-})

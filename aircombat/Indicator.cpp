@@ -118,22 +118,3 @@ void Indicator::DrawTargetLockon(Transform& aimtarget, int32_t type) {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(Indicator, Behaviour, [](TypeBuilder<Indicator>& t) {
-  t.field("TargetTag", &Indicator::TargetTag);
-  t.field("NavTexture", &Indicator::NavTexture);
-  t.field("Crosshair", &Indicator::Crosshair);
-  t.field("Crosshair_in", &Indicator::Crosshair_in);
-  t.field("CrosshairOffset", &Indicator::CrosshairOffset);
-  t.field("CrosshairOffset_in", &Indicator::CrosshairOffset_in);
-  t.field("DistanceSee", &Indicator::DistanceSee);
-  t.field("Alpha", &Indicator::Alpha);
-  t.field("CockpitCamera", &Indicator::CockpitCamera);
-  t.field("PrimaryCameraIndex", &Indicator::PrimaryCameraIndex);
-  t.field("Show", &Indicator::Show);
-  t.runtime("Mode", &Indicator::Mode);
-  t.runtime("flight", &Indicator::flight);
-  t.runtime("CurrentCamera", &Indicator::CurrentCamera);
-  t.op("DrawNavEnemy", &Indicator::DrawNavEnemy);
-})

@@ -15,10 +15,3 @@ void MouseLock::MouseLocked(bool value) {
 }
 
 }  // namespace rw
-
-namespace {
-const bool registeredMouseLock = [] {
-  rw::TypeRegistry::global().addStatic("MouseLock.mouseLocked", &rw::MouseLock::mouseLocked);
-  return true;
-}();
-}  // namespace

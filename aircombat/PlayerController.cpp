@@ -114,24 +114,3 @@ void PlayerController::onGui() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(PlayerController, Behaviour, [](TypeBuilder<PlayerController>& t) {
-  t.runtime("flight", &PlayerController::flight);
-  t.runtime("View", &PlayerController::View);
-  t.field("Active", &PlayerController::Active);
-  t.field("SimpleControl", &PlayerController::SimpleControl);
-  t.field("Acceleration", &PlayerController::Acceleration);
-  t.field("AccelerationSensitivity", &PlayerController::AccelerationSensitivity);
-  t.runtime("controllerTouch", &PlayerController::controllerTouch);
-  t.runtime("fireTouch", &PlayerController::fireTouch);
-  t.runtime("switchTouch", &PlayerController::switchTouch);
-  t.runtime("sliceTouch", &PlayerController::sliceTouch);
-  t.runtime("directVelBack", &PlayerController::directVelBack);
-  t.field("skin", &PlayerController::skin);
-  t.field("ShowHowto", &PlayerController::ShowHowto);
-  t.field("DesktopControls", &PlayerController::DesktopControls);
-  t.runtime("desktopInUse", &PlayerController::desktopInUse);
-  t.op("MobileController", &PlayerController::MobileController);
-  t.op("DesktopController", &PlayerController::DesktopController);
-})

@@ -21,9 +21,3 @@ void PlayerManager::onStart() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(PlayerManager, Behaviour, [](TypeBuilder<PlayerManager>& t) {
-  t.runtime("PlayerControl", &PlayerManager::PlayerControl);
-  t.runtime("Indicate", &PlayerManager::Indicate);
-})

@@ -54,13 +54,3 @@ void RayShoot::onFrame() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(RayShoot, DamageBase, [](TypeBuilder<RayShoot>& t) {
-  t.field("Range", &RayShoot::Range);
-  t.runtime("AimPoint", &RayShoot::AimPoint);
-  t.field("Explosion", &RayShoot::Explosion);
-  t.field("LifeTime", &RayShoot::LifeTime);
-  t.field("Trail", &RayShoot::Trail);
-  t.runtime("startPosition", &RayShoot::startPosition);
-})

@@ -32,12 +32,3 @@ void Spawner::onFrame() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(Spawner, Behaviour, [](TypeBuilder<Spawner>& t) {
-  t.field("Objectman", &Spawner::Objectman);
-  t.runtime("timeSpawn", &Spawner::timeSpawn);
-  t.field("timeSpawnMax", &Spawner::timeSpawnMax);
-  t.field("enemyCount", &Spawner::enemyCount);
-  t.field("radian", &Spawner::radian);
-})

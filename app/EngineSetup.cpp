@@ -1,38 +1,29 @@
 #include "app/EngineSetup.h"
 
+#include "ads/AdsModule.h"
+#include "aircombat/AirCombatModule.h"
 #include "app/SaveData.h"
 #include "app/SceneTable.h"
+#include "assets/gen/GameArt.h"
+#include "frontend/FrontendModule.h"
+#include "platform/ads/OfflineAds.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "race/FocusPause.h"
-
-// Each service joins the game when its module is part of the build.
-#if defined(RINGWAKE_HAVE_PHYSICS) && __has_include("platform/physics/PhysicsWorld.h")
+#include "platform/heli/HeliModule.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
-#define RINGWAKE_INSTALL_PHYSICS 1
-#endif
-#if defined(RINGWAKE_HAVE_AUDIO) && __has_include("platform/audio/AudioSystem.h")
-#include "platform/audio/AudioSystem.h"
-#define RINGWAKE_INSTALL_AUDIO 1
-#endif
-#if defined(RINGWAKE_HAVE_RENDER) && __has_include("platform/render/RenderSystem.h")
+#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
-#define RINGWAKE_INSTALL_RENDER 1
-#endif
-#if defined(RINGWAKE_HAVE_UI) && __has_include("platform/ui/UiSystem.h") && \
-                                               __has_include("platform/ui/GuiSystem.h")
 #include "platform/ui/GuiSystem.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
-#define RINGWAKE_INSTALL_UI 1
-#endif
-#if defined(RINGWAKE_HAVE_ART) && __has_include("assets/gen/GameArt.h")
-#include "assets/gen/GameArt.h"
-#define RINGWAKE_INSTALL_ART 1
-#endif
-#if defined(RINGWAKE_HAVE_ADS) && __has_include("platform/ads/OfflineAds.h")
-#include "platform/ads/OfflineAds.h"
-#define RINGWAKE_INSTALL_ADS 1
-#endif
+#include "platform/weapons/WeaponsModule.h"
+#include "props/PropsModule.h"
+#include "race/FocusPause.h"
+#include "race/RaceModule.h"
 
 namespace rw::app {
 
@@ -40,7 +31,6 @@ namespace {
 
 bool installServices(Engine& engine, const Options& options, std::string& error,
                      Platform& platform) {
-#ifdef RINGWAKE_INSTALL_ADS
   // The ad module's own reason already names the option and the entry at fault.
   if (options.ads && !configureOfflineAds(*options.ads, error)) return false;
   if (platform.adsStayUntilClosed) {
@@ -49,36 +39,36 @@ bool installServices(Engine& engine, const Options& options, std::string& error,
     offlineAdsSettings().loadLatency = 0.3;
   }
   installOfflineAds(engine);
-#else
-  if (options.ads) {
-    error = "--ads: this build has no offline ad networks";
-    return false;
-  }
-#endif
-#ifdef RINGWAKE_INSTALL_PHYSICS
   installPhysics(engine);
-#endif
-#ifdef RINGWAKE_INSTALL_ART
   // Every scene can name the game's art, whichever scene the run starts in.
   installGameArt(engine);
-#endif
-#ifdef RINGWAKE_INSTALL_AUDIO
   installAudio(engine, std::move(platform.audio));
-#endif
-#ifdef RINGWAKE_INSTALL_RENDER
   installRender(engine);
-#endif
-#ifdef RINGWAKE_INSTALL_UI
   installUi(engine);
   installGui(engine);
-#endif
-  (void)engine;
   return true;
 }
 
 }  // namespace
 
+void registerGameTypes() {
+  // The engine's layers first, then the game's modules: each after those it builds on.
+  registerCoreTypes();
+  registerRenderTypes();
+  registerPhysicsTypes();
+  registerAudioTypes();
+  registerUiTypes();
+  registerWeaponsTypes();
+  registerHeliTypes();
+  registerAdsTypes();
+  registerRaceTypes();
+  registerFrontendTypes();
+  registerAirCombatTypes();
+  registerPropsTypes();
+}
+
 bool setUpEngine(Engine& engine, const Options& options, std::string& error, Platform platform) {
+  registerGameTypes();
   const bool playerSession = platform.desktop && !options.reproducible();
   SaveData save = openSaveData(options, playerSession);
   engine.setPrefs(std::move(save.prefs));

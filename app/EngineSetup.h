@@ -1,7 +1,7 @@
-// EngineSetup: an engine as the game runs it, from the command-line options: the
-// preference store, the application services, the clock and random seed, every engine
-// service this build carries (physics, audio, render, UI, GUI, offline ads) and the
-// game's scene table.
+// EngineSetup: an engine as the game runs it, from the command-line options: the component
+// types of every module, the preference store, the application services, the clock and
+// random seed, the engine's services (physics, audio, render, UI, GUI, offline ads, the
+// game's art) and the game's scene table. The one place where the game's modules meet.
 #pragma once
 
 #include <filesystem>
@@ -22,6 +22,10 @@ struct Platform {
   // The window build draws full-screen ads until the player closes them.
   bool adsStayUntilClosed = false;
 };
+
+// Registers the component types of every module the game is made of, in layer order. Called by
+// setUpEngine; calling it again changes nothing.
+void registerGameTypes();
 
 // False with the reason in `error` when an option cannot be honoured (a bad --ads list).
 bool setUpEngine(Engine& engine, const Options& options, std::string& error,

@@ -11,9 +11,7 @@
 #include "app/SaveData.h"
 #include "app/SceneTable.h"
 #include "app/ScriptRunner.h"
-#ifdef RINGWAKE_HAVE_WINDOW
 #include "app/WindowGame.h"
-#endif
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -78,17 +76,9 @@ int ringwakeMain(int argc, char** argv) {
     return 0;
   }
   if (!options.headless) {
-#ifdef RINGWAKE_HAVE_WINDOW
     std::string why;
     if (rw::app::windowAvailable(why)) return rw::app::runWindowGame(options);
-    std::fprintf(stderr,
-                 "ringwake: %s, so the game runs headless. To see it, run it on a desktop, or "
-                 "under a virtual display: xvfb-run -a build/ringwake --screenshot shot.png "
-                 "--frames 300 (scripts/play.sh does this for you).\n",
-                 why.c_str());
-#else
-    std::fprintf(stderr, "ringwake: this build has no window; running headless\n");
-#endif
+    std::fprintf(stderr, "ringwake: %s\n", why.c_str());
   }
   rw::Engine engine;
   if (!rw::app::setUpEngine(engine, options, error)) return startFailed(options, error);

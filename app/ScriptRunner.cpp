@@ -9,11 +9,7 @@
 #include "platform/core/Probe.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/SceneLoader.h"
-
-#if defined(RINGWAKE_HAVE_UI) && __has_include("platform/ui/UiSystem.h")
 #include "platform/ui/UiSystem.h"
-#define RINGWAKE_UI_POINTER 1
-#endif
 
 namespace rw::app {
 
@@ -312,15 +308,11 @@ std::string ScriptRunner::cmdPointer(const Json& c) {
   PathTarget t = resolvePath(engine_, c["pointer"].get<std::string>());
   if (!t.error.empty()) return t.error;
   if (!t.object) return "no object at " + c["pointer"].get<std::string>();
-#ifdef RINGWAKE_UI_POINTER
   PointerEventKind kind = event == "down" ? PointerEventKind::Down
                           : event == "up" ? PointerEventKind::Up
                                           : PointerEventKind::Click;
   uiPointerEvent(engine_, *t.object, kind);
   return {};
-#else
-  return "pointer events need the UI module, which this build does not have";
-#endif
 }
 
 std::string ScriptRunner::cmdGuiClick(const Json& c) {

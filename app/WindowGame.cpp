@@ -64,7 +64,10 @@ void rememberWindowPlacement(const Options& options, const AppServices& app,
 
 bool windowAvailable(std::string& why) {
   if (!SdlWindow::displayAvailable()) {
-    why = "no display here (DISPLAY is unset or cannot be opened)";
+    why =
+        "no display here (DISPLAY is unset or cannot be opened), so the game runs headless. To "
+        "see it, run it on a desktop, or under a virtual display: xvfb-run -a build/ringwake "
+        "--screenshot shot.png --frames 300 (scripts/play.sh does this for you).";
     return false;
   }
   return true;

@@ -1,6 +1,9 @@
 // WindowGame: the playable build. Opens the window and plays: on real time for a
 // player, or on the fixed frame duration when a script drives it or input is recorded.
+// A build without the window backend (RINGWAKE_WINDOW off) links WindowNone.cpp instead.
 #pragma once
+
+#include <string>
 
 #include "app/Options.h"
 #include "platform/backend/SdlWindow.h"
@@ -8,7 +11,8 @@
 
 namespace rw::app {
 
-// True when this program carries the window build and a display can be opened.
+// True when this program carries the window build and a display can be opened; otherwise
+// `why` is what the player is told before the game runs headless.
 bool windowAvailable(std::string& why);
 // Runs the game in the window; returns the exit status.
 int runWindowGame(const Options& options);

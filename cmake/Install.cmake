@@ -31,7 +31,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/scenes/ DESTINATION share/ringwak
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/templates/ DESTINATION share/ringwake/templates)
 
 # The desktop entry and its icon come with the window build.
-if(TARGET ringwake_backend)
+if(RINGWAKE_WINDOW)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tools/icon ${PROJECT_BINARY_DIR}/tools/icon)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/ringwake.desktop DESTINATION share/applications)
   install(FILES ${PROJECT_BINARY_DIR}/ringwake.png DESTINATION share/icons/hicolor/256x256/apps)

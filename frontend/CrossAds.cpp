@@ -39,14 +39,4 @@ void CrossAds::OpenLink() {
   engine().app().openAddress(Links[static_cast<size_t>(index)]);
 }
 
-RW_REGISTER_TYPE(CrossAds, Behaviour, [](TypeBuilder<CrossAds>& t) {
-  t.runtime("img", &CrossAds::img);
-  t.runtime("index", &CrossAds::index);
-  t.field("Images", &CrossAds::Images);
-  t.field("Links", &CrossAds::Links);
-  t.field("delay", &CrossAds::delay);
-  t.routine("NextImage", &CrossAds::NextImage);
-  t.op("OpenLink", &CrossAds::OpenLink);
-})
-
 }  // namespace rw

@@ -21,7 +21,4 @@ void LevelLock::follow() {
   if (Lock->activeSelf() != locked) Lock->setActive(locked);
 }
 
-RW_REGISTER_TYPE(LevelLock, Behaviour,
-                 [](TypeBuilder<LevelLock>& t) { t.field("Lock", &LevelLock::Lock); })
-
 }  // namespace rw

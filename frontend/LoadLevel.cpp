@@ -12,7 +12,4 @@ Routine LoadLevel::Wait() {
   engine().loadScene(scenes::FrontEnd);
 }
 
-RW_REGISTER_TYPE(LoadLevel, Behaviour,
-                 [](TypeBuilder<LoadLevel>& t) { t.routine("Wait", &LoadLevel::Wait); })
-
 }  // namespace rw

@@ -30,11 +30,4 @@ void AddForce::onStart() {
   body->addTorque(TurqueForce, ForceMode::Force);
 }
 
-RW_REGISTER_TYPE(AddForce, Behaviour, [](TypeBuilder<AddForce>& t) {
-  t.field("Force", &AddForce::Force)
-      .field("RandomForce", &AddForce::RandomForce)
-      .field("TurqueForce", &AddForce::TurqueForce)
-      .field("RandomTurque", &AddForce::RandomTurque);
-})
-
 }  // namespace rw

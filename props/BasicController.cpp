@@ -28,6 +28,4 @@ void BasicController::onFrame() {
   }
 }
 
-RW_REGISTER_TYPE(BasicController, Behaviour, nullptr)
-
 }  // namespace rw

@@ -119,15 +119,4 @@ void HeliPropeller::fadeBlur() {
   renderer->material().color = Color(1.f, 1.f, 1.f, _heliEngineForceValue - 0.2f);
 }
 
-RW_REGISTER_TYPE(HeliPropeller, Behaviour, [](TypeBuilder<HeliPropeller>& t) {
-  t.field("RotorType", &HeliPropeller::RotorType)
-      .field("HeliBlades", &HeliPropeller::HeliBlades)
-      .field("HitParticles", &HeliPropeller::HitParticles)
-      .field("BladesBlur", &HeliPropeller::BladesBlur)
-      .runtime("_hitForce", &HeliPropeller::_hitForce)
-      .runtime("_heliEngineForceValue", &HeliPropeller::_heliEngineForceValue)
-      .runtime("_hit", &HeliPropeller::_hit)
-      .runtime("_heli", &HeliPropeller::_heli);
-})
-
 }  // namespace rw

@@ -34,9 +34,4 @@ void HeliSounds::onFrame() {
   source->pitch = _heliEngineForceValue + kPitchAbovePower;
 }
 
-RW_REGISTER_TYPE(HeliSounds, Behaviour, [](TypeBuilder<HeliSounds>& t) {
-  t.runtime("_heliEngineForceValue", &HeliSounds::_heliEngineForceValue)
-      .runtime("_heli", &HeliSounds::_heli);
-})
-
 }  // namespace rw

@@ -14,7 +14,4 @@ void Lifetime::onStart() {
   engine().destroy(&object(), Seconds);
 }
 
-RW_REGISTER_TYPE(Lifetime, Behaviour,
-                 [](TypeBuilder<Lifetime>& t) { t.field("Seconds", &Lifetime::Seconds); })
-
 }  // namespace rw

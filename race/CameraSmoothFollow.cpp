@@ -25,14 +25,4 @@ void CameraSmoothFollow::onPhysicsStep() {
   }
 }
 
-RW_REGISTER_TYPE(CameraSmoothFollow, Behaviour, [](TypeBuilder<CameraSmoothFollow>& t) {
-  t.field("target", &CameraSmoothFollow::target)
-      .field("distance", &CameraSmoothFollow::distance)
-      .field("height", &CameraSmoothFollow::height)
-      .field("damping", &CameraSmoothFollow::damping)
-      .field("smoothRotation", &CameraSmoothFollow::smoothRotation)
-      .field("followBehind", &CameraSmoothFollow::followBehind)
-      .field("rotationDamping", &CameraSmoothFollow::rotationDamping);
-})
-
 }  // namespace rw

@@ -51,9 +51,4 @@ void HurdleCont::onTriggerBegin(Collider& other) {
 
 void HurdleCont::DestroyingFunc() { engine().destroy(&object()); }
 
-RW_REGISTER_TYPE(HurdleCont, Behaviour, [](TypeBuilder<HurdleCont>& t) {
-  t.runtime("CheckRings", &HurdleCont::CheckRings);
-  t.op("DestroyingFunc", &HurdleCont::DestroyingFunc);
-})
-
 }  // namespace rw

@@ -15,7 +15,4 @@ void LevelSky::onStart() {
   camera->background = background;
 }
 
-RW_REGISTER_TYPE(LevelSky, Behaviour,
-                 [](TypeBuilder<LevelSky>& t) { t.field("background", &LevelSky::background); })
-
 }  // namespace rw

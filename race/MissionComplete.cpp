@@ -61,11 +61,4 @@ void MissionComplete::flyCamera(float dt) {
   t.setRotation(Quat::lerp(t.rotation(), view->rotation(), 2 * dt));
 }
 
-RW_REGISTER_TYPE(MissionComplete, Behaviour, [](TypeBuilder<MissionComplete>& t) {
-  t.runtime("MissionCompleteCheck", &MissionComplete::MissionCompleteCheck)
-      .field("isCamPos", &MissionComplete::isCamPos)
-      .runtime("Maincamera", &MissionComplete::Maincamera)
-      .field("CamPos1", &MissionComplete::CamPos1);
-})
-
 }  // namespace rw

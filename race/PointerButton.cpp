@@ -20,11 +20,4 @@ void PointerButton::onFrame() {
   }
 }
 
-RW_REGISTER_TYPE(PointerButton, Behaviour, [](TypeBuilder<PointerButton>& t) {
-  t.runtime("MoveForward", &PointerButton::MoveForward)
-      .field("rl", &PointerButton::rl)
-      .op("OnPointerDown", &PointerButton::OnPointerDown)
-      .op("OnPointerUp", &PointerButton::OnPointerUp);
-})
-
 }  // namespace rw

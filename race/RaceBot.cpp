@@ -82,8 +82,4 @@ void RaceBot::releaseAll(JetSkiControls& c) {
   c.TurnRightUp();
 }
 
-RW_REGISTER_TYPE(RaceBot, Behaviour, [](TypeBuilder<RaceBot>& t) {
-  t.field("aimTolerance", &RaceBot::aimTolerance).field("cornerMargin", &RaceBot::cornerMargin);
-})
-
 }  // namespace rw

@@ -81,19 +81,4 @@ void RaceSounds::play(const std::shared_ptr<AudioClip>& clip) {
   if (AudioSource* effects = effectsSource.get(); effects && clip) effects->playOneShot(clip);
 }
 
-RW_REGISTER_TYPE(RaceSounds, Behaviour, [](TypeBuilder<RaceSounds>& t) {
-  t.field("controls", &RaceSounds::controls)
-      .field("engineSource", &RaceSounds::engineSource)
-      .field("effectsSource", &RaceSounds::effectsSource)
-      .field("clickSource", &RaceSounds::clickSource)
-      .field("engineLoop", &RaceSounds::engineLoop)
-      .field("ringChime", &RaceSounds::ringChime)
-      .field("lightBeep", &RaceSounds::lightBeep)
-      .field("goBeep", &RaceSounds::goBeep)
-      .field("finishFanfare", &RaceSounds::finishFanfare)
-      .field("failJingle", &RaceSounds::failJingle)
-      .field("idlePitch", &RaceSounds::idlePitch)
-      .field("pitchPerSpeed", &RaceSounds::pitchPerSpeed);
-})
-
 }  // namespace rw

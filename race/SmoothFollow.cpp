@@ -21,12 +21,4 @@ void SmoothFollow::onLateFrame() {
   cam.lookAt(targetPos, Vec3::up());
 }
 
-RW_REGISTER_TYPE(SmoothFollow, Behaviour, [](TypeBuilder<SmoothFollow>& t) {
-  t.field("target", &SmoothFollow::target)
-      .field("distance", &SmoothFollow::distance)
-      .field("height", &SmoothFollow::height)
-      .field("heightDamping", &SmoothFollow::heightDamping)
-      .field("rotationDamping", &SmoothFollow::rotationDamping);
-})
-
 }  // namespace rw

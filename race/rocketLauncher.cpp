@@ -47,13 +47,4 @@ void rocketLauncher::Missile_shot() {
   engine().instantiate(*rocket, muzzle.position(), muzzle.rotation());
 }
 
-RW_REGISTER_TYPE(rocketLauncher, Behaviour, [](TypeBuilder<rocketLauncher>& t) {
-  t.field("heliFirePosition", &rocketLauncher::heliFirePosition)
-      .field("rocket", &rocketLauncher::rocket)
-      .field("bullet", &rocketLauncher::bullet)
-      .field("BulletPos", &rocketLauncher::BulletPos)
-      .op("Bullet_shots", &rocketLauncher::Bullet_shots)
-      .op("Missile_shot", &rocketLauncher::Missile_shot);
-})
-
 }  // namespace rw

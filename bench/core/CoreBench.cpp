@@ -6,6 +6,7 @@
 // a varying number carry it; the cost should follow the number found, not the scene.
 #include <benchmark/benchmark.h>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 
 using namespace rw;
@@ -34,8 +35,6 @@ DispatchScene& dispatchScene() {
 }
 
 }  // namespace
-
-RW_REGISTER_TYPE(Spinner, Behaviour, nullptr)
 
 // The engine's own onFrame pass (the same code the frame runs, with its checks).
 static void BM_EngineFrameDispatch(benchmark::State& state) {
@@ -78,4 +77,12 @@ static void BM_FindAllWithTag(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAllWithTag)->Arg(10)->Arg(100)->Arg(1000);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  registerCoreTypes();
+  RW_REGISTER_TYPE(Spinner, Behaviour, nullptr);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -268,17 +268,11 @@ OfflineAds& installOfflineAds(Engine& engine) {
 
 OfflineAds& installOfflineAds(Engine& engine, const OfflineAdsSettings& settings) {
   if (auto* existing = engine.subsystem<OfflineAds>()) return *existing;
-  return engine.addSubsystem(std::make_unique<OfflineAds>(engine, settings));
-}
-
-namespace {
-const bool adsProbeRegistered = [] {
-  registerProbe("ads", [](Engine& engine) {
-    auto* ads = engine.subsystem<OfflineAds>();
+  registerProbe("ads", [](Engine& e) {
+    auto* ads = e.subsystem<OfflineAds>();
     return ads ? ads->probe() : OfflineAds::emptyProbe();
   });
-  return true;
-}();
-}  // namespace
+  return engine.addSubsystem(std::make_unique<OfflineAds>(engine, settings));
+}
 
 }  // namespace rw

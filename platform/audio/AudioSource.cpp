@@ -6,23 +6,6 @@
 
 namespace rw {
 
-RW_REGISTER_TYPE(AudioSource, Component, [](TypeBuilder<AudioSource>& t) {
-  t.field("clip", &AudioSource::clip)
-      .field("volume", &AudioSource::volume)
-      .field("pitch", &AudioSource::pitch)
-      .field("mute", &AudioSource::mute)
-      .field("loop", &AudioSource::loop)
-      .field("playOnStart", &AudioSource::playOnStart)
-      .field("spatialBlend", &AudioSource::spatialBlend);
-})
-
-namespace {
-const bool kClipKindNamed = [] {
-  AssetLibrary::setKindName(std::type_index(typeid(AudioClip)), "audio clip");
-  return true;
-}();
-}  // namespace
-
 void AudioSource::play() {
   startedOnce_ = true;
   if (!clip) {

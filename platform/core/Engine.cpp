@@ -21,11 +21,6 @@ void eraseValue(V& v, const T& value) {
 }
 }  // namespace
 
-// The engine's own component types.
-RW_REGISTER_TYPE(Component, Object, nullptr)
-RW_REGISTER_TYPE(Transform, Component, nullptr)
-RW_REGISTER_TYPE(Behaviour, Component, nullptr)
-
 Engine::Engine()
     : serial_(++g_engines),
       prefs_(std::make_unique<PreferenceStore>(PreferenceStore::inMemory())),

@@ -437,11 +437,13 @@ class TypeRegistry {
  public:
   static TypeRegistry& global();
 
+  // Registers T under `name`. A type registers once: a second call for it (a module's
+  // registration run again by another test or program path) keeps the first table.
   template <class T, class Base>
   TypeInfo& add(const std::string& name, const std::function<void(TypeBuilder<T>&)>& describe) {
     static_assert(std::is_base_of_v<Base, T>);
     TypeInfo& info = slot(std::type_index(typeid(T)));
-    info = TypeInfo{};
+    if (!info.name.empty()) return info;
     info.name = name;
     info.type = std::type_index(typeid(T));
     info.baseType = std::type_index(typeid(Base));
@@ -482,14 +484,8 @@ class TypeRegistry {
   std::map<std::string, StaticFieldInfo> statics_;
 };
 
-// Registers a type at program start. Use once per type, in its source file:
-//   RW_REGISTER_TYPE(HurdleCont, Behaviour, [](TypeBuilder<HurdleCont>& t) { t.field(...); })
-#define RW_REGISTER_TYPE(T, Base, describe)                  \
-  namespace {                                                \
-  const bool rw_registered_##T = [] {                        \
-    ::rw::TypeRegistry::global().add<T, Base>(#T, describe); \
-    return true;                                             \
-  }();                                                       \
-  }
+// Registers a type under its own name, from its module's registration function:
+//   RW_REGISTER_TYPE(HurdleCont, Behaviour, [](TypeBuilder<HurdleCont>& t) { t.field(...); });
+#define RW_REGISTER_TYPE(T, Base, describe) ::rw::TypeRegistry::global().add<T, Base>(#T, describe)
 
 }  // namespace rw

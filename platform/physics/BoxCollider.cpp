@@ -4,10 +4,6 @@
 
 namespace rw {
 
-RW_REGISTER_TYPE(BoxCollider, Collider, [](TypeBuilder<BoxCollider>& t) {
-  t.property("size", &BoxCollider::sizeValue, &BoxCollider::setSize);
-})
-
 void BoxCollider::setSize(Vec3 s) {
   size = s;
   shapeChanged();

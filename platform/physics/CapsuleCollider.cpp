@@ -4,12 +4,6 @@
 
 namespace rw {
 
-RW_REGISTER_TYPE(CapsuleCollider, Collider, [](TypeBuilder<CapsuleCollider>& t) {
-  t.property("radius", &CapsuleCollider::radiusValue, &CapsuleCollider::setRadius);
-  t.property("height", &CapsuleCollider::heightValue, &CapsuleCollider::setHeight);
-  t.property("direction", &CapsuleCollider::directionValue, &CapsuleCollider::setDirection);
-})
-
 void CapsuleCollider::setRadius(float r) {
   radius = r;
   shapeChanged();

@@ -7,11 +7,6 @@
 
 namespace rw {
 
-RW_REGISTER_TYPE(Collider, Component, [](TypeBuilder<Collider>& t) {
-  t.property("center", &Collider::centerValue, &Collider::setCenter);
-  t.property("isTrigger", &Collider::triggerValue, &Collider::setTrigger);
-})
-
 namespace {
 PhysicsWorld::Impl* world() {
   PhysicsWorld* w = PhysicsWorld::current();

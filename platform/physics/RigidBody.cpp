@@ -9,18 +9,6 @@
 
 namespace rw {
 
-RW_REGISTER_TYPE(RigidBody, Component, [](TypeBuilder<RigidBody>& t) {
-  t.field("mass", &RigidBody::mass);
-  t.field("drag", &RigidBody::drag);
-  t.field("angularDrag", &RigidBody::angularDrag);
-  t.field("useGravity", &RigidBody::useGravity);
-  t.field("isKinematic", &RigidBody::isKinematic);
-  t.field("constraints", &RigidBody::constraints);
-  t.property("velocity", &RigidBody::velocity, &RigidBody::setVelocity, FieldRole::Runtime);
-  t.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity,
-             FieldRole::Runtime);
-})
-
 namespace {
 
 PhysicsWorld::Impl* world() {

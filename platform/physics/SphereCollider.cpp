@@ -4,10 +4,6 @@
 
 namespace rw {
 
-RW_REGISTER_TYPE(SphereCollider, Collider, [](TypeBuilder<SphereCollider>& t) {
-  t.property("radius", &SphereCollider::radiusValue, &SphereCollider::setRadius);
-})
-
 void SphereCollider::setRadius(float r) {
   radius = r;
   shapeChanged();

@@ -6,10 +6,6 @@
 
 namespace rw {
 
-RW_REGISTER_TYPE(Animation, Component, [](TypeBuilder<Animation>& t) {
-  t.field("clips", &Animation::clips).field("playOnStart", &Animation::playOnStart);
-})
-
 bool Animation::play(const std::string& clipName) {
   for (const auto& c : clips) {
     if (!c || c->name() != clipName) continue;

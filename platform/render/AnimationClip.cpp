@@ -2,13 +2,6 @@
 
 namespace rw {
 
-namespace {
-const bool kKindNamed = [] {
-  AssetLibrary::setKindName(std::type_index(typeid(AnimationClip)), "animation clip");
-  return true;
-}();
-}  // namespace
-
 AnimationKey AnimationClip::sample(float t) const {
   if (keys.empty()) return {};
   if (t <= keys.front().time) return keys.front();

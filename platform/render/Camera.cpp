@@ -6,15 +6,6 @@
 
 namespace rw {
 
-RW_REGISTER_TYPE(Camera, Component, [](TypeBuilder<Camera>& t) {
-  t.field("fieldOfView", &Camera::fieldOfView)
-      .field("nearClip", &Camera::nearClip)
-      .field("farClip", &Camera::farClip)
-      .field("background", &Camera::background)
-      .field("depth", &Camera::depth)
-      .field("viewport", &Camera::viewport);
-})
-
 Camera* Camera::main() {
   if (!Engine::exists()) return nullptr;
   for (SceneObject* o : Engine::current().findAllWithTag("MainCamera"))

@@ -2,13 +2,6 @@
 
 namespace rw {
 
-namespace {
-const bool kKindNamed = [] {
-  AssetLibrary::setKindName(std::type_index(typeid(Material)), "material");
-  return true;
-}();
-}  // namespace
-
 const char* shadingName(Shading s) {
   switch (s) {
     case Shading::Lit: return "lit";

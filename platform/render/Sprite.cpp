@@ -2,13 +2,6 @@
 
 namespace rw {
 
-namespace {
-const bool kKindNamed = [] {
-  AssetLibrary::setKindName(std::type_index(typeid(Sprite)), "sprite");
-  return true;
-}();
-}  // namespace
-
 Rect Sprite::pixelRect() const {
   if (rect.width > 0 && rect.height > 0) return rect;
   if (!texture) return {};

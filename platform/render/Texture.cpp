@@ -5,11 +5,6 @@
 namespace rw {
 
 namespace {
-const bool kKindNamed = [] {
-  AssetLibrary::setKindName(std::type_index(typeid(Texture)), "texture");
-  return true;
-}();
-
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.f)); }
 }  // namespace
 

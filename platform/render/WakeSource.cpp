@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/Transform.h"
 
 namespace rw {
-
-RW_REGISTER_TYPE(WakeSource, Component, [](TypeBuilder<WakeSource>& t) {
-  t.field("spacing", &WakeSource::spacing)
-      .field("lifetime", &WakeSource::lifetime)
-      .field("maxPoints", &WakeSource::maxPoints)
-      .field("startRadius", &WakeSource::startRadius)
-      .field("spread", &WakeSource::spread);
-})
 
 float WakeSource::strengthAt(float age) const {
   return lifetime > 0 ? 1.f - std::clamp(age / lifetime, 0.f, 1.f) : 0.f;

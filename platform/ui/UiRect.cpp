@@ -5,14 +5,6 @@
 
 namespace rw {
 
-RW_REGISTER_TYPE(UiRect, Component, [](TypeBuilder<UiRect>& t) {
-  t.field("anchorMin", &UiRect::anchorMin)
-      .field("anchorMax", &UiRect::anchorMax)
-      .field("pivot", &UiRect::pivot)
-      .field("offset", &UiRect::offset)
-      .field("size", &UiRect::size);
-})
-
 namespace {
 constexpr float kReferenceHeight = 720.f;
 }

@@ -31,13 +31,3 @@ void DamageManager::die(SceneObject* killer) {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(DamageManager, Behaviour, [](TypeBuilder<DamageManager>& t) {
-  t.field("HP", &DamageManager::HP);
-  t.field("HitSound", &DamageManager::HitSound);
-  t.field("Effect", &DamageManager::Effect);
-  t.field("EffectLifeTime", &DamageManager::EffectLifeTime);
-  t.field("RemoveDelay", &DamageManager::RemoveDelay);
-  t.op("ApplyDamage", &DamageManager::ApplyDamage);
-})

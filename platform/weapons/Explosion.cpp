@@ -25,9 +25,3 @@ void Explosion::onStart() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(Explosion, DamageBase, [](TypeBuilder<Explosion>& t) {
-  t.field("Radius", &Explosion::Radius);
-  t.field("Sounds", &Explosion::Sounds);
-})

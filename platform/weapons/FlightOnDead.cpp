@@ -7,7 +7,3 @@ namespace rw {
 void FlightOnDead::OnDead(SceneObject*) {}
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(FlightOnDead, Behaviour,
-                 [](TypeBuilder<FlightOnDead>& t) { t.op("OnDead", &FlightOnDead::OnDead); })

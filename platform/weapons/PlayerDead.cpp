@@ -13,6 +13,3 @@ void PlayerDead::OnDead(SceneObject* killer) {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(PlayerDead, FlightOnDead, nullptr)

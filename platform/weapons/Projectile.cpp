@@ -62,14 +62,3 @@ void Projectile::hit(SceneObject& struck, Vec3 point) {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(Projectile, DamageBase, [](TypeBuilder<Projectile>& t) {
-  t.field("Speed", &Projectile::Speed);
-  t.field("Acceleration", &Projectile::Acceleration);
-  t.field("SpeedMax", &Projectile::SpeedMax);
-  t.field("TurnSpeed", &Projectile::TurnSpeed);
-  t.field("ProximityRadius", &Projectile::ProximityRadius);
-  t.field("LifeTime", &Projectile::LifeTime);
-  t.runtime("Target", &Projectile::Target);
-})

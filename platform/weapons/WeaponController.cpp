@@ -46,14 +46,3 @@ void WeaponController::LaunchWeapon() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(WeaponController, Behaviour, [](TypeBuilder<WeaponController>& t) {
-  t.field("TargetTag", &WeaponController::TargetTag);
-  t.runtime("WeaponLists", &WeaponController::WeaponLists);
-  t.field("CurrentWeapon", &WeaponController::CurrentWeapon);
-  t.field("ShowCrosshair", &WeaponController::ShowCrosshair);
-  t.op("LaunchWeapon",
-       static_cast<void (WeaponController::*)(int32_t)>(&WeaponController::LaunchWeapon));
-  t.op("LaunchWeapon", static_cast<void (WeaponController::*)()>(&WeaponController::LaunchWeapon));
-})

@@ -113,28 +113,3 @@ void WeaponLauncher::onGui() {
 }
 
 }  // namespace rw
-
-using namespace rw;
-RW_REGISTER_TYPE(WeaponLauncher, Behaviour, [](TypeBuilder<WeaponLauncher>& t) {
-  t.field("TargetTag", &WeaponLauncher::TargetTag);
-  t.field("ShowCrosshair", &WeaponLauncher::ShowCrosshair);
-  t.runtime("OnActive", &WeaponLauncher::OnActive);
-  t.field("Icon", &WeaponLauncher::Icon);
-  t.field("Missile", &WeaponLauncher::Missile);
-  t.field("MuzzleOffset", &WeaponLauncher::MuzzleOffset);
-  t.field("FireRate", &WeaponLauncher::FireRate);
-  t.field("Spread", &WeaponLauncher::Spread);
-  t.field("NumBullet", &WeaponLauncher::NumBullet);
-  t.field("Ammo", &WeaponLauncher::Ammo);
-  t.field("AmmoMax", &WeaponLauncher::AmmoMax);
-  t.field("InfinityAmmo", &WeaponLauncher::InfinityAmmo);
-  t.field("ReloadTime", &WeaponLauncher::ReloadTime);
-  t.runtime("ReloadingProcess", &WeaponLauncher::ReloadingProcess);
-  t.field("Seeker", &WeaponLauncher::Seeker);
-  t.field("DistanceLock", &WeaponLauncher::DistanceLock);
-  t.field("AimDirection", &WeaponLauncher::AimDirection);
-  t.runtime("AimTarget", &WeaponLauncher::AimTarget);
-  t.field("TargetLockOnTexture", &WeaponLauncher::TargetLockOnTexture);
-  t.field("SoundGun", &WeaponLauncher::SoundGun);
-  t.op("Shoot", &WeaponLauncher::Shoot);
-})

@@ -3,6 +3,8 @@
 #include "AdsTestSupport.h"
 #include "ads/AdmobScript.h"
 #include "ads/AdsManager.h"
+#include "ads/AdsModule.h"
+#include "platform/core/CoreModule.h"
 
 using namespace rw;
 using adstest::callNames;
@@ -23,14 +25,16 @@ class EarlyCaller : public Behaviour {
   void onCreate() override { seen = AdsManager::Instance(); }
 };
 
-}  // namespace
-
-RW_REGISTER_TYPE(EarlyCaller, Behaviour, nullptr)
-
-namespace {
+// The modules this test runs on, then its own behaviours.
+void registerTypes() {
+  registerCoreTypes();
+  registerAdsTypes();
+  RW_REGISTER_TYPE(EarlyCaller, Behaviour, nullptr);
+}
 
 class AdsManagerTest : public adstest::AdsFixture {
  protected:
+  static void SetUpTestSuite() { registerTypes(); }
   // A start scene (0) with the manager, a race scene (1) without one.
   void registerScenes() {
     engine.registerScene({0, "start", [](std::string&) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsModule.h"
 #include "platform/ads/OfflineAds.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -38,6 +40,10 @@ inline std::vector<rw::AdCall> callsNamed(const std::vector<rw::AdCall>& calls,
 // An engine with the offline networks; the log echo is off so expected warnings stay quiet.
 class AdsFixture : public testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    rw::registerCoreTypes();
+    rw::registerAdsTypes();
+  }
   void SetUp() override {
     rw::LogRecord::instance().clear();
     rw::LogRecord::instance().setEcho(false);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Log.h"
 #include "platform/core/Probe.h"
 
@@ -19,6 +21,10 @@ std::shared_ptr<AudioClip> makeClip(const std::string& name, float seconds) {
 
 class AudioTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerAudioTypes();
+  }
   Engine engine;
   AudioSystem& audio = installAudio(engine);
   SceneObject* root = engine.createObject("Sound");
@@ -162,6 +168,8 @@ TEST_F(AudioTest, DestroyedSourceStopsItsVoices) {
 }
 
 TEST(AudioWithoutSystem, CallsAreHarmless) {
+  registerCoreTypes();
+  registerAudioTypes();
   Engine engine;
   auto* s = engine.createObject("A")->addComponent<AudioSource>();
   s->clip = makeClip("Clip", 1.f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -78,31 +79,33 @@ class Holder : public Behaviour {
 };
 
 int32_t g_static = 0;
-}  // namespace
+// The modules this test runs on, then its own behaviours.
+void registerTypes() {
+  registerCoreTypes();
+  RW_REGISTER_TYPE(LifecycleRecorder, Behaviour, [](TypeBuilder<LifecycleRecorder>& t) {
+    t.field("label", &LifecycleRecorder::label);
+    t.op("Ping", &LifecycleRecorder::Ping);
+    t.op("Damage", &LifecycleRecorder::Damage);
+  });
+  RW_REGISTER_TYPE(FrameOnly, Behaviour, nullptr);
+  RW_REGISTER_TYPE(Timed, Behaviour, [](TypeBuilder<Timed>& t) {
+    t.op("Fire", &Timed::Fire);
+    t.routine("GameWait", &Timed::GameWait);
+    t.routine("RealWait", &Timed::RealWait);
+    t.routine("Outer", &Timed::Outer);
+  });
+  RW_REGISTER_TYPE(Spawner, Behaviour, nullptr);
+  RW_REGISTER_TYPE(Holder, Behaviour, [](TypeBuilder<Holder>& t) {
+    t.field("target", &Holder::target);
+    t.field("count", &Holder::count);
+    t.field("speed", &Holder::speed);
+    t.field("list", &Holder::list);
+  });
+}
 
-RW_REGISTER_TYPE(LifecycleRecorder, Behaviour, [](TypeBuilder<LifecycleRecorder>& t) {
-  t.field("label", &LifecycleRecorder::label);
-  t.op("Ping", &LifecycleRecorder::Ping);
-  t.op("Damage", &LifecycleRecorder::Damage);
-})
-RW_REGISTER_TYPE(FrameOnly, Behaviour, nullptr)
-RW_REGISTER_TYPE(Timed, Behaviour, [](TypeBuilder<Timed>& t) {
-  t.op("Fire", &Timed::Fire);
-  t.routine("GameWait", &Timed::GameWait);
-  t.routine("RealWait", &Timed::RealWait);
-  t.routine("Outer", &Timed::Outer);
-})
-RW_REGISTER_TYPE(Spawner, Behaviour, nullptr)
-RW_REGISTER_TYPE(Holder, Behaviour, [](TypeBuilder<Holder>& t) {
-  t.field("target", &Holder::target);
-  t.field("count", &Holder::count);
-  t.field("speed", &Holder::speed);
-  t.field("list", &Holder::list);
-})
-
-namespace {
 class EngineTest : public testing::Test {
  protected:
+  static void SetUpTestSuite() { registerTypes(); }
   void SetUp() override {
     g_events.clear();
     LogRecord::instance().clear();

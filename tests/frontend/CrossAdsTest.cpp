@@ -4,13 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsModule.h"
 #include "frontend/CrossAds.h"
+#include "frontend/FrontendModule.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/RealTimeWait.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
+#include "race/RaceModule.h"
 
 using namespace rw;
 
@@ -20,6 +28,16 @@ constexpr float kDt = 1.f / 60.f;
 
 class CrossAdsTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerUiTypes();
+    registerAdsTypes();
+    registerRaceTypes();
+    registerFrontendTypes();
+  }
   void SetUp() override {
     LogRecord::instance().clear();
     installUi(engine);
@@ -147,6 +165,16 @@ TEST_F(CrossAdsTest, RealTimeWaitEndsOnTimeWhateverTheTimeScale) {
 
 class LoadLevelTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerUiTypes();
+    registerAdsTypes();
+    registerRaceTypes();
+    registerFrontendTypes();
+  }
   void SetUp() override {
     engine.registerScene({0, "start", [](std::string&) {
                             return [](Engine& e) {

@@ -5,21 +5,29 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "ads/AdsModule.h"
 #include "assets/gen/GameArt.h"
+#include "frontend/FrontendModule.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
 #include "platform/ads/OfflineAds.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
+#include "race/RaceModule.h"
 
 using namespace rw;
 
@@ -29,6 +37,16 @@ const std::filesystem::path kAssets = RINGWAKE_FRONTEND_ASSET_DIR;
 
 class FrontendSceneTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerUiTypes();
+    registerAdsTypes();
+    registerRaceTypes();
+    registerFrontendTypes();
+  }
   void SetUp() override {
     LogRecord::instance().clear();
     installAudio(engine);

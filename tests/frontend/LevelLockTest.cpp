@@ -1,11 +1,19 @@
 // The padlock of a level button follows the button's interactable state.
 #include <gtest/gtest.h>
 
+#include "ads/AdsModule.h"
+#include "frontend/FrontendModule.h"
 #include "frontend/LevelLock.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
+#include "race/RaceModule.h"
 
 using namespace rw;
 
@@ -15,6 +23,16 @@ constexpr float kDt = 1.f / 60.f;
 
 class LevelLockTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerUiTypes();
+    registerAdsTypes();
+    registerRaceTypes();
+    registerFrontendTypes();
+  }
   void SetUp() override {
     LogRecord::instance().clear();
     installUi(engine);

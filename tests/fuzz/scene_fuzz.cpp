@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
@@ -32,6 +33,12 @@ void build(rw::Engine& engine, const rw::scene::SceneTree& tree) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  rw::registerCoreTypes();
+  rw::testkit::registerScenarioProbe();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rw::LogRecord::instance().setEcho(false);

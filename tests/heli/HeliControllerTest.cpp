@@ -4,10 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/heli/HeliController.h"
+#include "platform/heli/HeliModule.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -28,11 +31,13 @@ class StrikeSpin : public Behaviour {
   }
 };
 
-}  // namespace
-
-RW_REGISTER_TYPE(StrikeSpin, Behaviour, nullptr)
-
-namespace {
+// The modules this test runs on, then its own behaviours.
+void registerTypes() {
+  registerCoreTypes();
+  registerPhysicsTypes();
+  registerHeliTypes();
+  RW_REGISTER_TYPE(StrikeSpin, Behaviour, nullptr);
+}
 
 constexpr float kStep = 0.02f;
 constexpr float kMaxPower = 2000.f;
@@ -40,6 +45,7 @@ constexpr Vec3 kStart{0, 20, 0};
 
 class HeliControllerTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { registerTypes(); }
   Engine engine;
   PhysicsWorld& world = installPhysics(engine);
   SceneObject* heli = nullptr;

@@ -3,14 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsModule.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
 #include "race/PointerButton.h"
+#include "race/RaceModule.h"
 #include "race/rocketLauncher.h"
 
 using namespace rw;
@@ -40,6 +47,15 @@ std::shared_ptr<Template> projectile(const std::string& name, bool withBody) {
 
 class LauncherTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerUiTypes();
+    registerAdsTypes();
+    registerRaceTypes();
+  }
   Engine engine;
   PhysicsWorld& world = installPhysics(engine);
   UiSystem& ui = installUi(engine);

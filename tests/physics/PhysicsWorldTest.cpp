@@ -3,10 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -47,16 +49,18 @@ class ContactRecorder : public Behaviour {
   }
 };
 
-}  // namespace
-
-RW_REGISTER_TYPE(ContactRecorder, Behaviour, nullptr)
-
-namespace {
+// The modules this test runs on, then its own behaviours.
+void registerTypes() {
+  registerCoreTypes();
+  registerPhysicsTypes();
+  RW_REGISTER_TYPE(ContactRecorder, Behaviour, nullptr);
+}
 
 constexpr float kStep = 0.02f;
 
 class PhysicsWorldTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { registerTypes(); }
   PhysicsWorldTest() { installPhysics(engine); }
 
   SceneObject* box(const std::string& name, Vec3 pos, Vec3 size, SceneObject* parent = nullptr) {

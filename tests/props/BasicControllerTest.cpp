@@ -2,8 +2,14 @@
 
 #include <vector>
 
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
+#include "platform/heli/HeliModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "props/BasicController.h"
+#include "props/PropsModule.h"
 
 using namespace rw;
 
@@ -11,6 +17,14 @@ namespace {
 
 class BasicControllerTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerHeliTypes();
+    registerPropsTypes();
+  }
   Engine engine;
   SceneObject* mover = nullptr;
 

@@ -3,10 +3,16 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/heli/HeliController.h"
+#include "platform/heli/HeliModule.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderModule.h"
 #include "props/HeliPropeller.h"
+#include "props/PropsModule.h"
 #include "tests/props/PhysicsFixture.h"
 
 using namespace rw;
@@ -21,11 +27,16 @@ class OverlapCounter : public Behaviour {
   void onTriggerStay(Collider&) override { ++stays; }
 };
 
-}  // namespace
-
-RW_REGISTER_TYPE(OverlapCounter, Behaviour, nullptr)
-
-namespace {
+// The modules this test runs on, then its own behaviours.
+void registerTypes() {
+  registerCoreTypes();
+  registerRenderTypes();
+  registerPhysicsTypes();
+  registerAudioTypes();
+  registerHeliTypes();
+  registerPropsTypes();
+  RW_REGISTER_TYPE(OverlapCounter, Behaviour, nullptr);
+}
 
 constexpr float kMaxPower = 1000.f;
 // Inside the rotor volume (a sphere of radius 3 around the rotor hub) but clear of the hull.
@@ -34,6 +45,7 @@ constexpr Vec3 kFarAway{60.f, 60.f, 60.f};
 
 class HeliPropellerTest : public PhysicsFixture {
  protected:
+  static void SetUpTestSuite() { registerTypes(); }
   SceneObject* heli = nullptr;
   RigidBody* heliBody = nullptr;
   HeliController* controller = nullptr;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/heli/HeliModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "props/Lifetime.h"
+#include "props/PropsModule.h"
 
 using namespace rw;
 
@@ -16,6 +22,14 @@ struct LifetimeCase {
 
 class LifetimeRemoval : public ::testing::TestWithParam<LifetimeCase> {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerHeliTypes();
+    registerPropsTypes();
+  }
   Engine engine;
   void SetUp() override {
     LogRecord::instance().clear();

@@ -6,11 +6,17 @@
 
 #include <string>
 
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/heli/HeliModule.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/RenderModule.h"
+#include "props/PropsModule.h"
 
 namespace rw::testing_support {
 
@@ -18,6 +24,14 @@ constexpr float kStep = 0.02f;
 
 class PhysicsFixture : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerHeliTypes();
+    registerPropsTypes();
+  }
   Engine engine;
   PhysicsWorld& world = installPhysics(engine);
 

@@ -6,14 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdsModule.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
 #include "race/JetSkiControls.h"
+#include "race/RaceModule.h"
 #include "race/SmoothFollow.h"
 
 namespace rw::test {
@@ -22,6 +29,15 @@ constexpr float kStep = 0.02f;
 
 class CraftFixture : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerUiTypes();
+    registerAdsTypes();
+    registerRaceTypes();
+  }
   Engine engine;
   JetSkiControls* craft = nullptr;
   SceneObject* boat = nullptr;

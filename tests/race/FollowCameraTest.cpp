@@ -2,8 +2,15 @@
 
 #include <cmath>
 
+#include "ads/AdsModule.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
 #include "race/CameraSmoothFollow.h"
+#include "race/RaceModule.h"
 #include "race/SmoothFollow.h"
 
 namespace rw::test {
@@ -13,6 +20,15 @@ constexpr float kStep = 0.02f;
 
 class FollowCamera : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerUiTypes();
+    registerAdsTypes();
+    registerRaceTypes();
+  }
   Engine engine;
   SceneObject* target = engine.createObject("Target");
   SceneObject* camera = engine.createObject("Camera");

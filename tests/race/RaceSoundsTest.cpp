@@ -7,12 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsModule.h"
 #include "app/EngineSetup.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
 #include "race/JetSkiControls.h"
+#include "race/RaceModule.h"
 #include "race/RaceSounds.h"
 
 namespace rw::test {
@@ -22,6 +29,15 @@ constexpr float kDt = 1.f / 60.f;
 
 class RaceSoundsTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerPhysicsTypes();
+    registerAudioTypes();
+    registerUiTypes();
+    registerAdsTypes();
+    registerRaceTypes();
+  }
   void SetUp() override {
     LogRecord::instance().setEcho(false);
     HurdleContState::Temp = 0;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Animation.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 
 using namespace rw;
@@ -20,6 +22,10 @@ std::shared_ptr<AnimationClip> rise(const std::string& name, bool relative = tru
 
 class AnimationTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+  }
   Engine engine;
   RenderSystem& render = installRender(engine);
   SceneObject* door = engine.createObject("Door");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 
 using namespace rw;
@@ -10,6 +12,10 @@ namespace {
 
 class CameraTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+  }
   Engine engine;
   SceneObject* eye = engine.createObject("Eye");
   Camera* camera = eye->addComponent<Camera>();

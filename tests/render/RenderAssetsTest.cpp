@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderModule.h"
 
 using namespace rw;
 
@@ -34,6 +36,8 @@ TEST(Sprite, EmptyRectMeansTheWholeTexture) {
 }
 
 TEST(MeshRenderer, MaterialIsCopiedOnFirstUseSoOthersKeepTheShared) {
+  registerCoreTypes();
+  registerRenderTypes();
   Engine engine;
   auto paint = std::make_shared<Material>("JetSki");
   auto* a = engine.createObject("A")->addComponent<MeshRenderer>();
@@ -103,6 +107,7 @@ TEST(MeshBuilder, ShapesAreClosedAndWindOutwards) {
 }
 
 TEST(RenderKinds, AssetKindsHaveReadableNames) {
+  registerRenderTypes();
   EXPECT_EQ(AssetLibrary::kindName(typeid(Texture)), "texture");
   EXPECT_EQ(AssetLibrary::kindName(typeid(Sprite)), "sprite");
   EXPECT_EQ(AssetLibrary::kindName(typeid(Material)), "material");
@@ -111,6 +116,8 @@ TEST(RenderKinds, AssetKindsHaveReadableNames) {
 }
 
 TEST(RenderTypes, ComponentsAreRegisteredWithTheirFields) {
+  registerCoreTypes();
+  registerRenderTypes();
   auto& reg = TypeRegistry::global();
   struct Case {
     const char* type;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WakeSource.h"
 
@@ -12,6 +14,10 @@ constexpr float kDt = 0.1f;
 
 class WakeSourceTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+  }
   // Moves the craft `step` metres along +X each frame for `frames` frames.
   void drive(float step, int frames) {
     for (int i = 0; i < frames; ++i) {

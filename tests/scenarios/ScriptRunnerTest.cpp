@@ -4,8 +4,10 @@
 
 #include <sstream>
 
+#include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/Log.h"
+#include "tests/scene/testkit/GuiProbe.h"
 #include "tests/scene/testkit/ScenarioProbe.h"
 
 namespace rw::app {
@@ -15,6 +17,11 @@ using testkit::ScenarioProbe;
 
 class ScriptRunnerTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerGameTypes();
+    testkit::registerScenarioProbe();
+    testkit::registerGuiProbe();
+  }
   void SetUp() override {
     LogRecord::instance().setEcho(false);
     SceneObject* dock = engine.createObject("Dock");

@@ -7,9 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/ui/UiModule.h"
+#include "tests/scene/testkit/GuiProbe.h"
+#include "tests/scene/testkit/ScenarioProbe.h"
 
 namespace rw::scene::test {
 
@@ -18,6 +23,13 @@ inline std::filesystem::path testTemplates() { return testScenes() / "templates"
 
 class SceneFileTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerUiTypes();
+    testkit::registerScenarioProbe();
+    testkit::registerGuiProbe();
+  }
   void SetUp() override { LogRecord::instance().setEcho(false); }
   void TearDown() override { LogRecord::instance().setEcho(true); }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Probe.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/UiModule.h"
 
 using namespace rw;
 
@@ -31,14 +34,17 @@ class PauseScreen : public Behaviour {
   }
 };
 
-}  // namespace
-
-RW_REGISTER_TYPE(PauseScreen, Behaviour, nullptr)
-
-namespace {
+// The modules this test runs on, then its own behaviours.
+void registerTypes() {
+  registerCoreTypes();
+  registerRenderTypes();
+  registerUiTypes();
+  RW_REGISTER_TYPE(PauseScreen, Behaviour, nullptr);
+}
 
 class GuiTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { registerTypes(); }
   Engine engine;
   GuiSystem& gui = installGui(engine);
   PauseScreen* screen = engine.createObject("GameUI")->addComponent<PauseScreen>();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiModule.h"
 
 using namespace rw;
 
@@ -19,17 +22,19 @@ class MenuProbe : public Behaviour {
   void Open(std::string s) { got.push_back("text " + s); }
 };
 
-}  // namespace
-
-RW_REGISTER_TYPE(MenuProbe, Behaviour, [](TypeBuilder<MenuProbe>& t) {
-  t.op("Plain", &MenuProbe::Plain)
-      .op("Level", &MenuProbe::Level)
-      .op("Volume", &MenuProbe::Volume)
-      .op("Toggle", &MenuProbe::Toggle)
-      .op("Open", &MenuProbe::Open);
-})
-
-namespace {
+// The modules this test runs on, then its own behaviours.
+void registerTypes() {
+  registerCoreTypes();
+  registerRenderTypes();
+  registerUiTypes();
+  RW_REGISTER_TYPE(MenuProbe, Behaviour, [](TypeBuilder<MenuProbe>& t) {
+    t.op("Plain", &MenuProbe::Plain)
+        .op("Level", &MenuProbe::Level)
+        .op("Volume", &MenuProbe::Volume)
+        .op("Toggle", &MenuProbe::Toggle)
+        .op("Open", &MenuProbe::Open);
+  });
+}
 
 // Resolves "/Name" paths among the engine's root objects.
 class RootResolver : public RefResolver {
@@ -54,6 +59,7 @@ class RootResolver : public RefResolver {
 
 class UiBindingTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { registerTypes(); }
   Engine engine;
   SceneObject* menu = engine.createObject("Menu");
   MenuProbe* probe = menu->addComponent<MenuProbe>();
@@ -123,6 +129,7 @@ TEST_F(UiBindingTest, MissingTargetOrComponentLogsAnError) {
 }
 
 TEST(UiTypes, WidgetsAreRegisteredWithTheirFields) {
+  registerTypes();
   struct Case {
     const char* type;
     const char* field;

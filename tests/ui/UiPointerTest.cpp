@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 
@@ -24,22 +27,25 @@ class PointerProbe : public Behaviour {
   void Clicked() { g_calls.push_back(label + ":click"); }
 };
 
-}  // namespace
-
-RW_REGISTER_TYPE(PointerProbe, Behaviour, [](TypeBuilder<PointerProbe>& t) {
-  t.op("OnPointerDown", &PointerProbe::OnPointerDown)
-      .op("OnPointerUp", &PointerProbe::OnPointerUp)
-      .op("Pressed", &PointerProbe::Pressed)
-      .op("Released", &PointerProbe::Released)
-      .op("Clicked", &PointerProbe::Clicked);
-})
-
-namespace {
+// The modules this test runs on, then its own behaviours.
+void registerTypes() {
+  registerCoreTypes();
+  registerRenderTypes();
+  registerUiTypes();
+  RW_REGISTER_TYPE(PointerProbe, Behaviour, [](TypeBuilder<PointerProbe>& t) {
+    t.op("OnPointerDown", &PointerProbe::OnPointerDown)
+        .op("OnPointerUp", &PointerProbe::OnPointerUp)
+        .op("Pressed", &PointerProbe::Pressed)
+        .op("Released", &PointerProbe::Released)
+        .op("Clicked", &PointerProbe::Clicked);
+  });
+}
 
 constexpr float kDt = 1.f / 60.f;
 
 class UiPointerTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { registerTypes(); }
   Engine engine;
   UiSystem& ui = installUi(engine);
   SceneObject* canvas = engine.createObject("Canvas");

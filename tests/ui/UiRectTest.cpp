@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiRect.h"
 
 using namespace rw;
@@ -16,7 +19,14 @@ struct Case {
   Rect want;
 };
 
-class UiRectTest : public ::testing::TestWithParam<Case> {};
+class UiRectTest : public ::testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() {
+    registerCoreTypes();
+    registerRenderTypes();
+    registerUiTypes();
+  }
+};
 
 TEST_P(UiRectTest, ScreenRectScalesTheCanvasByHeight) {
   const Case& c = GetParam();
@@ -104,6 +114,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, UiRectTest,
                          });
 
 TEST(UiRectNesting, ChildAnchorsWithinItsParentRect) {
+  registerCoreTypes();
+  registerRenderTypes();
+  registerUiTypes();
   Engine engine;
   engine.app().setScreenSize({1920, 1080});
   SceneObject* canvas = engine.createObject("Canvas");
@@ -123,6 +136,9 @@ TEST(UiRectNesting, ChildAnchorsWithinItsParentRect) {
 // A needle 20 x 100 pixels turning about a pivot 10 pixels above its bottom edge, as the
 // speedometer's needle turns with its object.
 TEST(UiRectTurning, TheQuadTurnsAboutThePivotCounterClockwiseForPositiveTurns) {
+  registerCoreTypes();
+  registerRenderTypes();
+  registerUiTypes();
   Engine engine;
   engine.app().setScreenSize({1280, 720});
   SceneObject* canvas = engine.createObject("Canvas");

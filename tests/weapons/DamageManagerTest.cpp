@@ -1,6 +1,12 @@
 #include "WeaponFixture.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
 #include "platform/weapons/DamagePackage.h"
 #include "platform/weapons/FlightOnDead.h"
+#include "platform/weapons/WeaponsModule.h"
 
 using namespace rw;
 using rw::testing::WeaponFixture;
@@ -12,13 +18,20 @@ class DeathLog : public FlightOnDead {
   std::vector<std::string> killers;
   void OnDead(SceneObject* killer) override { killers.push_back(killer ? killer->name() : "-"); }
 };
-}  // namespace
+// The modules this test runs on, then its own behaviours.
+void registerTypes() {
+  registerCoreTypes();
+  registerRenderTypes();
+  registerPhysicsTypes();
+  registerAudioTypes();
+  registerUiTypes();
+  registerWeaponsTypes();
+  RW_REGISTER_TYPE(DeathLog, FlightOnDead, nullptr);
+}
 
-RW_REGISTER_TYPE(DeathLog, FlightOnDead, nullptr)
-
-namespace {
 class DamageManagerTest : public WeaponFixture {
  protected:
+  static void SetUpTestSuite() { registerTypes(); }
   void SetUp() override {
     WeaponFixture::SetUp();
     victim = engine.createObject("Victim");

@@ -9,10 +9,12 @@ void GuiProbe::onGui() {
   if (Gui::button(area, caption)) ++presses;
 }
 
-RW_REGISTER_TYPE(GuiProbe, Behaviour, [](TypeBuilder<GuiProbe>& t) {
-  t.field("caption", &GuiProbe::caption)
-      .field("area", &GuiProbe::area)
-      .runtime("presses", &GuiProbe::presses);
-})
+void registerGuiProbe() {
+  RW_REGISTER_TYPE(GuiProbe, Behaviour, [](TypeBuilder<GuiProbe>& t) {
+    t.field("caption", &GuiProbe::caption)
+        .field("area", &GuiProbe::area)
+        .runtime("presses", &GuiProbe::presses);
+  });
+}
 
 }  // namespace rw::testkit

@@ -18,4 +18,6 @@ class GuiProbe : public Behaviour {
   void onGui() override;
 };
 
+void registerGuiProbe();
+
 }  // namespace rw::testkit

@@ -1,6 +1,7 @@
 #include "tests/scene/testkit/ScenarioProbe.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rw::testkit {
 
@@ -36,14 +37,8 @@ void ScenarioProbe::Spawn() {
   if (engine().instantiate(*spawn, transform().position() + offset, Quat::identity())) ++spawned;
 }
 
-}  // namespace rw::testkit
-
-namespace {
-using rw::TypeBuilder;
-using rw::testkit::ScenarioProbe;
-const bool registered = [] {
-  auto& r = rw::TypeRegistry::global();
-  r.add<ScenarioProbe, rw::Behaviour>("ScenarioProbe", [](TypeBuilder<ScenarioProbe>& t) {
+void registerScenarioProbe() {
+  RW_REGISTER_TYPE(ScenarioProbe, Behaviour, [](TypeBuilder<ScenarioProbe>& t) {
     t.field("speed", &ScenarioProbe::speed)
         .field("count", &ScenarioProbe::count)
         .field("armed", &ScenarioProbe::armed)
@@ -74,9 +69,9 @@ const bool registered = [] {
         .op("OnPointerUp", &ScenarioProbe::OnPointerUp)
         .op("Clicked", &ScenarioProbe::Clicked);
   });
-  r.add<rw::testkit::AbstractProbe, rw::Behaviour>("AbstractProbe", nullptr);
-  r.addStatic("ScenarioProbe.Created", &ScenarioProbe::Created);
-  rw::AssetLibrary::setKindName(std::type_index(typeid(rw::testkit::ProbeSound)), "probe sound");
-  return true;
-}();
-}  // namespace
+  RW_REGISTER_TYPE(AbstractProbe, Behaviour, nullptr);
+  TypeRegistry::global().addStatic("ScenarioProbe.Created", &ScenarioProbe::Created);
+  AssetLibrary::setKindName(std::type_index(typeid(ProbeSound)), "probe sound");
+}
+
+}  // namespace rw::testkit

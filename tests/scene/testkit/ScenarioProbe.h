@@ -71,4 +71,7 @@ class ScenarioProbe : public Behaviour {
   static int32_t Created;
 };
 
+// Registers ScenarioProbe, AbstractProbe, the static field and the probe sound kind.
+void registerScenarioProbe();
+
 }  // namespace rw::testkit

@@ -1,0 +1,10 @@
+// The front end module's component types, for the type registry.
+#pragma once
+
+namespace rw {
+
+// Registers the module's component types with their fields and operations. The program and
+// each test call it after the modules below it; calling it again changes nothing.
+void registerFrontendTypes();
+
+}  // namespace rw
