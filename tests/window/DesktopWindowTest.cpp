@@ -93,16 +93,17 @@ class FocusPause : public testing::Test {
     });
   }
 
-  void minimise() {
-    // Without a window manager on the virtual display nothing would minimise the window, so
-    // the event it would send comes from here.
+  // Without a window manager on the virtual display nothing minimises or restores the
+  // window, so the event a window manager would send comes from here.
+  void windowManagerSays(SDL_WindowEventID event) {
     SDL_Event ev{};
     ev.type = SDL_WINDOWEVENT;
-    ev.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    ev.window.event = static_cast<Uint8>(event);
     ev.window.windowID = SDL_GetWindowID(game);
     SDL_PushEvent(&ev);
     frames(1);
   }
+  void minimise() { windowManagerSays(SDL_WINDOWEVENT_MINIMIZED); }
 
   Engine engine;
   std::unique_ptr<WindowSession> session;
@@ -162,12 +163,8 @@ TEST_F(FocusPause, NothingElseChangesOnFocus) {
   SDL_PushEvent(&escape);
   frames(1);
   ASSERT_TRUE(panelShown("QuitPanel"));
-  SDL_Event restore{};
-  restore.type = SDL_WINDOWEVENT;
-  restore.window.event = SDL_WINDOWEVENT_RESTORED;
-  restore.window.windowID = SDL_GetWindowID(game);
-  SDL_PushEvent(&restore);
-  frames(1);
+  // Back from the first minimise, so that the next one is a change again.
+  windowManagerSays(SDL_WINDOWEVENT_RESTORED);
   minimise();
   EXPECT_TRUE(panelShown("QuitPanel"));
   EXPECT_FALSE(panelShown("PausePanel"));
