@@ -1,13 +1,12 @@
 #include "app/WindowPlacement.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <system_error>
 
+#include "platform/core/DurableFile.h"
 #include "platform/core/Log.h"
 
 namespace rw::app {
@@ -82,25 +81,10 @@ bool saveWindowPlacement(const fs::path& dataFolder, const WindowPlacement& p) {
       nlohmann::json{{"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}}
           .dump() +
       "\n";
-  fs::path tmp = file;
-  tmp += ".tmp-" + std::to_string(::getpid());
-  std::error_code ec;
-  fs::create_directories(dataFolder, ec);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) ec = std::make_error_code(std::errc::io_error);
-  }
-  if (!ec) fs::rename(tmp, file, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(tmp, ignored);
-    logWarning("Could not save the window settings to '" + file.string() + "' (" + ec.message() +
-               ").");
-    return false;
-  }
-  return true;
+  const std::string failure = replaceFileAtomically(file, text);
+  if (!failure.empty())
+    logWarning("Could not save the window settings to '" + file.string() + "': " + failure + ".");
+  return failure.empty();
 }
 
 }  // namespace rw::app
