@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct SdlWindow::State {
   bool mouseHeld = false;
   bool pressTaken = false;
   Vec2 mouse{};
-  std::map<SDL_FingerID, int> fingerIds;
+  std::map<SDL_FingerID, std::optional<int>> fingerIds;  // SDL's fingers to touch ids
   float leftStickX = 0, leftStickY = 0, rightStickX = 0, rightStickY = 0;
   bool triggerW = false, triggerS = false;
   int arrowTilt = 0;  // -1 left, +1 right
@@ -69,6 +70,38 @@ std::optional<Key> keyFor(SDL_Scancode sc) {
 float stick(Sint16 v) {
   float f = static_cast<float>(v) / 32767.f;
   return std::fabs(f) < 0.15f ? 0.f : clampf(f, -1.f, 1.f);
+}
+
+using FingerIds = std::map<SDL_FingerID, std::optional<int>>;
+
+// Real fingers get the smallest free id from 1 up (0 is the mouse's). A finger whose press
+// an overlay took maps to nothing until it lifts.
+void feedFinger(Input& input, FingerIds& ids, const SDL_TouchFingerEvent& f, Vec2 size,
+                const std::function<bool(Vec2 pixels)>& takePress) {
+  const Vec2 p{f.x * size.x, size.y - f.y * size.y};
+  if (f.type == SDL_FINGERDOWN) {
+    if (takePress && takePress(p)) {
+      ids[f.fingerId] = std::nullopt;
+      return;
+    }
+    auto inUse = [&ids](int n) {
+      return std::any_of(ids.begin(), ids.end(), [n](const auto& e) { return e.second == n; });
+    };
+    int id = 1;
+    while (inUse(id)) ++id;
+    ids[f.fingerId] = id;
+    input.feedFingerDown(id, p);
+    return;
+  }
+  auto it = ids.find(f.fingerId);
+  if (it == ids.end()) return;
+  const std::optional<int> id = it->second;
+  if (f.type == SDL_FINGERUP) ids.erase(it);
+  if (!id) return;
+  if (f.type == SDL_FINGERUP)
+    input.feedFingerUp(*id, p);
+  else
+    input.feedFingerMove(*id, p);
 }
 
 }  // namespace
@@ -170,8 +203,6 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
     return Vec2{static_cast<float>(x) * sx, size.y - static_cast<float>(y) * sy};
   };
   bool open = true;
-  std::vector<Touch> touches;
-  bool mouseBegan = false, mouseEnded = false, mouseMoved = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -209,7 +240,7 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
       case SDL_MOUSEMOTION:
         s.mouse = toPixels(e.motion.x, e.motion.y);
         input.feedMousePosition(s.mouse);
-        mouseMoved = true;
+        if (s.mouseHeld) input.feedFingerMove(0, s.mouse);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -228,11 +259,12 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
           break;
         }
         input.feedMouseButton(b, down);
-        if (b == 0) {
+        // The mouse is touch 0 while its left button is held.
+        if (b == 0 && down != s.mouseHeld) {
           if (down)
-            mouseBegan = true;
+            input.feedFingerDown(0, s.mouse);
           else
-            mouseEnded = true;
+            input.feedFingerUp(0, s.mouse);
           s.mouseHeld = down;
         }
         break;
@@ -240,26 +272,7 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
       case SDL_MOUSEWHEEL: input.feedMouseWheel(static_cast<float>(e.wheel.y)); break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // Real fingers come after the mouse's touch 0.
-        int id;
-        if (auto it = s.fingerIds.find(e.tfinger.fingerId); it != s.fingerIds.end()) {
-          id = it->second;
-        } else {
-          id = 1 + static_cast<int>(s.fingerIds.size());
-          s.fingerIds[e.tfinger.fingerId] = id;
-        }
-        Touch t;
-        t.fingerId = id;
-        t.position = {e.tfinger.x * size.x, size.y - e.tfinger.y * size.y};
-        t.deltaPosition = {e.tfinger.dx * size.x, -e.tfinger.dy * size.y};
-        t.phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                  : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                           : TouchPhase::Moved;
-        if (e.type == SDL_FINGERUP) s.fingerIds.erase(e.tfinger.fingerId);
-        touches.push_back(t);
-        break;
-      }
+      case SDL_FINGERUP: feedFinger(input, s.fingerIds, e.tfinger, size, takePress); break;
       case SDL_CONTROLLERDEVICEADDED:
         if (!s.pad) s.pad = SDL_GameControllerOpen(e.cdevice.which);
         break;
@@ -300,18 +313,6 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
       default: break;
     }
   }
-  // The mouse is touch 0 while its left button is held.
-  if (mouseBegan || mouseEnded || s.mouseHeld) {
-    Touch t;
-    t.fingerId = 0;
-    t.position = s.mouse;
-    t.phase = mouseBegan   ? TouchPhase::Began
-              : mouseEnded ? TouchPhase::Ended
-              : mouseMoved ? TouchPhase::Moved
-                           : TouchPhase::Stationary;
-    touches.insert(touches.begin(), t);
-  }
-  input.feedTouches(std::move(touches));
   input.feedGamepadAxis("Horizontal", s.leftStickX);
   input.feedGamepadAxis("Vertical", s.leftStickY);
   input.feedGamepadAxis("Left Stick X", s.leftStickX);

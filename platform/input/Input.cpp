@@ -53,6 +53,61 @@ void Input::feedTouches(std::vector<Touch> t) {
   if (observer_) observer_->onTouches(t);
   pendingTouches_ = std::move(t);
 }
+Input::Finger* Input::finger(int id) {
+  auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.id == id; });
+  return it == fingers_.end() ? nullptr : &*it;
+}
+void Input::feedFingerDown(int id, Vec2 p) {
+  if (Finger* f = finger(id)) {
+    // Lifted and down again before a frame saw it: to the game it never left.
+    f->position = p;
+    f->lifted = f->cancelled = false;
+    return;
+  }
+  fingers_.push_back({id, p, p});
+}
+void Input::feedFingerMove(int id, Vec2 p) {
+  if (Finger* f = finger(id)) f->position = p;
+}
+void Input::feedFingerUp(int id, Vec2 p, bool cancelled) {
+  if (Finger* f = finger(id)) {
+    f->position = p;
+    f->lifted = true;
+    f->cancelled = cancelled;
+  }
+}
+
+std::vector<Touch> Input::fingerTouches() {
+  std::vector<Touch> list;
+  for (Finger& f : fingers_) {
+    Touch t;
+    t.fingerId = f.id;
+    t.position = f.position;
+    if (f.began) {
+      t.phase = TouchPhase::Began;
+      f.began = false;
+    } else if (f.lifted) {
+      t.phase = f.cancelled ? TouchPhase::Cancelled : TouchPhase::Ended;
+      t.deltaPosition = f.position - f.framePosition;
+    } else {
+      t.deltaPosition = f.position - f.framePosition;
+      const bool still = t.deltaPosition.x == 0 && t.deltaPosition.y == 0;
+      t.phase = still ? TouchPhase::Stationary : TouchPhase::Moved;
+    }
+    f.framePosition = f.position;
+    list.push_back(t);
+  }
+  // A finger shown as ended is gone; one that began and lifted within a frame ends next time.
+  std::erase_if(fingers_, [&](const Finger& f) {
+    return f.lifted && std::any_of(list.begin(), list.end(), [&](const Touch& t) {
+             return t.fingerId == f.id &&
+                    (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled);
+           });
+  });
+  if (!list.empty() && observer_) observer_->onTouches(list);
+  return list;
+}
+
 void Input::feedAcceleration(Vec3 g) {
   if (observer_) observer_->onAcceleration(g);
   accel_ = g;
@@ -92,14 +147,18 @@ void Input::beginFrame() {
   }
   wheel_ = pendingWheel_;
   pendingWheel_ = 0;
-  touches_ = pendingTouches_ ? std::move(*pendingTouches_) : std::vector<Touch>{};
+  // A list given whole stands in for the fingers' list; the fingers wait a frame.
+  touches_ = pendingTouches_ ? std::move(*pendingTouches_) : fingerTouches();
   pendingTouches_.reset();
-  for (auto& t : touches_)
-    if (t.phase == TouchPhase::Began && t.fingerId == 0)
-      frameEdges_.touchBegan = stepEdges_.touchBegan = true;
+  if (!touches_.empty() && touches_.front().phase == TouchPhase::Began)
+    frameEdges_.touchBegan = stepEdges_.touchBegan = true;
 }
 
 void Input::endPhysicsStep() { stepEdges_.clear(); }
+
+void Input::endFrame(bool stepsCanRun) {
+  if (!stepsCanRun) stepEdges_.clear();
+}
 
 bool Input::getKeyDown(Key key) const { return edges().down[idx(key)]; }
 bool Input::getKeyUp(Key key) const { return edges().up[idx(key)]; }

@@ -2,9 +2,17 @@
 // Platform events (SDL in the window build, script commands in scripted runs) are
 // fed in with the feed* calls and become visible at the start of the next frame.
 //
+// Touches enter in one of two ways. A touch screen reports its fingers one event at a time
+// (feedFingerDown / feedFingerMove / feedFingerUp, with the platform's own finger ids), and
+// Input turns them into each frame's list: one touch per finger that is down, in the order
+// the fingers went down. The window build feeds the mouse this way as finger 0. Scripts and
+// replays instead give a frame's list whole (feedTouches). Either way each touch is also a
+// pointer of its own on the interface (UiSystem reads the list).
+//
 // Edges ("went down", "went up") read inside a physics step are the edges since the
 // previous physics step, so a press in a frame that runs no step is not lost and a
-// frame that runs two steps does not see one press twice.
+// frame that runs two steps does not see one press twice. A press made while time stands
+// still is dropped at the end of its frame (endFrame), so it does nothing once time runs.
 #pragma once
 
 #include <array>
@@ -108,8 +116,14 @@ class Input {
   void feedMousePosition(Vec2 pixels);
   void feedMouseButton(int button, bool down);
   void feedMouseWheel(float delta);
-  // The touch list of the next frame only.
+  // The touch list of the next frame only, as given (scripts and replays); it stands in for
+  // the list the fingers would give that frame.
   void feedTouches(std::vector<Touch> touches);
+  // One finger of a touch screen, pixels with the origin bottom-left. A finger that goes down
+  // and up between two frames still shows as began in one frame and ended in the next.
+  void feedFingerDown(int fingerId, Vec2 pixels);
+  void feedFingerMove(int fingerId, Vec2 pixels);
+  void feedFingerUp(int fingerId, Vec2 pixels, bool cancelled = false);
   void feedAcceleration(Vec3 g);
   // Overrides a named axis until cleared with nullopt.
   void overrideAxis(const std::string& name, std::optional<float> value);
@@ -120,6 +134,9 @@ class Input {
   void beginFrame();
   void setInPhysicsStep(bool inStep) { inPhysicsStep_ = inStep; }
   void endPhysicsStep();
+  // After the frame's last hook; with `stepsCanRun` false (time scale 0) the edges kept for
+  // the next physics step are dropped.
+  void endFrame(bool stepsCanRun);
 
   // ---- Queries (gameplay side). ----
   bool getKey(Key key) const { return held_[idx(key)]; }
@@ -135,7 +152,7 @@ class Input {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
   const std::vector<Touch>& touches() const { return touches_; }
-  // The primary pointer (mouse button 0 or the first touch) went down this frame.
+  // The primary pointer (mouse button 0, or the first touch of the list) went down this frame.
   bool primaryPointerDown() const;
   Vec3 acceleration() const { return accel_; }
   // "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", and any overridden name.
@@ -161,6 +178,14 @@ class Input {
   };
   const Edges& edges() const { return inPhysicsStep_ ? stepEdges_ : frameEdges_; }
   std::optional<float> axisOverride(const std::string& name) const;
+  struct Finger {
+    int id = 0;
+    Vec2 position, framePosition;  // now, and as the previous frame's list showed it
+    bool began = true;             // not yet shown in a frame's list
+    bool lifted = false, cancelled = false;
+  };
+  Finger* finger(int id);
+  std::vector<Touch> fingerTouches();
 
   std::array<bool, kKeys> held_{};
   std::array<bool, kMouseButtons> mouseHeld_{};
@@ -178,6 +203,7 @@ class Input {
   std::optional<Vec2> pendingMouse_;
   float pendingWheel_ = 0;
   std::optional<std::vector<Touch>> pendingTouches_;
+  std::vector<Finger> fingers_;  // in the order they went down
   std::map<std::string, float> overrides_;
   std::map<std::string, float> gamepad_;
   InputObserver* observer_ = nullptr;

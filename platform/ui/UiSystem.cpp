@@ -62,26 +62,87 @@ SceneObject* UiSystem::hitTest(Engine& engine, Vec2 point) const {
   return top;
 }
 
-void UiSystem::hitTestMouse(Engine& engine) {
-  const Input& in = engine.input();
-  if (in.getMouseButtonDown(0)) {
-    if (SceneObject* hit = hitTest(engine, in.mousePosition())) {
-      pressedByMouse_ = hit;
-      pending_.push_back({Ref<SceneObject>(hit), PointerEventKind::Down});
-    }
+bool UiSystem::pointerOverUi() const {
+  return std::any_of(pointers_.begin(), pointers_.end(),
+                     [](const auto& entry) { return bool(entry.second.pressed); });
+}
+
+std::vector<UiSystem::PointerSample> UiSystem::samplePointers(const Input& in) const {
+  std::vector<PointerSample> samples;
+  auto fromTouch = [](const Touch& t) {
+    PointerSample s{t.fingerId, t.position};
+    s.began = t.phase == TouchPhase::Began;
+    s.cancelled = t.phase == TouchPhase::Cancelled;
+    s.lifted = s.cancelled || t.phase == TouchPhase::Ended;
+    return s;
+  };
+  // The mouse is touch 0: its button and the touch make one pointer, however many of the
+  // two the platform reports.
+  const Touch* touch0 = nullptr;
+  for (const Touch& t : in.touches())
+    if (t.fingerId == 0) touch0 = &t;
+  const bool mouse = in.getMouseButtonDown(0) || in.getMouseButton(0) || in.getMouseButtonUp(0);
+  if (touch0 || mouse) {
+    PointerSample s = touch0 ? fromTouch(*touch0) : PointerSample{0, in.mousePosition()};
+    s.began = s.began || in.getMouseButtonDown(0);
+    s.lifted = s.lifted || in.getMouseButtonUp(0);
+    s.cancelled = s.cancelled && !in.getMouseButtonUp(0);
+    samples.push_back(s);
   }
-  if (in.getMouseButtonUp(0) && pressedByMouse_) {
-    SceneObject* pressed = pressedByMouse_.get();
-    const bool over = hitTest(engine, in.mousePosition()) == pressed;
-    pending_.push_back({Ref<SceneObject>(pressed), PointerEventKind::Up, over});
-    pressedByMouse_.reset();
+  for (const Touch& t : in.touches())
+    if (t.fingerId != 0) samples.push_back(fromTouch(t));
+  return samples;
+}
+
+bool UiSystem::heldByAnother(int id, const SceneObject* element) const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [&](const auto& entry) {
+    return entry.first != id && entry.second.pressed.get() == element;
+  });
+}
+
+void UiSystem::moveOver(Pointer& p, SceneObject* element) {
+  if (p.over.get() == element) return;
+  if (SceneObject* old = p.over.get())
+    pending_.push_back({Ref<SceneObject>(old), PointerEventKind::Exit});
+  if (element) pending_.push_back({Ref<SceneObject>(element), PointerEventKind::Enter});
+  p.over = element;
+}
+
+void UiSystem::pressWith(int id, Pointer& p, SceneObject* element) {
+  p.pressed = element;
+  // A button already held by another finger stays down; only the first press reaches it.
+  if (element && !heldByAnother(id, element))
+    pending_.push_back({Ref<SceneObject>(element), PointerEventKind::Down});
+}
+
+void UiSystem::releaseFrom(int id, Pointer& p, bool clicked) {
+  SceneObject* element = p.pressed.get();
+  p.pressed.reset();
+  if (element && !heldByAnother(id, element))
+    pending_.push_back({Ref<SceneObject>(element), PointerEventKind::Up, clicked});
+}
+
+void UiSystem::track(Engine& engine, const PointerSample& sample) {
+  Pointer& p = pointers_[sample.id];
+  SceneObject* hit = hitTest(engine, sample.position);
+  if (sample.began) {
+    moveOver(p, hit);
+    if (p.pressed) releaseFrom(sample.id, p, false);  // its lift was never reported
+    pressWith(sample.id, p, hit);
+  } else {
+    // Sliding off a button lets go of it, as a finger leaving a hold button must.
+    if (p.pressed && p.pressed.get() != hit) releaseFrom(sample.id, p, false);
+    moveOver(p, hit);
   }
-  pointerOverUi_ = pressedByMouse_ && in.getMouseButton(0);
+  if (!sample.lifted) return;
+  if (p.pressed) releaseFrom(sample.id, p, !sample.cancelled && p.pressed.get() == hit);
+  moveOver(p, nullptr);
+  pointers_.erase(sample.id);
 }
 
 void UiSystem::beginFrame() {
   Engine& engine = Engine::current();
-  hitTestMouse(engine);
+  for (const PointerSample& sample : samplePointers(engine.input())) track(engine, sample);
   std::vector<Pending> events;
   events.swap(pending_);
   for (const Pending& p : events) {
@@ -102,7 +163,13 @@ void UiSystem::deliver(SceneObject& element, PointerEventKind kind) {
       press(element);
       release(element, true);
       break;
+    case PointerEventKind::Enter: cross(element, "OnPointerEnter"); break;
+    case PointerEventKind::Exit: cross(element, "OnPointerExit"); break;
   }
+}
+
+void UiSystem::cross(SceneObject& element, const char* message) {
+  if (!ignoresPointer(element)) element.engine().sendMessage(element, message);
 }
 
 void UiSystem::press(SceneObject& element) {

@@ -1,8 +1,16 @@
-// UiSystem: delivers pointer presses to UI elements. In the window build the mouse
-// (touch 0) is the UI pointer and is hit-tested against the UiRects of active
-// elements with a UiButton or a raycast-target UiImage, topmost first; scripted runs
-// name the element directly. Events queued during a frame are delivered at the start
-// of the next one, before any hook runs.
+// UiSystem: delivers pointer presses to UI elements. Every touch is a pointer of its own
+// (the mouse is touch 0, so the two are one pointer), hit-tested against the UiRects of
+// active elements with a UiButton or a raycast-target UiImage, topmost first; scripted runs
+// may also name an element directly. Events are delivered at the start of the frame after
+// their input, before any hook runs.
+//
+// Per pointer: a press goes to the element under it; the element stays pressed until that
+// pointer lifts (a click when it lifts over the element) or slides off it (a release, no
+// click), so two fingers hold two buttons and lifting one releases only its own; a button
+// under two fingers is released by the last. Crossing an element's edge sends
+// "OnPointerEnter" / "OnPointerExit" to its object: a pointer enters where it touches down,
+// as it slides, and exits where it lifts. A touch stays down until the list reports it ended
+// or cancelled (a cancelled touch never clicks); the mouse is down while its left button is.
 //
 // Delivery: Down gives the button its pressed look, calls onPointerDown bindings and
 // sends "OnPointerDown" to the element's object; Up does the same with onPointerUp and
@@ -10,13 +18,14 @@
 // active, or whose button is not interactable or disabled, ignores the pointer.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/core/Engine.h"
 
 namespace rw {
 
-enum class PointerEventKind { Down, Up, Click };
+enum class PointerEventKind { Down, Up, Click, Enter, Exit };
 
 class UiSystem : public Subsystem {
  public:
@@ -24,26 +33,41 @@ class UiSystem : public Subsystem {
   static UiSystem* current();
   void beginFrame() override;
   void queue(SceneObject& element, PointerEventKind kind);
-  // True while the pointer is held on a UI element (the game should not also treat the
+  // True while some pointer holds a UI element pressed (the game should not also treat the
   // press as a tap on the world).
-  bool pointerOverUi() const { return pointerOverUi_; }
+  bool pointerOverUi() const;
   // The topmost active element under a screen point (pixels, origin bottom-left) that
   // takes the pointer; null when none.
   SceneObject* hitTest(Engine& engine, Vec2 point) const;
 
  private:
+  // Where one pointer is this frame, and what it did since the last.
+  struct PointerSample {
+    int id = 0;
+    Vec2 position;
+    bool began = false, lifted = false, cancelled = false;
+  };
+  struct Pointer {
+    Ref<SceneObject> pressed;  // the element it holds down
+    Ref<SceneObject> over;     // the element under it
+  };
+  std::vector<PointerSample> samplePointers(const Input& in) const;
+  void track(Engine& engine, const PointerSample& sample);
+  void pressWith(int id, Pointer& p, SceneObject* element);
+  void releaseFrom(int id, Pointer& p, bool clicked);
+  void moveOver(Pointer& p, SceneObject* element);
+  bool heldByAnother(int id, const SceneObject* element) const;
   void deliver(SceneObject& element, PointerEventKind kind);
   void press(SceneObject& element);
   void release(SceneObject& element, bool clicked);
-  void hitTestMouse(Engine& engine);
+  void cross(SceneObject& element, const char* message);
   struct Pending {
     Ref<SceneObject> element;
     PointerEventKind kind;
-    bool clickOnRelease = false;  // a mouse release over the element it pressed
+    bool clickOnRelease = false;  // a pointer lifted over the element it pressed
   };
   std::vector<Pending> pending_;
-  Ref<SceneObject> pressedByMouse_;
-  bool pointerOverUi_ = false;
+  std::map<int, Pointer> pointers_;  // by touch id; 0 is also the mouse
 };
 
 // Queues a pointer event on a UI element for the next frame (scripted runs, tests).

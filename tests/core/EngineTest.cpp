@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 
 using namespace rw;
 
@@ -474,6 +483,40 @@ TEST(Random, RangesAndSeeds) {
     float f = Random::range(-1.f, 2.f);
     EXPECT_TRUE(f >= -1.f && f <= 2.f);
   }
+}
+
+TEST(InputFingers, EachFingerDownIsOneTouchAFramePhasedByWhatItDid) {
+  Input in;
+  auto phases = [&in] {
+    in.beginFrame();
+    std::vector<std::pair<int, TouchPhase>> list;
+    for (const Touch& t : in.touches()) list.emplace_back(t.fingerId, t.phase);
+    return list;
+  };
+  using P = TouchPhase;
+  in.feedFingerDown(7, {10, 10});
+  EXPECT_EQ(phases(), (std::vector<std::pair<int, P>>{{7, P::Began}}));
+  EXPECT_TRUE(in.primaryPointerDown()) << "the first touch of the list is the primary pointer";
+  in.feedFingerDown(3, {50, 50});
+  EXPECT_EQ(phases(), (std::vector<std::pair<int, P>>{{7, P::Stationary}, {3, P::Began}}));
+  EXPECT_FALSE(in.primaryPointerDown()) << "a second finger is not the primary pointer";
+  in.feedFingerMove(7, {14, 13});
+  EXPECT_EQ(phases(), (std::vector<std::pair<int, P>>{{7, P::Moved}, {3, P::Stationary}}));
+  EXPECT_EQ(in.touch(0).deltaPosition, Vec2(4, 3));
+  in.feedFingerUp(3, {52, 50}, true);
+  EXPECT_EQ(phases(), (std::vector<std::pair<int, P>>{{7, P::Stationary}, {3, P::Cancelled}}));
+  // Down and up between two frames: the tap still shows, began then ended.
+  in.feedFingerDown(4, {90, 90});
+  in.feedFingerUp(4, {90, 90});
+  in.feedFingerUp(7, {14, 13});
+  EXPECT_EQ(phases(), (std::vector<std::pair<int, P>>{{7, P::Ended}, {4, P::Began}}));
+  EXPECT_EQ(phases(), (std::vector<std::pair<int, P>>{{4, P::Ended}}));
+  EXPECT_TRUE(phases().empty());
+  // A list given whole (scripts) stands in for the fingers' list of that frame.
+  in.feedFingerDown(1, {5, 5});
+  in.feedTouches({Touch{9, {1, 1}, {}, P::Moved}});
+  EXPECT_EQ(phases(), (std::vector<std::pair<int, P>>{{9, P::Moved}}));
+  EXPECT_EQ(phases(), (std::vector<std::pair<int, P>>{{1, P::Began}}));
 }
 
 TEST(AppServices, OnlyHttpAndHttpsAddressesOpen) {

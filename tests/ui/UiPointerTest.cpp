@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -22,6 +25,8 @@ class PointerProbe : public Behaviour {
   std::string label;
   void OnPointerDown() { g_calls.push_back(label + ":msgDown"); }
   void OnPointerUp() { g_calls.push_back(label + ":msgUp"); }
+  void OnPointerEnter() { g_calls.push_back(label + ":enter"); }
+  void OnPointerExit() { g_calls.push_back(label + ":exit"); }
   void Pressed() { g_calls.push_back(label + ":bindDown"); }
   void Released() { g_calls.push_back(label + ":bindUp"); }
   void Clicked() { g_calls.push_back(label + ":click"); }
@@ -35,6 +40,8 @@ void registerTypes() {
   RW_REGISTER_TYPE(PointerProbe, Behaviour, [](TypeBuilder<PointerProbe>& t) {
     t.op("OnPointerDown", &PointerProbe::OnPointerDown)
         .op("OnPointerUp", &PointerProbe::OnPointerUp)
+        .op("OnPointerEnter", &PointerProbe::OnPointerEnter)
+        .op("OnPointerExit", &PointerProbe::OnPointerExit)
         .op("Pressed", &PointerProbe::Pressed)
         .op("Released", &PointerProbe::Released)
         .op("Clicked", &PointerProbe::Clicked);
@@ -118,8 +125,9 @@ TEST_F(UiPointerTest, MouseClickHitsTheTopmostElement) {
   mouse({650, 360}, true);
   EXPECT_TRUE(ui.pointerOverUi());
   mouse({650, 360}, false);
-  const std::vector<std::string> want = {"Over:bindDown", "Over:msgDown", "Over:bindUp",
-                                         "Over:msgUp", "Over:click"};
+  const std::vector<std::string> want = {"Over:enter",  "Over:bindDown", "Over:msgDown",
+                                         "Over:bindUp", "Over:msgUp",    "Over:click",
+                                         "Over:exit"};
   EXPECT_EQ(g_calls, want);
   EXPECT_FALSE(ui.pointerOverUi());
   EXPECT_EQ(ui.hitTest(engine, {560, 360})->name(), "Under");
@@ -148,8 +156,8 @@ TEST_F(UiPointerTest, ReleaseOutsideThePressedButtonIsNoClick) {
   makeButton("Fire", {300, 300});
   mouse({300, 300}, true);
   mouse({900, 600}, false);
-  const std::vector<std::string> want = {"Fire:bindDown", "Fire:msgDown", "Fire:bindUp",
-                                         "Fire:msgUp"};
+  const std::vector<std::string> want = {"Fire:enter",  "Fire:bindDown", "Fire:msgDown",
+                                         "Fire:bindUp", "Fire:msgUp",    "Fire:exit"};
   EXPECT_EQ(g_calls, want);
 }
 
@@ -162,6 +170,107 @@ TEST_F(UiPointerTest, ElementWithoutButtonStillGetsMessages) {
   engine.frame(kDt);
   const std::vector<std::string> want = {"Pad:msgDown", "Pad:msgUp"};
   EXPECT_EQ(g_calls, want);
+}
+
+// Touches reach buttons the two ways a platform gives them: finger by finger (a touch
+// screen) or as each frame's whole list (scripts and replays).
+enum class TouchFeed { Fingers, Lists };
+
+class UiTouchTest : public UiPointerTest, public ::testing::WithParamInterface<TouchFeed> {
+ protected:
+  // Applies finger events, then runs one frame; fingers not named stay where they are.
+  void fingers(std::initializer_list<std::tuple<int, Vec2, TouchPhase>> events) {
+    Input& in = engine.input();
+    std::vector<Touch> list;
+    for (auto [id, at, phase] : events) {
+      if (GetParam() == TouchFeed::Fingers) {
+        if (phase == TouchPhase::Began) in.feedFingerDown(id, at);
+        if (phase == TouchPhase::Moved) in.feedFingerMove(id, at);
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+          in.feedFingerUp(id, at, phase == TouchPhase::Cancelled);
+      }
+      list.push_back(Touch{id, at, {}, phase});
+    }
+    if (GetParam() == TouchFeed::Lists) in.feedTouches(list);
+    engine.frame(kDt);
+  }
+};
+
+constexpr Vec2 kLeft{300, 200}, kRight{900, 200}, kNowhere{640, 600};
+
+TEST_P(UiTouchTest, TwoFingersHoldTwoButtonsAndLiftingOneReleasesOnlyItsOwn) {
+  UiButton* turn = makeButton("Turn", kLeft);
+  UiButton* gas = makeButton("Gas", kRight);
+  fingers({{1, kLeft, TouchPhase::Began}});
+  fingers({{2, kRight, TouchPhase::Began}});
+  EXPECT_TRUE(turn->pressed());
+  EXPECT_TRUE(gas->pressed());
+  fingers({{2, kRight, TouchPhase::Ended}});
+  EXPECT_TRUE(turn->pressed()) << "the other finger still holds its button";
+  EXPECT_FALSE(gas->pressed());
+  engine.runFrames(5, kDt);
+  EXPECT_TRUE(turn->pressed()) << "a finger stays down until it lifts";
+  fingers({{1, kLeft, TouchPhase::Ended}});
+  EXPECT_FALSE(turn->pressed());
+  EXPECT_FALSE(ui.pointerOverUi());
+  const std::vector<std::string> want = {
+      "Turn:enter",  "Turn:bindDown", "Turn:msgDown", "Gas:enter", "Gas:bindDown",
+      "Gas:msgDown", "Gas:bindUp",    "Gas:msgUp",    "Gas:click", "Gas:exit",
+      "Turn:bindUp", "Turn:msgUp",    "Turn:click",   "Turn:exit"};
+  EXPECT_EQ(g_calls, want);
+}
+
+TEST_P(UiTouchTest, AFingerSlidingOffAHoldButtonReleasesItAndPressesNothingElse) {
+  UiButton* gas = makeButton("Gas", kRight);
+  UiButton* brake = makeButton("Brake", kLeft);
+  fingers({{1, kRight, TouchPhase::Began}});
+  fingers({{1, kNowhere, TouchPhase::Moved}});
+  EXPECT_FALSE(gas->pressed());
+  fingers({{1, kLeft, TouchPhase::Moved}});
+  EXPECT_FALSE(brake->pressed()) << "a press starts only where a finger touches down";
+  fingers({{1, kLeft, TouchPhase::Ended}});
+  const std::vector<std::string> want = {"Gas:enter", "Gas:bindDown", "Gas:msgDown", "Gas:bindUp",
+                                         "Gas:msgUp", "Gas:exit",     "Brake:enter", "Brake:exit"};
+  EXPECT_EQ(g_calls, want);
+}
+
+TEST_P(UiTouchTest, ACancelledTouchReleasesWithoutAClick) {
+  UiButton* fire = makeButton("Fire", kRight);
+  fingers({{4, kRight, TouchPhase::Began}});
+  fingers({{4, kRight, TouchPhase::Cancelled}});
+  EXPECT_FALSE(fire->pressed());
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Fire:click"), 0);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Fire:bindUp"), 1);
+}
+
+TEST_P(UiTouchTest, AButtonUnderTwoFingersIsReleasedByTheLast) {
+  UiButton* fire = makeButton("Fire", kRight);
+  fingers({{1, kRight, TouchPhase::Began}});
+  fingers({{2, kRight + Vec2{20, 0}, TouchPhase::Began}});
+  fingers({{1, kRight, TouchPhase::Ended}});
+  EXPECT_TRUE(fire->pressed());
+  fingers({{2, kRight, TouchPhase::Ended}});
+  EXPECT_FALSE(fire->pressed());
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Fire:bindDown"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Fire:bindUp"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, UiTouchTest,
+                         ::testing::Values(TouchFeed::Fingers, TouchFeed::Lists),
+                         [](const auto& info) {
+                           return info.param == TouchFeed::Fingers ? "Fingers" : "Lists";
+                         });
+
+TEST_F(UiPointerTest, TheMouseAndTouchZeroAreOnePointer) {
+  UiButton* b = makeButton("Pause", kRight);
+  // The window build reports a mouse press both as the button and as touch 0.
+  engine.input().feedFingerDown(0, kRight);
+  mouse(kRight, true);
+  EXPECT_TRUE(b->pressed());
+  engine.input().feedFingerUp(0, kRight);
+  mouse(kRight, false);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Pause:bindDown"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "Pause:click"), 1);
 }
 
 }  // namespace
