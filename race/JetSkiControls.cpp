@@ -54,12 +54,7 @@ Quat dialAngle(float degrees) { return Quat::angleAxis(degrees, Vec3(0, 0, 1)); 
 }  // namespace
 
 int32_t JetSkiControls::raceLevel() {
-  int32_t level = MenuManagerState::CurrentLevel;
-  if (level >= 0 && level < kLevels) return level;
-  int32_t kept = std::clamp<int32_t>(level, 0, kLevels - 1);
-  logWarning("Race: level " + std::to_string(level) + " does not exist; racing level " +
-             std::to_string(kept) + " instead");
-  return kept;
+  return std::clamp<int32_t>(MenuManagerState::CurrentLevel, 0, kLevels - 1);
 }
 
 int32_t JetSkiControls::tiltCont() const { return engine().prefs().getInt(prefkeys::TiltCont); }
@@ -85,12 +80,33 @@ void JetSkiControls::toggleQuitPanel() {
     return;
   }
   if (panel->activeSelf()) {
-    panel->setActive(false);
-    engine().setTimeScale(1);
+    closeQuitDialog();
   } else {
+    timeScaleUnderDialog_ = engine().timeScale();
     engine().setTimeScale(0);
     panel->setActive(true);
   }
+}
+
+bool JetSkiControls::quitDialogOpen() const {
+  const SceneObject* panel = QuitPanel.get();
+  return panel && panel->activeSelf();
+}
+
+// The dialog hands back the race as it found it, or as a panel opened beneath it left it:
+// over a running race time runs again, over the pause or failure panel it stays still.
+// With no dialog up there is nothing to hand back.
+void JetSkiControls::closeQuitDialog() {
+  if (!quitDialogOpen()) return;
+  setActive(QuitPanel, false);
+  engine().setTimeScale(timeScaleUnderDialog_);
+}
+
+void JetSkiControls::setRaceTimeScale(float scale) {
+  if (quitDialogOpen())
+    timeScaleUnderDialog_ = scale;
+  else
+    engine().setTimeScale(scale);
 }
 
 void JetSkiControls::moveCraft(float dt) {
@@ -204,6 +220,9 @@ void JetSkiControls::onStart() {
   setActive(Button2, buttons);
   setupAudio();
   const int32_t level = raceLevel();
+  if (level != MenuManagerState::CurrentLevel)
+    logWarning("Race: level " + std::to_string(MenuManagerState::CurrentLevel) +
+               " does not exist; racing level " + std::to_string(level) + " instead");
   buildEnvironment(level);
   collectRingPositions(level);
   paintCraft();
@@ -297,8 +316,7 @@ void JetSkiControls::updateNeedle() {
 }
 
 void JetSkiControls::updateStartGate() {
-  const bool open = MenuManagerState::CurrentLevel != 0 || StartGame ||
-                    engine().activeSceneIndex() != scenes::Race ||
+  const bool open = raceLevel() != 0 || StartGame || engine().activeSceneIndex() != scenes::Race ||
                     HintsInt >= static_cast<int32_t>(Hints.size());
   if (open) {
     if (!LightsCheck || lightsStarted_) return;
@@ -395,7 +413,7 @@ void JetSkiControls::GameFailed() {
   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   AdsManager::Call(&AdsManager::ShowBannerAtTopCenter);
   showOnly(static_cast<int>(kFailurePanel));
-  engine().setTimeScale(0);
+  setRaceTimeScale(0);
 }
 
 void JetSkiControls::Pause() {
@@ -404,13 +422,13 @@ void JetSkiControls::Pause() {
   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   playClick();
   showOnly(static_cast<int>(kPausePanel));
-  engine().setTimeScale(0);
+  setRaceTimeScale(0);
 }
 
 void JetSkiControls::Resume() {
   setCrossAds(false);
   AdsManager::Call(&AdsManager::HideBanner);
-  engine().setTimeScale(1);
+  setRaceTimeScale(1);
   playClick();
   showOnly(static_cast<int>(kInRacePanel));
 }
@@ -466,8 +484,8 @@ void JetSkiControls::Restart() {
 void JetSkiControls::NextLevel() {
   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   engine().setTimeScale(1);
-  const bool last = MenuManagerState::CurrentLevel >= kLevels - 1;
-  if (!last) MenuManagerState::CurrentLevel += 1;
+  const bool last = isLastLevel();
+  if (!last) MenuManagerState::CurrentLevel = raceLevel() + 1;
   playClick();
   LoadingPanel();
   engine().prefs().setInt(prefkeys::NextMission, 1);
@@ -493,8 +511,7 @@ void JetSkiControls::QuitYes() {
 void JetSkiControls::QuitNo() {
   playClick();
   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
-  setActive(QuitPanel, false);
-  engine().setTimeScale(1);
+  closeQuitDialog();
 }
 
 // ---- Rings -----------------------------------------------------------------------

@@ -123,7 +123,8 @@ class JetSkiControls : public Behaviour {
   void QuitYes();
   void QuitNo();
 
-  // The level the race scene builds: CurrentLevel kept within the ten courses.
+  // The level the race runs: CurrentLevel kept within the ten courses. Every reader of the
+  // level in the race goes through this, so a bad value is one level, not several.
   static int32_t raceLevel();
   // True when this race is the last course, where the level-complete panel offers the
   // main menu instead of a next level.
@@ -132,6 +133,11 @@ class JetSkiControls : public Behaviour {
  private:
   int32_t tiltCont() const;
   void toggleQuitPanel();
+  bool quitDialogOpen() const;
+  void closeQuitDialog();
+  // Sets the time scale of the race; while the quit dialog holds time still, the value waits
+  // for the dialog to close.
+  void setRaceTimeScale(float scale);
   void moveCraft(float dt);
   void rollModel(float rate, float dt);
   void buttonRoll(float dt);
@@ -156,6 +162,7 @@ class JetSkiControls : public Behaviour {
 
   bool lightsStarted_ = false;
   bool warnedNoBody_ = false;
+  float timeScaleUnderDialog_ = 1;  // what the race beneath the quit dialog runs at
 };
 
 }  // namespace rw

@@ -30,8 +30,9 @@ void MissionComplete::onTriggerBegin(Collider& other) {
     return;
   }
   PreferenceStore& prefs = engine().prefs();
-  if (MenuManagerState::CurrentLevel >= prefs.getInt(prefkeys::LevelsCompleted))
-    prefs.setInt(prefkeys::LevelsCompleted, MenuManagerState::CurrentLevel + 1);
+  const int32_t level = JetSkiControls::raceLevel();
+  if (level >= prefs.getInt(prefkeys::LevelsCompleted))
+    prefs.setInt(prefkeys::LevelsCompleted, level + 1);
   MissionCompleteCheck = true;
   if (JetSkiControls* b = boat()) b->MissionAccomplished = true;
   if (auto* controls = craft->getComponent<JetSkiControls>()) controls->speed = kFinishSpeed;

@@ -86,6 +86,8 @@ void Engine::frame(float unscaledDt) {
   // Without a GUI service (bare engine tests) onGui still runs once per frame.
   if (!guiRan) dispatch(Hook::Gui);
   for (auto& s : subsystems_) s->endFrame();
+  // With time standing still no step can see this frame's presses; they must not fire later.
+  input_.endFrame(time_.timeScale > 0);
   runDeferredDestroys();
   componentGraveyard_.clear();
   compactHookLists();

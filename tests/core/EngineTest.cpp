@@ -87,6 +87,13 @@ class Holder : public Behaviour {
   std::vector<int32_t> list;
 };
 
+// Counts the presses of Space that its physics steps see.
+class StepPresses : public Behaviour {
+ public:
+  int seen = 0;
+  void onPhysicsStep() override { seen += engine().input().getKeyDown(Key::Space); }
+};
+
 int32_t g_static = 0;
 // The modules this test runs on, then its own behaviours.
 void registerTypes() {
@@ -104,6 +111,7 @@ void registerTypes() {
     t.routine("Outer", &Timed::Outer);
   });
   RW_REGISTER_TYPE(Spawner, Behaviour, nullptr);
+  RW_REGISTER_TYPE(StepPresses, Behaviour, nullptr);
   RW_REGISTER_TYPE(Holder, Behaviour, [](TypeBuilder<Holder>& t) {
     t.field("target", &Holder::target);
     t.field("count", &Holder::count);
@@ -231,6 +239,31 @@ TEST_F(EngineTest, TimeScaleZeroFreezesGameTimeButNotFramesOrRealTime) {
   engine.runFrames(60, dt);
   EXPECT_EQ(timed->fired, 1);
   EXPECT_EQ(timed->routineSteps, 1);
+}
+
+TEST_F(EngineTest, StepsSeeEveryPressOnceButNotOneMadeWhileTimeStoodStill) {
+  auto* counter = engine.createObject("Keys")->addComponent<StepPresses>();
+  const float fps60 = 1.f / 60.f;  // some frames run no 0.02 s step, none runs two
+  auto tap = [&] {
+    engine.input().feedKey(Key::Space, true);
+    engine.frame(fps60);
+    engine.input().feedKey(Key::Space, false);
+    engine.frame(fps60);
+  };
+  engine.frame(fps60);
+  for (int i = 0; i < 12; ++i) tap();  // presses land on frames with and without a step
+  engine.runFrames(3, fps60);
+  EXPECT_EQ(counter->seen, 12) << "every press exactly once";
+
+  engine.setTimeScale(0);
+  tap();
+  engine.runFrames(10, fps60);
+  engine.setTimeScale(1);
+  engine.runFrames(10, fps60);
+  EXPECT_EQ(counter->seen, 12) << "a press made while time stood still never fires";
+  tap();
+  engine.runFrames(3, fps60);
+  EXPECT_EQ(counter->seen, 13) << "and once time runs, presses count again";
 }
 
 TEST_F(EngineTest, ScheduledOperationRunsWhenItsDelayHasPassed) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "tests/race/RaceFixture.h"
 
@@ -183,7 +184,60 @@ TEST_P(Unlock, LevelsCompletedOnlyRises) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, Unlock,
                          ::testing::Values(UnlockCase{2, 6, 6}, UnlockCase{6, 6, 7},
-                                           UnlockCase{9, 9, 10}, UnlockCase{0, 0, 1}));
+                                           UnlockCase{9, 9, 10}, UnlockCase{0, 0, 1},
+                                           // a level out of range is raced, and counted, as
+                                           // the nearest course
+                                           UnlockCase{10, 9, 10}, UnlockCase{INT32_MAX, 9, 10},
+                                           UnlockCase{-1, 0, 1}));
+
+TEST_F(RaceFlow, ALevelBelowZeroIsRacedAsLevelZeroHintsAndAll) {
+  startRace(-1);
+  EXPECT_TRUE(hints[0]->activeSelf());
+  EXPECT_FALSE(lights[0]->activeSelf()) << "the lights wait for the hint cards";
+  for (int i = 0; i < layout.hints; ++i) tap();
+  EXPECT_FALSE(hints[layout.hints - 1]->activeSelf());
+  EXPECT_TRUE(lights[0]->activeSelf());
+  craft->NextLevel();
+  EXPECT_EQ(MenuManagerState::CurrentLevel, 1) << "the level after the one raced";
+}
+
+// The quit dialog over the race, with what was on screen before it or came up beneath it.
+struct UnderDialogCase {
+  const char* label;
+  void (JetSkiControls::*before)();   // before Escape
+  void (JetSkiControls::*beneath)();  // while the dialog is up
+  float timeScaleAfterNo;
+  size_t panelAfterNo;
+};
+class UnderDialog : public RaceFixture, public ::testing::WithParamInterface<UnderDialogCase> {};
+
+TEST_P(UnderDialog, QuitNoHandsBackTheRaceAsItWas) {
+  const UnderDialogCase& c = GetParam();
+  startRace(1);
+  skipLights();
+  if (c.before) (craft->*c.before)();
+  engine.input().feedKey(Key::Escape, true);
+  frames(1);
+  engine.input().feedKey(Key::Escape, false);
+  frames(2);
+  ASSERT_TRUE(find("QuitPanel")->activeSelf());
+  ASSERT_EQ(engine.timeScale(), 0.f);
+  if (c.beneath) (craft->*c.beneath)();
+  EXPECT_EQ(engine.timeScale(), 0.f) << "the dialog holds time still whatever opens beneath it";
+  craft->QuitNo();
+  frames(1);
+  EXPECT_FALSE(find("QuitPanel")->activeSelf());
+  EXPECT_EQ(engine.timeScale(), c.timeScaleAfterNo);
+  EXPECT_TRUE(panels[c.panelAfterNo]->activeSelf());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnderDialog,
+    ::testing::Values(
+        UnderDialogCase{"Racing", nullptr, nullptr, 1.f, 0},
+        UnderDialogCase{"Completed", &JetSkiControls::LevelCompleted, nullptr, 1.f, 3},
+        UnderDialogCase{"PausedBeneath", nullptr, &JetSkiControls::Pause, 0.f, 1},
+        UnderDialogCase{"FailedBeneath", nullptr, &JetSkiControls::GameFailed, 0.f, 2}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RaceFlow, FinishSlowsFrom8To0InFourSecondsWhileTheCameraFliesToCamPos1) {
   startRace(1);

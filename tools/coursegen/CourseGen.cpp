@@ -286,12 +286,6 @@ Json canvas() {
   child(loading, text("Text", "Loading...", {0.5f, 0.5f}, {0, -110}, {460, 70},
                       {.fontSize = 44, .bold = true}));
   child(c, std::move(loading));
-  Json quit = panel("QuitPanel", "Quit the game?", {620, 340}, 40);
-  child(quit, clickButton("QuitYes", "Yes", "QuitYes", "ui_button_red", "icon_close", {-150, 0},
-                          {250, 88}));
-  child(quit,
-        clickButton("QuitNo", "No", "QuitNo", "ui_button_green", "icon_play", {150, 0}, {250, 88}));
-  child(c, std::move(quit));
   child(c, hintCard(0, "Steer with the\narrows on the left,\nor tilt the phone"));
   child(c, hintCard(1, "Hold GO to speed\nup, BRAKE and\nREV to slow down"));
   // The first course's quota, named as the level button names it.
@@ -300,6 +294,15 @@ Json canvas() {
                            " rings, then\ncross the finish\nin time"));
   startLights(c);
   child(c, crossAds());
+  // The quit dialog is modal: drawn over everything, its backdrop takes the pointer from
+  // every button beneath it (the pause button, the promotion, a panel's buttons).
+  Json quit = panel("QuitPanel", "Quit the game?", {620, 340}, 40);
+  components(quit)[1]["fields"]["raycastTarget"] = true;
+  child(quit, clickButton("QuitYes", "Yes", "QuitYes", "ui_button_red", "icon_close", {-150, 0},
+                          {250, 88}));
+  child(quit,
+        clickButton("QuitNo", "No", "QuitNo", "ui_button_green", "icon_play", {150, 0}, {250, 88}));
+  child(c, std::move(quit));
   return c;
 }
 
