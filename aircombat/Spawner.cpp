@@ -11,8 +11,10 @@ void Spawner::onStart() {
 }
 
 void Spawner::onFrame() {
+  // The template's tag is known before any copy exists, so objects placed by hand count
+  // from the first frame.
   std::vector<SceneObject*> live;
-  if (tagKnown_) engine().findAllWithTag(tag_, live);
+  if (Objectman) engine().findAllWithTag(Objectman->tag(), live);
   timeSpawn += 1;
   if (!(enemyCount > static_cast<float>(live.size()))) return;
   int32_t interval = timeSpawnMax > 0 ? timeSpawnMax : 10;
@@ -22,8 +24,6 @@ void Spawner::onFrame() {
   SceneObject* copy =
       engine().instantiate(*Objectman, transform().position() + Vec3{x, 20, z}, Quat::identity());
   if (copy) {
-    tag_ = copy->tag();
-    tagKnown_ = true;
     float s = static_cast<float>(Random::range(5, 20));
     float w = copy->transform().localScale().x;
     copy->transform().setLocalScale({s, w, w});

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Template.h"
@@ -22,12 +21,6 @@ class Spawner : public Behaviour {
 
   void onStart() override;
   void onFrame() override;
-
- private:
-  // Templates do not expose their tag, so it is read from the first copy; until a copy
-  // exists nothing of that tag is counted.
-  std::string tag_;
-  bool tagKnown_ = false;
 };
 
 }  // namespace rw

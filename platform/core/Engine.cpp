@@ -302,6 +302,12 @@ void Engine::endBuild() {
   if (buildDepth_ > 0 && --buildDepth_ == 0) runPendingCreates();
 }
 
+SceneObject* CodeTemplate::build(Engine& engine) {
+  SceneObject* o = builder_(engine);
+  if (o && tag_) o->setTag(*tag_);
+  return o;
+}
+
 SceneObject* Engine::instantiate(Template& t, Vec3 position, Quat rotation) {
   beginBuild();
   SceneObject* o = nullptr;

@@ -27,4 +27,8 @@ Quat JsonTemplate::rotation() const {
   return tree_.nodes.empty() ? Quat::identity() : Quat::euler(tree_.nodes[0].rotation);
 }
 
+std::string JsonTemplate::tag() const {
+  return tree_.nodes.empty() ? Template::tag() : tree_.nodes[0].tag;
+}
+
 }  // namespace rw::scene

@@ -22,6 +22,7 @@ class JsonTemplate : public Template {
   SceneObject* build(Engine& engine) override;
   Vec3 position() const override;
   Quat rotation() const override;
+  std::string tag() const override;
 
  private:
   SceneTree tree_;

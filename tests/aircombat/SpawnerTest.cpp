@@ -8,12 +8,14 @@ using rw::testing::AirFixture;
 namespace {
 class SpawnerTest : public AirFixture {
  protected:
-  std::shared_ptr<CodeTemplate> jet = std::make_shared<CodeTemplate>("Jet", [](Engine& e) {
-    auto* o = e.createObject("Jet");
-    o->setTag("Drone");
-    o->transform().setLocalScale({3, 1, 1});
-    return o;
-  });
+  std::shared_ptr<CodeTemplate> jet = std::make_shared<CodeTemplate>(
+      "Jet",
+      [](Engine& e) {
+        auto* o = e.createObject("Jet");
+        o->transform().setLocalScale({3, 1, 1});
+        return o;
+      },
+      Vec3{}, "Drone");
   int count(const std::string& tag) const {
     return static_cast<int>(engine.findAllWithTag(tag).size());
   }
@@ -124,4 +126,17 @@ TEST_F(SpawnerTest, SimpleSpawnerCountsFramesAndWidensEachCopy) {
   frames(1);
   EXPECT_EQ(count("Drone"), 2)
       << "long past the interval: refilled in the first frame below the cap";
+}
+
+TEST_F(SpawnerTest, SimpleSpawnerCountsHandPlacedCopiesFromItsFirstFrame) {
+  SceneObject* placed = engine.createObject("Placed");
+  placed->setTag("Drone");
+  auto* s = engine.createObject("Simple")->addComponent<Spawner>();
+  s->Objectman = jet;
+  s->enemyCount = 1;
+  frames(40);
+  EXPECT_EQ(count("Drone"), 1) << "the hand-placed one fills the cap";
+  engine.destroyImmediate(placed);
+  frames(1);
+  EXPECT_EQ(count("Drone"), 1) << "its place is taken at once";
 }

@@ -72,6 +72,7 @@ TEST_F(SceneFormat, BuildsObjectsFieldsAndReferences) {
   EXPECT_EQ(p->steps, (std::vector<int32_t>{3, 1, 2}));
   ASSERT_NE(p->spawn, nullptr);
   EXPECT_EQ(p->spawn->name(), "Buoy");
+  EXPECT_EQ(p->spawn->tag(), "Buoy") << "a template tells its tag before any copy is made";
   ASSERT_NE(p->sound, nullptr);
   EXPECT_EQ(p->sound->name(), "Horn");
 }
