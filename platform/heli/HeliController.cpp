@@ -80,6 +80,8 @@ void HeliController::onPhysicsStep() {
 void HeliController::spool(float dt) {
   if (!maxForceValid()) return;
   const float target = EngineOn ? MaxEngineForce : 0.f;
+  // A striking rotor bleeds power (HeliPropeller); the engine wins none back meanwhile.
+  if (HeliBladesHitting && target > CurEngineForce) return;
   CurEngineForce = moveTowards(CurEngineForce, target, SpoolRate * MaxEngineForce * dt);
 }
 

@@ -11,7 +11,8 @@
 // keys and clamped to [-1, 1].
 //
 // Rotor strikes reach the craft through RotateAround; while a strike spins it the
-// pedals lose their grip, so the spin is felt.
+// pedals lose their grip, so the spin is felt. While a rotor strikes (HeliBladesHitting)
+// the engine does not spool up, so the strike's power bleed is not undone.
 //
 // Depends on: core, input, physics (RigidBody, gravity).
 #pragma once

@@ -197,11 +197,18 @@ TEST_F(HeliPropellerTest, TriggerCollidersInsideTheRotorAreIgnored) {
   EXPECT_NEAR(spinY(), 0.f, 1e-6f);
 }
 
-TEST_F(HeliPropellerTest, SustainedStrikeBleedsPowerFromPointEightToPointSevenFourInFiveSteps) {
+// With the flight controls off, and with them flying and the engine on (spooling up).
+class SustainedStrike : public HeliPropellerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SustainedStrike, BleedsPowerFromPointEightToPointSevenFourInFiveSteps) {
   build();
-  controller->CurEngineForce = 0.8f * kMaxPower;
+  if (GetParam()) {
+    controller->setEnabled(true);
+    controller->EngineOn = true;
+  }
   staticBlock(kInRotor);
   ASSERT_TRUE(stepUntilHit());
+  controller->CurEngineForce = 0.8f * kMaxPower;
   for (int i = 1; i <= 5; ++i) {
     step();
     EXPECT_NEAR(controller->CurEngineForce, (0.8f - 0.012f * float(i)) * kMaxPower, 0.01f)
@@ -210,6 +217,8 @@ TEST_F(HeliPropellerTest, SustainedStrikeBleedsPowerFromPointEightToPointSevenFo
   step(5);
   EXPECT_NEAR(controller->CurEngineForce, 0.74f * kMaxPower, 0.01f);
 }
+INSTANTIATE_TEST_SUITE_P(Engine, SustainedStrike, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Running" : "ControlsOff"; });
 
 TEST_F(HeliPropellerTest, WithoutEnginePowerAStrikeAppliesNoSpin) {
   build();
