@@ -47,10 +47,12 @@ BannerPlacement placementOf(Pos p) {
   return kPlacements[i];
 }
 
-// General decimal notation, shortest form, no trailing zeros: ten is "10", a half "0.5".
+// Plain decimal notation, never an exponent, shortest form without trailing zeros: ten is
+// "10", a half "0.5", a million "1000000". The buffer holds the longest double so written
+// (a 309-digit whole number, or 5e-324 with its 323 zeros after the point).
 std::string amountText(double amount) {
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::general);
+  char buf[400];
+  auto res = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed);
   return std::string(buf, res.ptr);
 }
 

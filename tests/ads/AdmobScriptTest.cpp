@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "AdsTestSupport.h"
 #include "ads/AdmobScript.h"
 
@@ -216,10 +218,15 @@ TEST_F(AdmobScriptTest, EventsThatNeedThePlayerWriteTheirLines) {
                 "loaded"}));
 }
 
-TEST_F(AdmobScriptTest, RewardAmountsAreWrittenWithoutTrailingZeros) {
-  const std::pair<double, const char*> cases[] = {{10, "10"},   {2.5, "2.5"},
-                                                  {0.1, "0.1"}, {100000, "100000"},
-                                                  {-3, "-3"},   {1.25e-7, "1.25e-07"}};
+TEST_F(AdmobScriptTest, RewardAmountsAreWrittenInPlainDecimalWithoutTrailingZeros) {
+  const std::pair<double, const char*> cases[] = {{10, "10"},
+                                                  {2.5, "2.5"},
+                                                  {0.1, "0.1"},
+                                                  {100000, "100000"},
+                                                  {1e6, "1000000"},
+                                                  {-3, "-3"},
+                                                  {1.25e-7, "0.000000125"},
+                                                  {1e22, "10000000000000000000000"}};
   AdmobScript& a = initialized();
   for (const auto& [amount, text] : cases) {
     a.HandleUserEarnedReward(*a.rewardedAd, {"coins", amount});
@@ -227,6 +234,13 @@ TEST_F(AdmobScriptTest, RewardAmountsAreWrittenWithoutTrailingZeros) {
               std::vector<std::string>{std::string("HandleRewardedAdRewarded event received for ") +
                                        text + " coins"});
   }
+  // The largest amount there is: all 309 digits.
+  a.HandleUserEarnedReward(*a.rewardedAd, {"coins", std::numeric_limits<double>::max()});
+  const std::vector<std::string> texts = newLogTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].rfind("HandleRewardedAdRewarded event received for 17976931348623157", 0), 0u);
+  EXPECT_EQ(texts[0].size(), std::string("HandleRewardedAdRewarded event received for ").size() +
+                                 309 + std::string(" coins").size());
 }
 
 TEST_F(AdmobScriptTest, BeforeInitialisingNothingHappens) {
