@@ -40,8 +40,10 @@ void Indicator::onFrame() {
     Camera* main = Camera::main();
     CurrentCamera = main ? main : renderingCamera();
   }
-  if (Camera* drawing = renderingCamera(); drawing && drawing != CurrentCamera.get())
-    CurrentCamera = drawing;
+  // Between draws the engine names the camera the player looks through, so a switch to
+  // the cockpit is followed in the same frame.
+  if (Camera* viewing = renderingCamera(); viewing && viewing != CurrentCamera.get())
+    CurrentCamera = viewing;
   Mode = NavMode::Third;
   for (size_t i = 0; i < CockpitCamera.size(); ++i) {
     Camera* c = CockpitCamera[i].get();

@@ -1161,12 +1161,8 @@ void GlRenderer::renderFrame(Engine& engine, Vec2 size) {
   glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
   glClearColor(0.05f, 0.07f, 0.1f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  std::vector<Camera*> cams = engine.findComponents<Camera>();
-  std::erase_if(cams, [](Camera* c) { return !c->enabled(); });
-  std::stable_sort(cams.begin(), cams.end(),
-                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
   RenderSystem* rs = RenderSystem::current();
-  for (Camera* c : cams) {
+  for (Camera* c : RenderSystem::camerasInDrawOrder(engine)) {
     if (rs) rs->setRenderingCamera(c);
     glClear(GL_DEPTH_BUFFER_BIT);
     m.drawScene(engine, *c, size);

@@ -30,7 +30,8 @@ class Camera : public Component {
 
   // Null when there is none (or no engine).
   static Camera* main();
-  // The camera being rendered right now, else the main camera.
+  // The camera being rendered right now, or between draws the one the player looks
+  // through (RenderSystem::renderingCamera); the main camera when there is no render system.
   static Camera* current();
 
   Vec3 worldToScreenPoint(Vec3 world) const;

@@ -1,5 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
+#include <algorithm>
+
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WakeSource.h"
@@ -10,7 +12,29 @@ RenderSystem* RenderSystem::current() {
   return Engine::exists() ? Engine::current().subsystem<RenderSystem>() : nullptr;
 }
 
-Camera* RenderSystem::renderingCamera() const { return renderingCamera_.get(); }
+Camera* RenderSystem::renderingCamera() const {
+  if (Camera* drawing = renderingCamera_.get()) return drawing;
+  return Engine::exists() ? viewCamera(Engine::current()) : nullptr;
+}
+
+std::vector<Camera*> RenderSystem::camerasInDrawOrder(Engine& engine) {
+  std::vector<Camera*> cams = engine.findComponents<Camera>();
+  std::erase_if(cams, [](Camera* c) { return !c->enabled(); });
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  return cams;
+}
+
+Camera* RenderSystem::viewCamera(Engine& engine) {
+  const std::vector<Camera*> cams = camerasInDrawOrder(engine);
+  auto fillsScreen = [](const Camera* c) {
+    const Rect& v = c->viewport;
+    return v.x <= 0 && v.y <= 0 && v.x + v.width >= 1 && v.y + v.height >= 1;
+  };
+  for (auto it = cams.rbegin(); it != cams.rend(); ++it)
+    if (fillsScreen(*it)) return *it;
+  return cams.empty() ? nullptr : cams.back();
+}
 
 void RenderSystem::setRenderingCamera(Camera* c) { renderingCamera_ = Ref<Camera>(c); }
 

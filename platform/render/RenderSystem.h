@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
@@ -25,9 +26,17 @@ class RenderSystem : public Subsystem {
   static RenderSystem* current();
   void setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
   RenderBackend* backend() const { return backend_.get(); }
-  // The camera being drawn while a backend renders; null otherwise (or once destroyed).
+  // The camera being drawn while a backend renders; at any other time the camera the
+  // player is looking through (viewCamera), so game code asking between draws (markers
+  // projected in onGui, a view switched in onFrame) gets the picture on screen. Null when
+  // no camera is enabled.
   Camera* renderingCamera() const;
   void setRenderingCamera(Camera* c);
+  // The cameras as a frame draws them: enabled, on active objects, by depth (later on top).
+  static std::vector<Camera*> camerasInDrawOrder(Engine& engine);
+  // The camera whose picture fills the screen last: the topmost full-screen camera, or the
+  // topmost of any when none fills the screen. Headless runs answer the same as the window.
+  static Camera* viewCamera(Engine& engine);
 
   // Starts playOnStart animations, advances playing ones and every wake by the frame's
   // scaled time, then lets the backend draw.

@@ -116,6 +116,26 @@ TEST_F(IndicatorTest, EachTagGetsItsOwnPictureAtItsOwnSizeCentredOnTheTarget) {
   EXPECT_FLOAT_EQ(a[0].color.a, 0.7f);
 }
 
+TEST_F(IndicatorTest, MarkersFollowTheCameraThePlayerLooksThrough) {
+  build();
+  cockpit->transform().setLocalPosition({40, 10, 0});
+  target({0, 0, 300});
+  // The view switch as the flight view makes it: the chase camera off, the cockpit on.
+  eye->setEnabled(false);
+  cockpit->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(indicator->CurrentCamera.get(), cockpit);
+  auto marks = markers("MarkA");
+  ASSERT_EQ(marks.size(), 1u);
+  Vec3 s = cockpit->worldToScreenPoint({0, 0, 300});
+  EXPECT_EQ(marks[0].rect, Rect(s.x - 16, (720 - s.y) - 16, 33, 33));
+  EXPECT_NE(s.x, eye->worldToScreenPoint({0, 0, 300}).x) << "the two views differ";
+  cockpit->setEnabled(false);
+  eye->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(indicator->CurrentCamera.get(), eye) << "and back";
+}
+
 TEST_F(IndicatorTest, CrosshairFollowsTheCockpitCameraSwitch) {
   build();
   frames(1);

@@ -1,6 +1,7 @@
 // The scripted tour in the real window on the virtual display: every screenshot must
 // show what the player would see at that moment — the menu's buttons, the craft where
-// the race camera looks, the clock and the ring counter, the level-complete panel.
+// the race camera looks, the clock and the ring counter, the level-complete panel; and in
+// the air combat's cockpit view, the target markers on the enemies the cockpit sees.
 // Where each thing should be is read from the live game when the picture is taken.
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/backend/WindowLoop.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/GuiSystem.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
@@ -221,4 +223,44 @@ TEST_F(WindowTour, ScreenshotsShowTheMenuTheCraftTheClockAndTheCompletePanel) {
   EXPECT_GT(report.meanTriangles, 0.0);
   EXPECT_GT(report.meanObjectsDrawn, 2.0 * report.meanDrawCalls)
       << report.meanDrawCalls << " draws for " << report.meanObjectsDrawn << " objects";
+}
+
+// In the cockpit view the target markers sit where the cockpit camera sees the enemies, not
+// where the chase camera (switched off) would have put them.
+TEST_F(WindowTour, CockpitMarkersAreProjectedFromTheCockpitCamera) {
+  ASSERT_TRUE(engine.loadSceneNow("air-combat"));
+  std::ostringstream out;
+  const float dt = 1.f / 30.f;
+  app::ScriptRunner runner(engine, dt, out);
+  runner.setFrameStep([&] { session->frame(dt); });
+  runner.setScreenshot([&](const std::string& file) {
+    std::string why;
+    return session->screenshot(dir / file, why) ? std::string() : why;
+  });
+  // The first enemies come in ahead after a few seconds; C switches to the cockpit.
+  std::istringstream script(
+      "{\"seconds\": 5}\n{\"tap\": \"C\"}\n{\"frames\": 3}\n{\"screenshot\": "
+      "\"air_cockpit.png\"}\n");
+  ASSERT_EQ(runner.run(script), app::ScriptRunner::kOk) << out.str();
+
+  Camera* cockpit = nullptr;
+  for (Camera* c : engine.findComponents<Camera>())
+    if (c->enabled()) cockpit = c;
+  ASSERT_NE(cockpit, nullptr);
+  ASSERT_EQ(cockpit->object().name(), "Cockpit") << "C switched to the cockpit view";
+  std::vector<Rect> markers;
+  for (const GuiCommand& c : GuiSystem::current()->commands())
+    if (c.kind == "texture" && c.texture == "target_marker") markers.push_back(c.rect);
+  ASSERT_FALSE(markers.empty()) << "an enemy ahead is marked";
+  const float h = engine.app().screenSize().y;
+  for (Rect m : markers) {
+    // Each marker is centred on an enemy as the cockpit camera projects it.
+    bool onAnEnemy = false;
+    for (SceneObject* e : engine.findAllWithTag("Enemy")) {
+      Vec3 s = cockpit->worldToScreenPoint(e->transform().position());
+      const float cx = m.x + std::floor(m.width / 2), cy = m.y + std::floor(m.height / 2);
+      onAnEnemy |= s.z > 0 && std::fabs(cx - s.x) < 1.f && std::fabs(cy - (h - s.y)) < 1.f;
+    }
+    EXPECT_TRUE(onAnEnemy) << "marker at " << m.x << "," << m.y;
+  }
 }
