@@ -36,8 +36,7 @@ void RayShoot::onStart() {
   AimPoint = struck ? hit.point : origin + nose * static_cast<float>(Range);
   if (Explosion) blast = engine().instantiate(*Explosion, AimPoint, Explosion->rotation());
   if (struck && hit.object) DamagePackage{Damage, Owner}.sendTo(*hit.object);
-  if (blast)
-    if (auto* dealer = blast->getComponent<DamageBase>()) dealer->TargetTag = TargetTag;
+  if (blast) handDownTo(*blast);
   if (Trail) {
     if (Trail->positionCount() < 2) Trail->setPositionCount(2);
     Trail->setPosition(0, startPosition);

@@ -12,8 +12,17 @@ bool DamageBase::isTarget(const SceneObject& o) const {
 
 void DamageBase::spawnEffect(Vec3 point) {
   if (!Effect) return;
-  if (SceneObject* fx = engine().instantiate(*Effect, point, Effect->rotation()))
-    engine().destroy(fx, LifeTimeEffect);
+  SceneObject* fx = engine().instantiate(*Effect, point, Effect->rotation());
+  if (!fx) return;
+  handDownTo(*fx);
+  engine().destroy(fx, LifeTimeEffect);
+}
+
+void DamageBase::handDownTo(SceneObject& copy) const {
+  for (DamageBase* dealer : copy.getComponents<DamageBase>()) {
+    dealer->Owner = Owner;
+    dealer->TargetTag = TargetTag;
+  }
 }
 
 }  // namespace rw

@@ -27,8 +27,12 @@ class DamageBase : public Behaviour {
 
   // True when the object's tag is one this dealer is meant for.
   bool isTarget(const SceneObject& o) const;
-  // Places `Effect` (if any) at a point and removes it after `LifeTimeEffect`.
+  // Places `Effect` (if any) at a point and removes it after `LifeTimeEffect`; a dealer in
+  // the effect (an explosion) inherits this one's owner and target tags.
   void spawnEffect(Vec3 point);
+  // Gives the dealers on a copy this dealer left behind its owner and target tags, so the
+  // copy's hits are credited to the same shooter (call before the copy starts).
+  void handDownTo(SceneObject& copy) const;
 };
 
 }  // namespace rw

@@ -7,7 +7,9 @@
 #include "aircombat/RayShoot.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/weapons/DamagePackage.h"
+#include "platform/weapons/Explosion.h"
 #include "platform/weapons/PlayerDead.h"
+#include "platform/weapons/Projectile.h"
 
 using namespace rw;
 using rw::testing::AirFixture;
@@ -177,3 +179,51 @@ TEST_F(RayShootTest, TracerNearEndHalvesItsGapEveryFrameUntilRemoved) {
   frames(5);
   EXPECT_FALSE(r);
 }
+
+namespace {
+// The two shots that leave an explosion where they end: the instant ray and a round.
+enum class Shot { Ray, Round };
+
+class BlastCredit : public DamageAndDeathTest, public ::testing::WithParamInterface<Shot> {
+ protected:
+  // A blast strong enough to kill whatever enemy stands beside it.
+  std::shared_ptr<CodeTemplate> killingBlast =
+      std::make_shared<CodeTemplate>("Boom", [](Engine& e) {
+        auto* o = e.createObject("Boom");
+        auto* x = o->addComponent<Explosion>();
+        x->Radius = 20;
+        x->Damage = 100;
+        return o;
+      });
+};
+}  // namespace
+
+TEST_P(BlastCredit, AnEnemyKilledByTheBlastScoresForTheShooter) {
+  auto* gm = game();
+  auto* player = playerCraft();
+  auto* bystander = enemy(50);  // no collider: only the blast can reach it
+  bystander->transform().setPosition({0, 5, 305});
+  auto* shooter = engine.createObject("Gun");
+  if (GetParam() == Shot::Ray) {
+    auto* r = shooter->addComponent<RayShoot>();
+    r->Range = 305;  // a miss: the blast goes off at the end of the range
+    r->Explosion = killingBlast;
+    r->Owner = player;
+  } else {
+    auto* wall = engine.createObject("Wall");
+    wall->transform().setPosition({0, 0, 306});  // its face at 305, mid-way through a frame
+    wall->addComponent<BoxCollider>()->size = {20, 20, 2};
+    auto* p = shooter->addComponent<Projectile>();
+    p->Speed = p->SpeedMax = 600;
+    p->Effect = killingBlast;
+    p->Owner = player;
+  }
+  frames(60);
+  EXPECT_EQ(engine.findAllWithTag("Enemy").size(), 0u) << "the blast killed it";
+  EXPECT_EQ(gm->Score, 250);
+  EXPECT_EQ(gm->Killed, 1);
+}
+INSTANTIATE_TEST_SUITE_P(Shots, BlastCredit, ::testing::Values(Shot::Ray, Shot::Round),
+                         [](const auto& info) {
+                           return info.param == Shot::Ray ? "Ray" : "Round";
+                         });
