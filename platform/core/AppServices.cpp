@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -67,7 +69,17 @@ bool AppServicesDesktop::launchAddress(const std::string& address) {
     logWarning("Could not open \"" + address + "\": xdg-open is not available");
     return false;
   }
+  reapWhenDone(pid);
   return true;
+}
+
+void AppServicesDesktop::reapWhenDone(pid_t pid) {
+  // The opener exits once the browser has the address; until someone waits for it, it
+  // lingers as a zombie. A thread of its own waits, so the game never blocks on it.
+  std::thread([pid] {
+    while (waitpid(pid, nullptr, 0) == -1 && errno == EINTR) {
+    }
+  }).detach();
 }
 
 }  // namespace rw

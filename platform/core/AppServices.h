@@ -5,6 +5,8 @@
 // and scripted runs that only records what it was asked.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -72,14 +74,17 @@ class AppServicesHeadless : public AppServices {
   Vec2 screen_{1280, 720};
 };
 
-// The desktop: addresses open with xdg-open (spawned directly, no shell); the
-// network is reachable when any non-loopback interface is up.
+// The desktop: addresses open with xdg-open (spawned directly, no shell, and waited for
+// once it exits); the network is reachable when any non-loopback interface is up.
 class AppServicesDesktop : public AppServicesHeadless {
  public:
   bool networkReachable() const override;
 
  protected:
   bool launchAddress(const std::string& address) override;
+
+ private:
+  static void reapWhenDone(pid_t pid);
 };
 
 }  // namespace rw

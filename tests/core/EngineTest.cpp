@@ -564,3 +564,51 @@ TEST(AppServices, OnlyHttpAndHttpsAddressesOpen) {
   }
   EXPECT_EQ(app.openedAddresses().size(), 2u);
 }
+
+namespace {
+// This process's child processes, running or exited but never waited for (zombies).
+int childProcesses() {
+  int children = 0;
+  const std::string me = std::to_string(getpid());
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...: the command name may hold spaces, so read after its ')'.
+    std::istringstream rest(line.substr(line.rfind(')') + 1));
+    std::string state, ppid;
+    rest >> state >> ppid;
+    children += ppid == me;
+  }
+  return children;
+}
+}  // namespace
+
+TEST(AppServices, TheDesktopOpenerIsWaitedForOnceItExits) {
+  // A stand-in opener on the PATH that records its address and exits at once.
+  char dirTemplate[] = "/tmp/ringwake-opener-XXXXXX";
+  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+  const std::filesystem::path dir = dirTemplate;
+  {
+    std::ofstream opener(dir / "xdg-open");
+    opener << "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\n";
+  }
+  std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+  AppServicesDesktop app;
+  EXPECT_TRUE(app.openAddress("https://example.org/rate"));
+  EXPECT_TRUE(app.openAddress("https://example.org/more"));
+  setenv("PATH", oldPath.c_str(), 1);
+  // An opener that has exited and been waited for is gone from the process table; one
+  // never waited for stays there as a zombie for as long as the game runs.
+  for (int i = 0; i < 500 && childProcesses() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(childProcesses(), 0);
+  std::ifstream opened(dir / "opened");
+  std::string first, second;
+  std::getline(opened, first);
+  std::getline(opened, second);
+  EXPECT_FALSE(first.empty() || second.empty()) << "both openers ran";
+  std::filesystem::remove_all(dir);
+}
