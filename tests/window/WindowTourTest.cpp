@@ -1,8 +1,10 @@
 // The scripted tour in the real window on the virtual display: every screenshot must
 // show what the player would see at that moment — the menu's buttons, the craft where
 // the race camera looks, the clock and the ring counter, the level-complete panel; and in
-// the air combat's cockpit view, the target markers on the enemies the cockpit sees.
+// the air combat's cockpit view, the target markers on the enemies the cockpit sees. Real
+// SDL finger events hold the race's buttons, one finger each.
 // Where each thing should be is read from the live game when the picture is taken.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +21,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "race/JetSkiControls.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -263,4 +266,53 @@ TEST_F(WindowTour, CockpitMarkersAreProjectedFromTheCockpitCamera) {
     }
     EXPECT_TRUE(onAnEnemy) << "marker at " << m.x << "," << m.y;
   }
+}
+
+namespace {
+// A finger event as a touch screen would put it in SDL's queue (positions 0..1, top-left).
+void pushFinger(Uint32 type, SDL_FingerID finger, Vec2 pixels) {
+  SDL_Event e{};
+  e.tfinger.type = type;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = finger;
+  e.tfinger.x = pixels.x / 1280.f;
+  e.tfinger.y = 1.f - pixels.y / 720.f;
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+// Real SDL finger events reach the race's hold buttons, each finger its own.
+TEST_F(WindowTour, TwoFingersOnTheScreenHoldTwoRaceButtons) {
+  std::ostringstream out;
+  const float dt = 1.f / 30.f;
+  app::ScriptRunner runner(engine, dt, out);
+  runner.setFrameStep([&] { session->frame(dt); });
+  std::istringstream start(
+      "{\"set\": \"statics\", \"fields\": {\"MenuManager.CurrentLevel\": 1}}\n"
+      "{\"load\": 2}\n{\"frames\": 3}\n"
+      // The lights are not waited for: the race is let go at once.
+      "{\"set\": \"/Player/Boat:JetSkiControls\", \"fields\": {\"StartGame\": true}}\n");
+  ASSERT_EQ(runner.run(start), app::ScriptRunner::kOk) << out.str();
+  auto* craft = engine.findObject("Boat")->getComponent<JetSkiControls>();
+  ASSERT_TRUE(craft->StartGame);
+  const Vec2 accelerate = rectOf(engine, "Accelerate").center();
+  const Vec2 turnRight = rectOf(engine, "TurnRight").center();
+  pushFinger(SDL_FINGERDOWN, 11, accelerate);
+  session->frame(dt);
+  pushFinger(SDL_FINGERDOWN, 12, turnRight);
+  session->frame(dt);
+  EXPECT_TRUE(craft->SpeedCheck);
+  EXPECT_TRUE(craft->TurnRightCheck);
+  for (int i = 0; i < 10; ++i) session->frame(dt);
+  EXPECT_TRUE(craft->SpeedCheck) << "a finger held still stays down";
+  EXPECT_GT(craft->speed, 0.f);
+  pushFinger(SDL_FINGERUP, 11, accelerate);
+  session->frame(dt);
+  EXPECT_FALSE(craft->SpeedCheck);
+  EXPECT_TRUE(craft->TurnRightCheck) << "lifting one finger lets go of only its button";
+  pushFinger(SDL_FINGERMOTION, 12, {640, 400});
+  session->frame(dt);
+  EXPECT_FALSE(craft->TurnRightCheck) << "sliding off the button lets it go";
+  pushFinger(SDL_FINGERUP, 12, {640, 400});
+  session->frame(dt);
 }
