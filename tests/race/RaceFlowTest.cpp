@@ -202,27 +202,31 @@ TEST_F(RaceFlow, ALevelBelowZeroIsRacedAsLevelZeroHintsAndAll) {
 }
 
 // The quit dialog over the race, with what was on screen before it or came up beneath it.
+using RaceStep = void (*)(JetSkiControls&);
 struct UnderDialogCase {
   const char* label;
-  void (JetSkiControls::*before)();   // before Escape
-  void (JetSkiControls::*beneath)();  // while the dialog is up
+  RaceStep before;   // before Escape
+  RaceStep beneath;  // while the dialog is up
   float timeScaleAfterNo;
   size_t panelAfterNo;
 };
+void completeLevel(JetSkiControls& c) { c.LevelCompleted(); }
+void pauseRace(JetSkiControls& c) { c.Pause(); }
+void failRace(JetSkiControls& c) { c.GameFailed(); }
 class UnderDialog : public RaceFixture, public ::testing::WithParamInterface<UnderDialogCase> {};
 
 TEST_P(UnderDialog, QuitNoHandsBackTheRaceAsItWas) {
   const UnderDialogCase& c = GetParam();
   startRace(1);
   skipLights();
-  if (c.before) (craft->*c.before)();
+  if (c.before) c.before(*craft);
   engine.input().feedKey(Key::Escape, true);
   frames(1);
   engine.input().feedKey(Key::Escape, false);
   frames(2);
   ASSERT_TRUE(find("QuitPanel")->activeSelf());
   ASSERT_EQ(engine.timeScale(), 0.f);
-  if (c.beneath) (craft->*c.beneath)();
+  if (c.beneath) c.beneath(*craft);
   EXPECT_EQ(engine.timeScale(), 0.f) << "the dialog holds time still whatever opens beneath it";
   craft->QuitNo();
   frames(1);
@@ -232,11 +236,10 @@ TEST_P(UnderDialog, QuitNoHandsBackTheRaceAsItWas) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnderDialog,
-    ::testing::Values(
-        UnderDialogCase{"Racing", nullptr, nullptr, 1.f, 0},
-        UnderDialogCase{"Completed", &JetSkiControls::LevelCompleted, nullptr, 1.f, 3},
-        UnderDialogCase{"PausedBeneath", nullptr, &JetSkiControls::Pause, 0.f, 1},
-        UnderDialogCase{"FailedBeneath", nullptr, &JetSkiControls::GameFailed, 0.f, 2}),
+    ::testing::Values(UnderDialogCase{"Racing", nullptr, nullptr, 1.f, 0},
+                      UnderDialogCase{"Completed", completeLevel, nullptr, 1.f, 3},
+                      UnderDialogCase{"PausedBeneath", nullptr, pauseRace, 0.f, 1},
+                      UnderDialogCase{"FailedBeneath", nullptr, failRace, 0.f, 2}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RaceFlow, FinishSlowsFrom8To0InFourSecondsWhileTheCameraFliesToCamPos1) {
