@@ -10,52 +10,52 @@ namespace rw {
 
 void registerFrontendTypes() {
   RW_REGISTER_TYPE(CrossAds, Behaviour, [](TypeBuilder<CrossAds>& t) {
-    t.runtime("img", &CrossAds::img);
-    t.runtime("index", &CrossAds::index);
-    t.field("Images", &CrossAds::Images);
-    t.field("Links", &CrossAds::Links);
-    t.field("delay", &CrossAds::delay);
-    t.routine("NextImage", &CrossAds::NextImage);
-    t.op("OpenLink", &CrossAds::OpenLink);
+    t.runtime(RW_MEMBER(img));
+    t.runtime(RW_MEMBER(index));
+    t.field(RW_MEMBER(Images));
+    t.field(RW_MEMBER(Links));
+    t.field(RW_MEMBER(delay));
+    t.routine(RW_MEMBER(NextImage));
+    t.op(RW_MEMBER(OpenLink));
   });
   RW_REGISTER_TYPE(LevelLock, Behaviour,
-                   [](TypeBuilder<LevelLock>& t) { t.field("Lock", &LevelLock::Lock); });
+                   [](TypeBuilder<LevelLock>& t) { t.field(RW_MEMBER(Lock)); });
   RW_REGISTER_TYPE(LoadLevel, Behaviour,
-                   [](TypeBuilder<LoadLevel>& t) { t.routine("Wait", &LoadLevel::Wait); });
+                   [](TypeBuilder<LoadLevel>& t) { t.routine(RW_MEMBER(Wait)); });
   RW_REGISTER_TYPE(MenuManager, Behaviour, [](TypeBuilder<MenuManager>& t) {
-    t.field("MenuPanel", &MenuManager::MenuPanel);
-    t.field("Textures", &MenuManager::Textures);
-    t.field("JetSkiPart", &MenuManager::JetSkiPart);
-    t.field("JetSki", &MenuManager::JetSki);
-    t.field("LevelSelectionpanel", &MenuManager::LevelSelectionpanel);
-    t.field("Music", &MenuManager::Music);
-    t.field("ButtonClick", &MenuManager::ButtonClick);
-    t.field("Sounds", &MenuManager::Sounds);
-    t.field("Music1", &MenuManager::Music1);
-    t.field("Sound1", &MenuManager::Sound1);
-    t.field("Button", &MenuManager::Button);
-    t.field("ControlButton", &MenuManager::ControlButton);
-    t.runtime("TexInt", &MenuManager::TexInt);
-    t.field("StoreAddress", &MenuManager::StoreAddress);
-    t.op("MissionsClick", &MenuManager::MissionsClick);
-    t.op("SettingsClick", &MenuManager::SettingsClick);
-    t.op("settingPanel", &MenuManager::settingPanel);
-    t.op("musicPanel", &MenuManager::musicPanel);
-    t.op("BackClick", &MenuManager::BackClick);
-    t.op("MusicOn", &MenuManager::MusicOn);
-    t.op("SoundsOn", &MenuManager::SoundsOn);
-    t.op("Tilt", &MenuManager::Tilt);
-    t.op("QuitYes", &MenuManager::QuitYes);
-    t.op("QuitNo", &MenuManager::QuitNo);
-    t.op("RateUs", &MenuManager::RateUs);
-    t.op("GarageClick", &MenuManager::GarageClick);
-    t.op("RightTextureClick", &MenuManager::RightTextureClick);
-    t.op("LeftTextureClick", &MenuManager::LeftTextureClick);
-    t.op("NextGarageClick", &MenuManager::NextGarageClick);
-    t.op("LevelRingsSelection", &MenuManager::LevelRingsSelection);
-    t.op("LevelSelection", &MenuManager::LevelSelection);
-    t.op("LevelToLoad", &MenuManager::LevelToLoad);
-    t.op("LoadingPanel", &MenuManager::LoadingPanel);
+    t.field(RW_MEMBER(MenuPanel));
+    t.field(RW_MEMBER(Textures));
+    t.field(RW_MEMBER(JetSkiPart));
+    t.field(RW_MEMBER(JetSki));
+    t.field(RW_MEMBER(LevelSelectionpanel));
+    t.field(RW_MEMBER(Music));
+    t.field(RW_MEMBER(ButtonClick));
+    t.field(RW_MEMBER(Sounds));
+    t.field(RW_MEMBER(Music1));
+    t.field(RW_MEMBER(Sound1));
+    t.field(RW_MEMBER(Button));
+    t.field(RW_MEMBER(ControlButton));
+    t.runtime(RW_MEMBER(TexInt));
+    t.field(RW_MEMBER(StoreAddress));
+    t.op(RW_MEMBER(MissionsClick));
+    t.op(RW_MEMBER(SettingsClick));
+    t.op(RW_MEMBER(settingPanel));
+    t.op(RW_MEMBER(musicPanel));
+    t.op(RW_MEMBER(BackClick));
+    t.op(RW_MEMBER(MusicOn));
+    t.op(RW_MEMBER(SoundsOn));
+    t.op(RW_MEMBER(Tilt));
+    t.op(RW_MEMBER(QuitYes));
+    t.op(RW_MEMBER(QuitNo));
+    t.op(RW_MEMBER(RateUs));
+    t.op(RW_MEMBER(GarageClick));
+    t.op(RW_MEMBER(RightTextureClick));
+    t.op(RW_MEMBER(LeftTextureClick));
+    t.op(RW_MEMBER(NextGarageClick));
+    t.op(RW_MEMBER(LevelRingsSelection));
+    t.op(RW_MEMBER(LevelSelection));
+    t.op(RW_MEMBER(LevelToLoad));
+    t.op(RW_MEMBER(LoadingPanel));
   });
 }
 

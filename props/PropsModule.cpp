@@ -11,28 +11,27 @@ namespace rw {
 
 void registerPropsTypes() {
   RW_REGISTER_TYPE(AddForce, Behaviour, [](TypeBuilder<AddForce>& t) {
-    t.field("Force", &AddForce::Force)
-        .field("RandomForce", &AddForce::RandomForce)
-        .field("TurqueForce", &AddForce::TurqueForce)
-        .field("RandomTurque", &AddForce::RandomTurque);
+    t.field(RW_MEMBER(Force))
+        .field(RW_MEMBER(RandomForce))
+        .field(RW_MEMBER(TurqueForce))
+        .field(RW_MEMBER(RandomTurque));
   });
   RW_REGISTER_TYPE(BasicController, Behaviour, nullptr);
   RW_REGISTER_TYPE(HeliPropeller, Behaviour, [](TypeBuilder<HeliPropeller>& t) {
-    t.field("RotorType", &HeliPropeller::RotorType)
-        .field("HeliBlades", &HeliPropeller::HeliBlades)
-        .field("HitParticles", &HeliPropeller::HitParticles)
-        .field("BladesBlur", &HeliPropeller::BladesBlur)
-        .runtime("_hitForce", &HeliPropeller::_hitForce)
-        .runtime("_heliEngineForceValue", &HeliPropeller::_heliEngineForceValue)
-        .runtime("_hit", &HeliPropeller::_hit)
-        .runtime("_heli", &HeliPropeller::_heli);
+    t.field(RW_MEMBER(RotorType))
+        .field(RW_MEMBER(HeliBlades))
+        .field(RW_MEMBER(HitParticles))
+        .field(RW_MEMBER(BladesBlur))
+        .runtime(RW_MEMBER(_hitForce))
+        .runtime(RW_MEMBER(_heliEngineForceValue))
+        .runtime(RW_MEMBER(_hit))
+        .runtime(RW_MEMBER(_heli));
   });
   RW_REGISTER_TYPE(HeliSounds, Behaviour, [](TypeBuilder<HeliSounds>& t) {
-    t.runtime("_heliEngineForceValue", &HeliSounds::_heliEngineForceValue)
-        .runtime("_heli", &HeliSounds::_heli);
+    t.runtime(RW_MEMBER(_heliEngineForceValue)).runtime(RW_MEMBER(_heli));
   });
   RW_REGISTER_TYPE(Lifetime, Behaviour,
-                   [](TypeBuilder<Lifetime>& t) { t.field("Seconds", &Lifetime::Seconds); });
+                   [](TypeBuilder<Lifetime>& t) { t.field(RW_MEMBER(Seconds)); });
 }
 
 }  // namespace rw

@@ -11,13 +11,13 @@ namespace rw {
 void registerAudioTypes() {
   RW_REGISTER_TYPE(AudioListener, Component, nullptr);
   RW_REGISTER_TYPE(AudioSource, Component, [](TypeBuilder<AudioSource>& t) {
-    t.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
-        .field("pitch", &AudioSource::pitch)
-        .field("mute", &AudioSource::mute)
-        .field("loop", &AudioSource::loop)
-        .field("playOnStart", &AudioSource::playOnStart)
-        .field("spatialBlend", &AudioSource::spatialBlend);
+    t.field(RW_MEMBER(clip))
+        .field(RW_MEMBER(volume))
+        .field(RW_MEMBER(pitch))
+        .field(RW_MEMBER(mute))
+        .field(RW_MEMBER(loop))
+        .field(RW_MEMBER(playOnStart))
+        .field(RW_MEMBER(spatialBlend));
   });
   AssetLibrary::setKindName(std::type_index(typeid(AudioClip)), "audio clip");
 }

@@ -356,10 +356,49 @@ struct ArgTraits<SceneObject*> {
   static SceneObject* get(const OpArg& a) { return std::get<SceneObject*>(a.value); }
 };
 
+// A member named once, for a type's description: RW_MEMBER(speed) carries the name "speed"
+// and a way to the member `speed` of whichever type is being described, so a field's or an
+// operation's name and its member cannot drift apart. Overloaded operations name their
+// member by hand (the overload has to be chosen with a cast).
+template <class Pick>
+struct NamedMember {
+  const char* name;
+  Pick pick;  // pick(static_cast<T*>(nullptr)) gives &T::member; nothing is dereferenced
+};
+template <class Pick>
+NamedMember(const char*, Pick) -> NamedMember<Pick>;
+// clang-format off
+#define RW_MEMBER(member) \
+  ::rw::NamedMember{#member, [](auto* self) { return &std::remove_pointer_t<decltype(self)>::member; }}
+// clang-format on
+
 template <class T>
 class TypeBuilder {
+  // A member of a base of T, seen as a member of T.
+  template <class M, class C>
+  static M T::*asOwn(M C::*member) {
+    return member;
+  }
+
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class Pick>
+  TypeBuilder& field(NamedMember<Pick> m, FieldRole role = FieldRole::Designer) {
+    return field(m.name, asOwn(m.pick(static_cast<T*>(nullptr))), role);
+  }
+  template <class Pick>
+  TypeBuilder& runtime(NamedMember<Pick> m) {
+    return field(m, FieldRole::Runtime);
+  }
+  template <class Pick>
+  TypeBuilder& op(NamedMember<Pick> m) {
+    return op(m.name, asOwn(m.pick(static_cast<T*>(nullptr))));
+  }
+  template <class Pick>
+  TypeBuilder& routine(NamedMember<Pick> m) {
+    return routine(m.name, asOwn(m.pick(static_cast<T*>(nullptr))));
+  }
 
   template <class F>
   TypeBuilder& field(const std::string& name, F T::*member, FieldRole role = FieldRole::Designer) {

@@ -7,26 +7,26 @@ namespace rw {
 
 void registerHeliTypes() {
   RW_REGISTER_TYPE(HeliController, Behaviour, [](TypeBuilder<HeliController>& t) {
-    t.field("MaxEngineForce", &HeliController::MaxEngineForce)
-        .field("CurEngineForce", &HeliController::CurEngineForce)
-        .runtime("HeliBladesHitting", &HeliController::HeliBladesHitting)
-        .field("EngineOn", &HeliController::EngineOn)
-        .field("SpoolRate", &HeliController::SpoolRate)
-        .field("MaxClimbRate", &HeliController::MaxClimbRate)
-        .field("ClimbResponse", &HeliController::ClimbResponse)
-        .field("MaxTilt", &HeliController::MaxTilt)
-        .field("TiltStiffness", &HeliController::TiltStiffness)
-        .field("TiltDamping", &HeliController::TiltDamping)
-        .field("MaxYawRate", &HeliController::MaxYawRate)
-        .field("YawResponse", &HeliController::YawResponse)
-        .field("CollectiveAxis", &HeliController::CollectiveAxis)
-        .field("PitchAxis", &HeliController::PitchAxis)
-        .field("RollAxis", &HeliController::RollAxis)
-        .field("YawAxis", &HeliController::YawAxis)
-        .op("RotateAround", &HeliController::RotateAround)
-        .op("StartEngine", &HeliController::StartEngine)
-        .op("StopEngine", &HeliController::StopEngine)
-        .op("ToggleEngine", &HeliController::ToggleEngine);
+    t.field(RW_MEMBER(MaxEngineForce))
+        .field(RW_MEMBER(CurEngineForce))
+        .runtime(RW_MEMBER(HeliBladesHitting))
+        .field(RW_MEMBER(EngineOn))
+        .field(RW_MEMBER(SpoolRate))
+        .field(RW_MEMBER(MaxClimbRate))
+        .field(RW_MEMBER(ClimbResponse))
+        .field(RW_MEMBER(MaxTilt))
+        .field(RW_MEMBER(TiltStiffness))
+        .field(RW_MEMBER(TiltDamping))
+        .field(RW_MEMBER(MaxYawRate))
+        .field(RW_MEMBER(YawResponse))
+        .field(RW_MEMBER(CollectiveAxis))
+        .field(RW_MEMBER(PitchAxis))
+        .field(RW_MEMBER(RollAxis))
+        .field(RW_MEMBER(YawAxis))
+        .op(RW_MEMBER(RotateAround))
+        .op(RW_MEMBER(StartEngine))
+        .op(RW_MEMBER(StopEngine))
+        .op(RW_MEMBER(ToggleEngine));
   });
 }
 

@@ -27,12 +27,12 @@ void registerPhysicsTypes() {
     t.property("mesh", &MeshCollider::meshValue, &MeshCollider::setMesh);
   });
   RW_REGISTER_TYPE(RigidBody, Component, [](TypeBuilder<RigidBody>& t) {
-    t.field("mass", &RigidBody::mass);
-    t.field("drag", &RigidBody::drag);
-    t.field("angularDrag", &RigidBody::angularDrag);
-    t.field("useGravity", &RigidBody::useGravity);
-    t.field("isKinematic", &RigidBody::isKinematic);
-    t.field("constraints", &RigidBody::constraints);
+    t.field(RW_MEMBER(mass));
+    t.field(RW_MEMBER(drag));
+    t.field(RW_MEMBER(angularDrag));
+    t.field(RW_MEMBER(useGravity));
+    t.field(RW_MEMBER(isKinematic));
+    t.field(RW_MEMBER(constraints));
     t.property("velocity", &RigidBody::velocity, &RigidBody::setVelocity, FieldRole::Runtime);
     t.property("angularVelocity", &RigidBody::angularVelocity, &RigidBody::setAngularVelocity,
                FieldRole::Runtime);

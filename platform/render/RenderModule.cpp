@@ -17,40 +17,36 @@ namespace rw {
 
 void registerRenderTypes() {
   RW_REGISTER_TYPE(Animation, Component, [](TypeBuilder<Animation>& t) {
-    t.field("clips", &Animation::clips).field("playOnStart", &Animation::playOnStart);
+    t.field(RW_MEMBER(clips)).field(RW_MEMBER(playOnStart));
   });
   RW_REGISTER_TYPE(Camera, Component, [](TypeBuilder<Camera>& t) {
-    t.field("fieldOfView", &Camera::fieldOfView)
-        .field("nearClip", &Camera::nearClip)
-        .field("farClip", &Camera::farClip)
-        .field("background", &Camera::background)
-        .field("depth", &Camera::depth)
-        .field("viewport", &Camera::viewport);
+    t.field(RW_MEMBER(fieldOfView))
+        .field(RW_MEMBER(nearClip))
+        .field(RW_MEMBER(farClip))
+        .field(RW_MEMBER(background))
+        .field(RW_MEMBER(depth))
+        .field(RW_MEMBER(viewport));
   });
   RW_REGISTER_TYPE(Light, Component, [](TypeBuilder<Light>& t) {
-    t.field("color", &Light::color)
-        .field("intensity", &Light::intensity)
-        .field("ambient", &Light::ambient);
+    t.field(RW_MEMBER(color)).field(RW_MEMBER(intensity)).field(RW_MEMBER(ambient));
   });
   RW_REGISTER_TYPE(LineDrawer, Component, [](TypeBuilder<LineDrawer>& t) {
-    t.field("positions", &LineDrawer::positions)
-        .field("useWorldSpace", &LineDrawer::useWorldSpace)
-        .field("startWidth", &LineDrawer::startWidth)
-        .field("endWidth", &LineDrawer::endWidth)
-        .field("startColor", &LineDrawer::startColor)
-        .field("endColor", &LineDrawer::endColor);
+    t.field(RW_MEMBER(positions))
+        .field(RW_MEMBER(useWorldSpace))
+        .field(RW_MEMBER(startWidth))
+        .field(RW_MEMBER(endWidth))
+        .field(RW_MEMBER(startColor))
+        .field(RW_MEMBER(endColor));
   });
   RW_REGISTER_TYPE(MeshRenderer, Component, [](TypeBuilder<MeshRenderer>& t) {
-    t.field("mesh", &MeshRenderer::mesh)
-        .field("sharedMaterial", &MeshRenderer::sharedMaterial)
-        .field("castShadows", &MeshRenderer::castShadows);
+    t.field(RW_MEMBER(mesh)).field(RW_MEMBER(sharedMaterial)).field(RW_MEMBER(castShadows));
   });
   RW_REGISTER_TYPE(WakeSource, Component, [](TypeBuilder<WakeSource>& t) {
-    t.field("spacing", &WakeSource::spacing)
-        .field("lifetime", &WakeSource::lifetime)
-        .field("maxPoints", &WakeSource::maxPoints)
-        .field("startRadius", &WakeSource::startRadius)
-        .field("spread", &WakeSource::spread);
+    t.field(RW_MEMBER(spacing))
+        .field(RW_MEMBER(lifetime))
+        .field(RW_MEMBER(maxPoints))
+        .field(RW_MEMBER(startRadius))
+        .field(RW_MEMBER(spread));
   });
   AssetLibrary::setKindName(std::type_index(typeid(Texture)), "texture");
   AssetLibrary::setKindName(std::type_index(typeid(Sprite)), "sprite");

@@ -12,35 +12,33 @@ namespace rw {
 
 void registerUiTypes() {
   RW_REGISTER_TYPE(Canvas, Component, [](TypeBuilder<Canvas>& t) {
-    t.field("referenceSize", &Canvas::referenceSize).field("sortOrder", &Canvas::sortOrder);
+    t.field(RW_MEMBER(referenceSize)).field(RW_MEMBER(sortOrder));
   });
   RW_REGISTER_TYPE(UiButton, Component, [](TypeBuilder<UiButton>& t) {
-    t.field("interactable", &UiButton::interactable)
-        .field("onClick", &UiButton::onClick)
-        .field("onPointerDown", &UiButton::onPointerDown)
-        .field("onPointerUp", &UiButton::onPointerUp)
-        .field("normalColor", &UiButton::normalColor)
-        .field("pressedColor", &UiButton::pressedColor)
-        .field("disabledColor", &UiButton::disabledColor);
+    t.field(RW_MEMBER(interactable))
+        .field(RW_MEMBER(onClick))
+        .field(RW_MEMBER(onPointerDown))
+        .field(RW_MEMBER(onPointerUp))
+        .field(RW_MEMBER(normalColor))
+        .field(RW_MEMBER(pressedColor))
+        .field(RW_MEMBER(disabledColor));
   });
   RW_REGISTER_TYPE(UiImage, Component, [](TypeBuilder<UiImage>& t) {
-    t.field("sprite", &UiImage::sprite)
-        .field("color", &UiImage::color)
-        .field("raycastTarget", &UiImage::raycastTarget);
+    t.field(RW_MEMBER(sprite)).field(RW_MEMBER(color)).field(RW_MEMBER(raycastTarget));
   });
   RW_REGISTER_TYPE(UiRect, Component, [](TypeBuilder<UiRect>& t) {
-    t.field("anchorMin", &UiRect::anchorMin)
-        .field("anchorMax", &UiRect::anchorMax)
-        .field("pivot", &UiRect::pivot)
-        .field("offset", &UiRect::offset)
-        .field("size", &UiRect::size);
+    t.field(RW_MEMBER(anchorMin))
+        .field(RW_MEMBER(anchorMax))
+        .field(RW_MEMBER(pivot))
+        .field(RW_MEMBER(offset))
+        .field(RW_MEMBER(size));
   });
   RW_REGISTER_TYPE(UiText, Component, [](TypeBuilder<UiText>& t) {
-    t.field("text", &UiText::text)
-        .field("fontSize", &UiText::fontSize)
-        .field("color", &UiText::color)
-        .field("alignment", &UiText::alignment)
-        .field("bold", &UiText::bold);
+    t.field(RW_MEMBER(text))
+        .field(RW_MEMBER(fontSize))
+        .field(RW_MEMBER(color))
+        .field(RW_MEMBER(alignment))
+        .field(RW_MEMBER(bold));
   });
   AssetLibrary::setKindName(std::type_index(typeid(GuiSkin)), "GUI skin");
 }

@@ -29,68 +29,68 @@ struct Codec<std::shared_ptr<std::vector<std::string>>> {
 
 void registerWeaponsTypes() {
   RW_REGISTER_TYPE(DamageBase, Behaviour, [](TypeBuilder<DamageBase>& t) {
-    t.field("Effect", &DamageBase::Effect);
-    t.field("LifeTimeEffect", &DamageBase::LifeTimeEffect);
-    t.runtime("Owner", &DamageBase::Owner);
-    t.field("Damage", &DamageBase::Damage);
-    t.field("TargetTag", &DamageBase::TargetTag);
+    t.field(RW_MEMBER(Effect));
+    t.field(RW_MEMBER(LifeTimeEffect));
+    t.runtime(RW_MEMBER(Owner));
+    t.field(RW_MEMBER(Damage));
+    t.field(RW_MEMBER(TargetTag));
   });
   RW_REGISTER_TYPE(DamageManager, Behaviour, [](TypeBuilder<DamageManager>& t) {
-    t.field("HP", &DamageManager::HP);
-    t.field("HitSound", &DamageManager::HitSound);
-    t.field("Effect", &DamageManager::Effect);
-    t.field("EffectLifeTime", &DamageManager::EffectLifeTime);
-    t.field("RemoveDelay", &DamageManager::RemoveDelay);
-    t.op("ApplyDamage", &DamageManager::ApplyDamage);
+    t.field(RW_MEMBER(HP));
+    t.field(RW_MEMBER(HitSound));
+    t.field(RW_MEMBER(Effect));
+    t.field(RW_MEMBER(EffectLifeTime));
+    t.field(RW_MEMBER(RemoveDelay));
+    t.op(RW_MEMBER(ApplyDamage));
   });
   RW_REGISTER_TYPE(Explosion, DamageBase, [](TypeBuilder<Explosion>& t) {
-    t.field("Radius", &Explosion::Radius);
-    t.field("Sounds", &Explosion::Sounds);
+    t.field(RW_MEMBER(Radius));
+    t.field(RW_MEMBER(Sounds));
   });
   RW_REGISTER_TYPE(FlightOnDead, Behaviour,
-                   [](TypeBuilder<FlightOnDead>& t) { t.op("OnDead", &FlightOnDead::OnDead); });
+                   [](TypeBuilder<FlightOnDead>& t) { t.op(RW_MEMBER(OnDead)); });
   RW_REGISTER_TYPE(PlayerDead, FlightOnDead, nullptr);
   RW_REGISTER_TYPE(Projectile, DamageBase, [](TypeBuilder<Projectile>& t) {
-    t.field("Speed", &Projectile::Speed);
-    t.field("Acceleration", &Projectile::Acceleration);
-    t.field("SpeedMax", &Projectile::SpeedMax);
-    t.field("TurnSpeed", &Projectile::TurnSpeed);
-    t.field("ProximityRadius", &Projectile::ProximityRadius);
-    t.field("LifeTime", &Projectile::LifeTime);
-    t.runtime("Target", &Projectile::Target);
+    t.field(RW_MEMBER(Speed));
+    t.field(RW_MEMBER(Acceleration));
+    t.field(RW_MEMBER(SpeedMax));
+    t.field(RW_MEMBER(TurnSpeed));
+    t.field(RW_MEMBER(ProximityRadius));
+    t.field(RW_MEMBER(LifeTime));
+    t.runtime(RW_MEMBER(Target));
   });
   RW_REGISTER_TYPE(WeaponController, Behaviour, [](TypeBuilder<WeaponController>& t) {
-    t.field("TargetTag", &WeaponController::TargetTag);
-    t.runtime("WeaponLists", &WeaponController::WeaponLists);
-    t.field("CurrentWeapon", &WeaponController::CurrentWeapon);
-    t.field("ShowCrosshair", &WeaponController::ShowCrosshair);
+    t.field(RW_MEMBER(TargetTag));
+    t.runtime(RW_MEMBER(WeaponLists));
+    t.field(RW_MEMBER(CurrentWeapon));
+    t.field(RW_MEMBER(ShowCrosshair));
     t.op("LaunchWeapon",
          static_cast<void (WeaponController::*)(int32_t)>(&WeaponController::LaunchWeapon));
     t.op("LaunchWeapon",
          static_cast<void (WeaponController::*)()>(&WeaponController::LaunchWeapon));
   });
   RW_REGISTER_TYPE(WeaponLauncher, Behaviour, [](TypeBuilder<WeaponLauncher>& t) {
-    t.field("TargetTag", &WeaponLauncher::TargetTag);
-    t.field("ShowCrosshair", &WeaponLauncher::ShowCrosshair);
-    t.runtime("OnActive", &WeaponLauncher::OnActive);
-    t.field("Icon", &WeaponLauncher::Icon);
-    t.field("Missile", &WeaponLauncher::Missile);
-    t.field("MuzzleOffset", &WeaponLauncher::MuzzleOffset);
-    t.field("FireRate", &WeaponLauncher::FireRate);
-    t.field("Spread", &WeaponLauncher::Spread);
-    t.field("NumBullet", &WeaponLauncher::NumBullet);
-    t.field("Ammo", &WeaponLauncher::Ammo);
-    t.field("AmmoMax", &WeaponLauncher::AmmoMax);
-    t.field("InfinityAmmo", &WeaponLauncher::InfinityAmmo);
-    t.field("ReloadTime", &WeaponLauncher::ReloadTime);
-    t.runtime("ReloadingProcess", &WeaponLauncher::ReloadingProcess);
-    t.field("Seeker", &WeaponLauncher::Seeker);
-    t.field("DistanceLock", &WeaponLauncher::DistanceLock);
-    t.field("AimDirection", &WeaponLauncher::AimDirection);
-    t.runtime("AimTarget", &WeaponLauncher::AimTarget);
-    t.field("TargetLockOnTexture", &WeaponLauncher::TargetLockOnTexture);
-    t.field("SoundGun", &WeaponLauncher::SoundGun);
-    t.op("Shoot", &WeaponLauncher::Shoot);
+    t.field(RW_MEMBER(TargetTag));
+    t.field(RW_MEMBER(ShowCrosshair));
+    t.runtime(RW_MEMBER(OnActive));
+    t.field(RW_MEMBER(Icon));
+    t.field(RW_MEMBER(Missile));
+    t.field(RW_MEMBER(MuzzleOffset));
+    t.field(RW_MEMBER(FireRate));
+    t.field(RW_MEMBER(Spread));
+    t.field(RW_MEMBER(NumBullet));
+    t.field(RW_MEMBER(Ammo));
+    t.field(RW_MEMBER(AmmoMax));
+    t.field(RW_MEMBER(InfinityAmmo));
+    t.field(RW_MEMBER(ReloadTime));
+    t.runtime(RW_MEMBER(ReloadingProcess));
+    t.field(RW_MEMBER(Seeker));
+    t.field(RW_MEMBER(DistanceLock));
+    t.field(RW_MEMBER(AimDirection));
+    t.runtime(RW_MEMBER(AimTarget));
+    t.field(RW_MEMBER(TargetLockOnTexture));
+    t.field(RW_MEMBER(SoundGun));
+    t.op(RW_MEMBER(Shoot));
   });
 }
 

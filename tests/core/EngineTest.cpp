@@ -99,24 +99,24 @@ int32_t g_static = 0;
 void registerTypes() {
   registerCoreTypes();
   RW_REGISTER_TYPE(LifecycleRecorder, Behaviour, [](TypeBuilder<LifecycleRecorder>& t) {
-    t.field("label", &LifecycleRecorder::label);
-    t.op("Ping", &LifecycleRecorder::Ping);
-    t.op("Damage", &LifecycleRecorder::Damage);
+    t.field(RW_MEMBER(label));
+    t.op(RW_MEMBER(Ping));
+    t.op(RW_MEMBER(Damage));
   });
   RW_REGISTER_TYPE(FrameOnly, Behaviour, nullptr);
   RW_REGISTER_TYPE(Timed, Behaviour, [](TypeBuilder<Timed>& t) {
-    t.op("Fire", &Timed::Fire);
-    t.routine("GameWait", &Timed::GameWait);
-    t.routine("RealWait", &Timed::RealWait);
-    t.routine("Outer", &Timed::Outer);
+    t.op(RW_MEMBER(Fire));
+    t.routine(RW_MEMBER(GameWait));
+    t.routine(RW_MEMBER(RealWait));
+    t.routine(RW_MEMBER(Outer));
   });
   RW_REGISTER_TYPE(Spawner, Behaviour, nullptr);
   RW_REGISTER_TYPE(StepPresses, Behaviour, nullptr);
   RW_REGISTER_TYPE(Holder, Behaviour, [](TypeBuilder<Holder>& t) {
-    t.field("target", &Holder::target);
-    t.field("count", &Holder::count);
-    t.field("speed", &Holder::speed);
-    t.field("list", &Holder::list);
+    t.field(RW_MEMBER(target));
+    t.field(RW_MEMBER(count));
+    t.field(RW_MEMBER(speed));
+    t.field(RW_MEMBER(list));
   });
 }
 

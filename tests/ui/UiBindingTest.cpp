@@ -28,11 +28,11 @@ void registerTypes() {
   registerRenderTypes();
   registerUiTypes();
   RW_REGISTER_TYPE(MenuProbe, Behaviour, [](TypeBuilder<MenuProbe>& t) {
-    t.op("Plain", &MenuProbe::Plain)
-        .op("Level", &MenuProbe::Level)
-        .op("Volume", &MenuProbe::Volume)
-        .op("Toggle", &MenuProbe::Toggle)
-        .op("Open", &MenuProbe::Open);
+    t.op(RW_MEMBER(Plain))
+        .op(RW_MEMBER(Level))
+        .op(RW_MEMBER(Volume))
+        .op(RW_MEMBER(Toggle))
+        .op(RW_MEMBER(Open));
   });
 }
 

@@ -38,13 +38,13 @@ void registerTypes() {
   registerRenderTypes();
   registerUiTypes();
   RW_REGISTER_TYPE(PointerProbe, Behaviour, [](TypeBuilder<PointerProbe>& t) {
-    t.op("OnPointerDown", &PointerProbe::OnPointerDown)
-        .op("OnPointerUp", &PointerProbe::OnPointerUp)
-        .op("OnPointerEnter", &PointerProbe::OnPointerEnter)
-        .op("OnPointerExit", &PointerProbe::OnPointerExit)
-        .op("Pressed", &PointerProbe::Pressed)
-        .op("Released", &PointerProbe::Released)
-        .op("Clicked", &PointerProbe::Clicked);
+    t.op(RW_MEMBER(OnPointerDown))
+        .op(RW_MEMBER(OnPointerUp))
+        .op(RW_MEMBER(OnPointerEnter))
+        .op(RW_MEMBER(OnPointerExit))
+        .op(RW_MEMBER(Pressed))
+        .op(RW_MEMBER(Released))
+        .op(RW_MEMBER(Clicked));
   });
 }
 

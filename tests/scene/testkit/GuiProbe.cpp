@@ -11,9 +11,7 @@ void GuiProbe::onGui() {
 
 void registerGuiProbe() {
   RW_REGISTER_TYPE(GuiProbe, Behaviour, [](TypeBuilder<GuiProbe>& t) {
-    t.field("caption", &GuiProbe::caption)
-        .field("area", &GuiProbe::area)
-        .runtime("presses", &GuiProbe::presses);
+    t.field(RW_MEMBER(caption)).field(RW_MEMBER(area)).runtime(RW_MEMBER(presses));
   });
 }
 
