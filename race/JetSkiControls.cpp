@@ -328,7 +328,8 @@ void JetSkiControls::updateStartGate() {
     invoke("LightsControl4", 4.f);
     return;
   }
-  if (HintsInt < 0 || !engine().input().primaryPointerDown()) return;
+  // A tap anywhere turns the card, but not one on the quit dialog, which lies over it.
+  if (HintsInt < 0 || quitDialogOpen() || !engine().input().primaryPointerDown()) return;
   SceneObject* card = at(Hints, static_cast<size_t>(HintsInt));
   if (!card || !card->activeSelf()) return;
   card->setActive(false);

@@ -31,6 +31,20 @@ TEST_F(RaceFlow, LevelZeroWaitsForTheLastHintCardBeforeTheLights) {
   for (auto* l : lights) EXPECT_FALSE(l->activeSelf());
 }
 
+TEST_F(RaceFlow, ATapOnTheQuitDialogLeavesTheHintCardBeneathIt) {
+  startRace(0);
+  engine.input().feedKey(Key::Escape, true);
+  frames(3);
+  engine.input().feedKey(Key::Escape, false);
+  ASSERT_TRUE(find("QuitPanel")->activeSelf());
+  tap();
+  EXPECT_TRUE(hints[0]->activeSelf());
+  EXPECT_EQ(craft->HintsInt, 0);
+  craft->QuitNo();
+  tap();
+  EXPECT_EQ(craft->HintsInt, 1) << "with the dialog gone a tap turns the card";
+}
+
 TEST_F(RaceFlow, OtherLevelsLightUpAtOnceAndReleaseTheCraftFourSecondsLater) {
   startRace(4);
   for (auto* h : hints) EXPECT_FALSE(h->activeSelf());
