@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <optional>
@@ -12,17 +13,7 @@
 
 namespace rw {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// Links followed before giving up, as the system itself does (its ELOOP limit).
-constexpr int kMaxLinks = 40;
-// Names tried for a temporary file before giving up: a name is only taken when a killed
-// writer with the same process id left its file behind.
-constexpr int kMaxTemporaryNames = 100;
-
-std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 // Built by appending: GCC 12 warns falsely about "'" + std::string at -O2.
 std::string pathText(const fs::path& p) {
@@ -31,6 +22,19 @@ std::string pathText(const fs::path& p) {
   out += '\'';
   return out;
 }
+
+namespace {
+
+// Links followed before giving up, as the system itself does (its ELOOP limit).
+constexpr int kMaxLinks = 40;
+// Names tried for a temporary file before giving up: a name is only taken when a killed
+// writer with the same process id left its file behind.
+constexpr int kMaxTemporaryNames = 100;
+// Bad files are renamed to the first free "<file>.corrupt-N"; past this many the player's
+// folder is clearly in trouble and the caller keeps its data in memory instead.
+constexpr int kMaxAsideNames = 10000;
+
+std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
 fs::path directoryOf(const fs::path& file) {
   return file.has_parent_path() ? file.parent_path() : fs::path(".");
@@ -134,6 +138,75 @@ std::string replaceFileAtomically(const fs::path& file, std::string_view text) {
     return failure;
   }
   return syncDirectory(dir);
+}
+
+namespace {
+
+FileProbe problemProbe(std::string problem, bool movable) {
+  return {FileProbe::Kind::Problem, {}, std::move(problem), movable};
+}
+
+std::string sizeText(std::size_t bytes) {
+  if (bytes % (1024 * 1024) == 0) return std::to_string(bytes / (1024 * 1024)) + " MiB";
+  if (bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+FileProbe readOpenFile(int fd, off_t sizeHint, std::size_t maxBytes, bool movable) {
+  if (sizeHint > static_cast<off_t>(maxBytes)) {
+    return problemProbe(
+        "is larger than " + sizeText(maxBytes) + " (" + std::to_string(sizeHint) + " bytes)",
+        movable);
+  }
+  std::string text;
+  std::array<char, 16384> chunk;
+  while (text.size() <= maxBytes) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
+    if (got == 0) return {FileProbe::Kind::Contents, std::move(text), {}, movable};
+    text.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  return problemProbe("is larger than " + sizeText(maxBytes), movable);
+}
+
+}  // namespace
+
+FileProbe probeFile(const fs::path& file, std::size_t maxBytes) {
+  struct stat link {};
+  if (::lstat(file.c_str(), &link) != 0) {
+    if (errno == ENOENT) return {};
+    return problemProbe("could not be checked (" + errnoText(errno) + ")", false);
+  }
+  const bool movable = S_ISREG(link.st_mode) || S_ISLNK(link.st_mode);
+  struct stat target {};
+  if (::stat(file.c_str(), &target) != 0) {
+    // A link to a file not made yet: nothing saved yet, and saves make the file there.
+    if (errno == ENOENT) return {};
+    return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
+  }
+  if (S_ISDIR(target.st_mode)) return problemProbe("is a directory", movable);
+  if (!S_ISREG(target.st_mode)) return problemProbe("is not a regular file", movable);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
+  FileProbe probe = readOpenFile(fd, target.st_size, maxBytes, movable);
+  ::close(fd);
+  return probe;
+}
+
+AsideResult moveAside(const fs::path& file) {
+  for (int n = 1; n <= kMaxAsideNames; ++n) {
+    fs::path candidate = file;
+    candidate += ".corrupt-" + std::to_string(n);
+    struct stat existing {};
+    if (::lstat(candidate.c_str(), &existing) == 0) continue;
+    if (errno != ENOENT) return {std::nullopt, errnoText(errno)};
+    if (::rename(file.c_str(), candidate.c_str()) != 0) return {std::nullopt, errnoText(errno)};
+    // The rename already happened; a failed flush only weakens it against a power cut.
+    syncDirectory(directoryOf(file));
+    return {candidate, {}};
+  }
+  return {std::nullopt, "no free name"};
 }
 
 }  // namespace rw

@@ -24,8 +24,16 @@ void eraseValue(V& v, const T& value) {
 Engine::Engine()
     : serial_(++g_engines),
       prefs_(std::make_unique<PreferenceStore>(PreferenceStore::inMemory())),
+      saves_(std::make_unique<SaveFiles>(SaveFiles::inMemory())),
       app_(std::make_unique<AppServicesHeadless>()) {
   g_current = this;
+}
+
+void Engine::setPrefs(std::unique_ptr<PreferenceStore> prefs) {
+  prefs_ = std::move(prefs);
+  const auto& file = prefs_->file();
+  saves_ = std::make_unique<SaveFiles>(file ? SaveFiles::besidePreferences(*file)
+                                            : SaveFiles::inMemory());
 }
 
 Engine::~Engine() {

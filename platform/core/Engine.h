@@ -26,6 +26,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Routine.h"
+#include "platform/core/SaveFiles.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
 #include "platform/core/TypeRegistry.h"
@@ -97,7 +98,9 @@ class Engine {
   // ---- Services ----
   Input& input() { return input_; }
   PreferenceStore& prefs() { return *prefs_; }
-  void setPrefs(std::unique_ptr<PreferenceStore> prefs) { prefs_ = std::move(prefs); }
+  // The game's other saved files follow the preferences: beside their file, or in memory.
+  void setPrefs(std::unique_ptr<PreferenceStore> prefs);
+  SaveFiles& saves() { return *saves_; }
   AppServices& app() { return *app_; }
   void setApp(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
   AssetLibrary& assets() { return assets_; }
@@ -257,6 +260,7 @@ class Engine {
   TimeState time_;
   Input input_;
   std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<SaveFiles> saves_;
   std::unique_ptr<AppServices> app_;
   AssetLibrary assets_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

@@ -1,18 +1,13 @@
 #include "platform/core/PreferenceStore.h"
 
-#include <fcntl.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
-#include <system_error>
 #include <vector>
 
+#include "platform/core/Crc32.h"
 #include "platform/core/DurableFile.h"
 #include "platform/core/Log.h"
 
@@ -24,42 +19,10 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kHeaderLine = "ringwake-prefs 1";
 constexpr std::string_view kHeaderPrefix = "ringwake-prefs ";
-constexpr std::string_view kChecksumPrefix = "crc32 ";
-constexpr std::size_t kChecksumDigits = 8;
-// Bad files are renamed to the first free "<file>.corrupt-N"; past this many the player's
-// folder is clearly in trouble and the store stays in memory instead.
-constexpr int kMaxAsideNames = 10000;
 // Parse errors quote a piece of the offending line; this keeps a hostile file from
 // flooding the log.
 constexpr std::size_t kMaxQuotedBytes = 40;
-constexpr std::string_view kHexDigits = "0123456789abcdef";
 constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
-
-// --- CRC-32 (IEEE 802.3, reflected, polynomial 0xEDB88320) ---
-
-constexpr std::array<uint32_t, 256> makeCrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int bit = 0; bit < 8; ++bit) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-
-constexpr std::array<uint32_t, 256> kCrcTable = makeCrcTable();
-
-uint32_t crc32(std::string_view bytes) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) c = kCrcTable[(c ^ b) & 0xFFu] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-std::string hex8(uint32_t v) {
-  std::string out(kChecksumDigits, '0');
-  for (std::size_t i = kChecksumDigits; i-- > 0; v >>= 4) out[i] = kHexDigits[v & 0xFu];
-  return out;
-}
 
 // --- key escaping ---
 
@@ -154,17 +117,7 @@ std::string checkFrame(std::string_view text, const std::vector<std::string_view
     }
     return "does not start with the line '" + std::string(kHeaderLine) + "'";
   }
-  const std::string_view last = lines.back();
-  const bool checksumShaped =
-      lines.size() >= 2 && last.size() == kChecksumPrefix.size() + kChecksumDigits &&
-      last.starts_with(kChecksumPrefix) &&
-      last.find_first_not_of(kHexDigits, kChecksumPrefix.size()) == std::string_view::npos;
-  if (!checksumShaped) return "is truncated or damaged: its last line is not a checksum line";
-  const std::string_view body = text.substr(0, text.size() - last.size() - 1);
-  if (last.substr(kChecksumPrefix.size()) != hex8(crc32(body))) {
-    return "is damaged: its checksum does not match its contents";
-  }
-  return {};
+  return checkChecksumLine(text);
 }
 
 std::string parseEntry(std::string_view line, std::size_t lineNumber,
@@ -180,89 +133,6 @@ std::string parseEntry(std::string_view line, std::size_t lineNumber,
   if (!value) return where + "value " + quoted(line.substr(eq + 1)) + " " + valueError;
   if (!values.emplace(*key, *value).second) return where + "key " + quoted(keyText) + " repeats";
   return {};
-}
-
-// --- files ---
-
-std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
-
-// Built by appending: GCC 12 warns falsely about "'" + std::string at -O2.
-std::string pathText(const fs::path& p) {
-  std::string out(1, '\'');
-  out += p.string();
-  out += '\'';
-  return out;
-}
-
-struct FileProbe {
-  enum class Kind { Missing, Contents, Problem } kind = Kind::Missing;
-  std::string text;
-  std::string problem;
-  // Only regular files and links may be renamed aside; a directory or a device at the
-  // store's path is somebody else's and stays where it is.
-  bool movable = false;
-};
-
-FileProbe problemProbe(std::string problem, bool movable) {
-  return {FileProbe::Kind::Problem, {}, std::move(problem), movable};
-}
-
-FileProbe readOpenFile(int fd, off_t sizeHint, bool movable) {
-  if (sizeHint > static_cast<off_t>(PreferenceStore::kMaxFileBytes)) {
-    return problemProbe("is larger than 1 MiB (" + std::to_string(sizeHint) + " bytes)", movable);
-  }
-  std::string text;
-  std::array<char, 16384> chunk;
-  while (text.size() <= PreferenceStore::kMaxFileBytes) {
-    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
-    if (got == 0) return {FileProbe::Kind::Contents, std::move(text), {}, movable};
-    text.append(chunk.data(), static_cast<std::size_t>(got));
-  }
-  return problemProbe("is larger than 1 MiB", movable);
-}
-
-FileProbe probeFile(const fs::path& file) {
-  struct stat link {};
-  if (::lstat(file.c_str(), &link) != 0) {
-    if (errno == ENOENT) return {};
-    return problemProbe("could not be checked (" + errnoText(errno) + ")", false);
-  }
-  const bool movable = S_ISREG(link.st_mode) || S_ISLNK(link.st_mode);
-  struct stat target {};
-  if (::stat(file.c_str(), &target) != 0) {
-    // A link to a file not made yet: the store is empty and saves make the file there.
-    if (errno == ENOENT) return {};
-    return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
-  }
-  if (S_ISDIR(target.st_mode)) return problemProbe("is a directory", movable);
-  if (!S_ISREG(target.st_mode)) return problemProbe("is not a regular file", movable);
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return problemProbe("could not be read (" + errnoText(errno) + ")", movable);
-  FileProbe probe = readOpenFile(fd, target.st_size, movable);
-  ::close(fd);
-  return probe;
-}
-
-struct AsideResult {
-  std::optional<fs::path> aside;
-  std::string failure;
-};
-
-AsideResult moveAside(const fs::path& file) {
-  for (int n = 1; n <= kMaxAsideNames; ++n) {
-    fs::path candidate = file;
-    candidate += ".corrupt-" + std::to_string(n);
-    struct stat existing {};
-    if (::lstat(candidate.c_str(), &existing) == 0) continue;
-    if (errno != ENOENT) return {std::nullopt, errnoText(errno)};
-    if (::rename(file.c_str(), candidate.c_str()) != 0) return {std::nullopt, errnoText(errno)};
-    // The rename already happened; a failed flush only weakens it against a power cut.
-    syncDirectory(file.has_parent_path() ? file.parent_path() : fs::path("."));
-    return {candidate, {}};
-  }
-  return {std::nullopt, "no free name"};
 }
 
 fs::path homeDirectory() {
@@ -324,10 +194,7 @@ std::string PreferenceStore::serialize(const std::map<std::string, int32_t>& val
     text += std::to_string(value);
     text += '\n';
   }
-  const std::string checksum = hex8(crc32(text));
-  text += kChecksumPrefix;
-  text += checksum;
-  text += '\n';
+  appendChecksumLine(text);
   return text;
 }
 
@@ -354,7 +221,7 @@ std::map<std::string, int32_t> PreferenceStore::all() const {
 
 void PreferenceStore::load() {
   const fs::path& file = *file_;
-  FileProbe probe = probeFile(file);
+  FileProbe probe = probeFile(file, kMaxFileBytes);
   if (probe.kind == FileProbe::Kind::Missing) return;
   std::string problem = std::move(probe.problem);
   if (probe.kind == FileProbe::Kind::Contents) {

@@ -75,6 +75,8 @@ class PreferenceStore {
   // False for an in-memory store and for a file store that fell back to memory because
   // its file could not be used safely.
   bool isFileBacked() const { return file_.has_value(); }
+  // The file in use; none when the store lives in memory.
+  const std::optional<std::filesystem::path>& file() const { return file_; }
 
  private:
   explicit PreferenceStore(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
