@@ -1,10 +1,16 @@
 #include "frontend/FrontendModule.h"
 
 #include "frontend/CrossAds.h"
+#include "frontend/GhostSwitch.h"
 #include "frontend/LevelLock.h"
+#include "frontend/LevelRecords.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace rw {
 
@@ -56,6 +62,20 @@ void registerFrontendTypes() {
     t.op(RW_MEMBER(LevelSelection));
     t.op(RW_MEMBER(LevelToLoad));
     t.op(RW_MEMBER(LoadingPanel));
+  });
+  RW_REGISTER_TYPE(LevelRecords, Behaviour, [](TypeBuilder<LevelRecords>& t) {
+    t.field(RW_MEMBER(buttons))
+        .field(RW_MEMBER(bestTexts))
+        .field(RW_MEMBER(medals))
+        .field(RW_MEMBER(medalSprites));
+  });
+  RW_REGISTER_TYPE(GhostSwitch, Behaviour, [](TypeBuilder<GhostSwitch>& t) {
+    t.field(RW_MEMBER(image))
+        .field(RW_MEMBER(onSprite))
+        .field(RW_MEMBER(offSprite))
+        .field(RW_MEMBER(clickSource))
+        .field(RW_MEMBER(click));
+    t.op(RW_MEMBER(Toggle));
   });
 }
 

@@ -45,6 +45,27 @@ const Course kCourses[kCourseCount] = {
 };
 // clang-format on
 
+// Medal times, seconds, by level, set from the demo driver's finish on each course (the
+// course test proves them): silver is the driver's time rounded up to the half second
+// after the next half second; gold asks for 2 % less and the wake time for 5 % less, but
+// each stays clear of the fastest line a craft can take (full speed through every ring);
+// bronze is three fifths of the way from silver to the clock.
+// clang-format off
+const MedalTimes kMedals[kCourseCount] = {
+    // bronze silver gold  wake
+    {34.0f, 25.0f, 24.0f, 23.5f},  // 0: the driver 24.22 s, the clock 40 s
+    {39.0f, 31.0f, 29.5f, 29.0f},  // 1: the driver 30.03 s, the clock 45 s
+    {41.0f, 33.5f, 32.5f, 31.5f},  // 2: the driver 32.73 s, the clock 47 s
+    {45.0f, 37.5f, 36.5f, 35.5f},  // 3: the driver 36.98 s, the clock 50 s
+    {50.0f, 44.0f, 42.5f, 41.0f},  // 4: the driver 43.05 s, the clock 55 s
+    {60.0f, 54.5f, 53.0f, 51.5f},  // 5: the driver 54.00 s, the clock 65 s
+    {71.0f, 66.0f, 64.0f, 62.0f},  // 6: the driver 65.02 s, the clock 75 s
+    {76.0f, 71.5f, 70.0f, 67.5f},  // 7: the driver 70.97 s, the clock 80 s
+    {87.0f, 82.5f, 80.5f, 78.0f},  // 8: the driver 81.97 s, the clock 90 s
+    {97.0f, 93.5f, 91.5f, 88.5f},  // 9: the driver 92.96 s, the clock 100 s
+};
+// clang-format on
+
 // Every ring stands on the water; its centre is this high above it.
 constexpr float kRingHeight = 2.f;
 
@@ -96,6 +117,26 @@ CourseView courseCameraView(int level) {
   const Vec3 view = gate.position + r * Vec3(14, 7, 24);
   const Vec3 lookAt = gate.position + r * Vec3(0, 0, 12);
   return {view, Quat::lookRotation(lookAt - view)};
+}
+
+float MedalTimes::operator[](int i) const {
+  switch (i) {
+    case 0: return bronze;
+    case 1: return silver;
+    case 2: return gold;
+    case 3: return wake;
+    default: return 0;
+  }
+}
+
+MedalTimes courseMedalTimes(int level) { return courseFor(level) ? kMedals[level] : MedalTimes{}; }
+
+Medal medalFor(int level, float seconds) {
+  const MedalTimes times = courseMedalTimes(level);
+  if (seconds <= 0 || times.bronze <= 0) return Medal::None;
+  for (int i = kMedalCount - 1; i >= 0; --i)
+    if (seconds <= times[i]) return static_cast<Medal>(i + 1);
+  return Medal::None;
 }
 
 }  // namespace rw

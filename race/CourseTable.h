@@ -52,6 +52,19 @@ std::vector<CoursePlace> courseRings(int level);
 CoursePlace courseGate(int level);
 // The viewpoint the camera flies to once the craft has passed the gate.
 CourseView courseCameraView(int level);
+
+// Medals of the time trial, from none to the hardest.
+enum class Medal : int32_t { None = 0, Bronze = 1, Silver = 2, Gold = 3, Wake = 4 };
+inline constexpr int kMedalCount = 4;
+// Target times of a course in seconds from the lights going out to the finish gate, bronze
+// first (slowest) and the wake time last (fastest). Zero for an unknown level.
+struct MedalTimes {
+  float bronze = 0, silver = 0, gold = 0, wake = 0;
+  float operator[](int i) const;  // 0 bronze .. 3 wake
+};
+MedalTimes courseMedalTimes(int level);
+// The medal a finish in `seconds` earns on the level: the hardest whose time it meets.
+Medal medalFor(int level, float seconds);
 // Every race starts here, heading along +Z.
 inline constexpr Vec3 kCourseStart{0, 0, 0};
 

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "race/CameraSmoothFollow.h"
 #include "race/HurdleCont.h"
@@ -14,6 +15,7 @@
 #include "race/RaceSounds.h"
 #include "race/RaceState.h"
 #include "race/SmoothFollow.h"
+#include "race/TimeTrial.h"
 #include "race/rocketLauncher.h"
 
 namespace rw {
@@ -151,6 +153,34 @@ void registerRaceTypes() {
         .field(RW_MEMBER(BulletPos))
         .op(RW_MEMBER(Bullet_shots))
         .op(RW_MEMBER(Missile_shot));
+  });
+  RW_REGISTER_TYPE(TimeTrial, Behaviour, [](TypeBuilder<TimeTrial>& t) {
+    t.runtime(RW_MEMBER(BestTime))
+        .runtime(RW_MEMBER(LastTime))
+        .runtime(RW_MEMBER(Medal))
+        .runtime(RW_MEMBER(BestMedal))
+        .runtime(RW_MEMBER(MedalTimes))
+        .runtime(RW_MEMBER(SplitDelta))
+        .runtime(RW_MEMBER(NewRecord))
+        .runtime(RW_MEMBER(GhostActive))
+        .runtime(RW_MEMBER(Ghost))
+        .field(RW_MEMBER(craft))
+        .field(RW_MEMBER(ghostTemplate))
+        .field(RW_MEMBER(best))
+        .field(RW_MEMBER(bestText))
+        .field(RW_MEMBER(split))
+        .field(RW_MEMBER(splitText))
+        .field(RW_MEMBER(splitSeconds))
+        .field(RW_MEMBER(aheadColor))
+        .field(RW_MEMBER(behindColor))
+        .field(RW_MEMBER(resultTime))
+        .field(RW_MEMBER(resultBest))
+        .field(RW_MEMBER(resultMedal))
+        .field(RW_MEMBER(newRecordBadge))
+        .field(RW_MEMBER(stars))
+        .field(RW_MEMBER(starLit))
+        .field(RW_MEMBER(starDim));
+    t.op(RW_MEMBER(InstantRestart));
   });
   auto& types = TypeRegistry::global();
   types.addStatic("MenuManager.CurrentLevel", &MenuManagerState::CurrentLevel);

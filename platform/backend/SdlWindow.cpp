@@ -306,6 +306,8 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
           case SDL_CONTROLLER_BUTTON_A: input.feedKey(Key::Space, down); break;
           case SDL_CONTROLLER_BUTTON_B:
           case SDL_CONTROLLER_BUTTON_START: input.feedKey(Key::Escape, down); break;
+          // The race's instant restart, as R on the keyboard.
+          case SDL_CONTROLLER_BUTTON_Y: input.feedKey(Key::R, down); break;
           default: break;
         }
         break;

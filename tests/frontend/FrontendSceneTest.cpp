@@ -1,7 +1,9 @@
 // The shipped start and front-end scene files, loaded with the real scene loader.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -28,6 +30,8 @@
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
 #include "race/RaceModule.h"
+#include "race/TimeTrial.h"
+#include "race/TrialRecords.h"
 
 using namespace rw;
 
@@ -153,6 +157,65 @@ TEST_F(FrontendSceneTest, LevelsNotReachedShowTheirPadlock) {
     ASSERT_NE(lock, nullptr) << "level " << i;
     EXPECT_EQ(lock->object().activeInHierarchy(), i > 3) << "level " << i;
   }
+}
+
+// The records of three courses: level 0 at the wake time, level 2 at silver, and level 5,
+// which the saved progress has not reached.
+TEST_F(FrontendSceneTest, LevelsShowTheBestTimeAndMedalOfEachOpenCourseRaced) {
+  engine.prefs().setInt("LevelsCompleted", 3);
+  TrialRecords records;
+  records.offer(0, {toHundredths(courseMedalTimes(0).wake), {}});
+  records.offer(2, {toHundredths(courseMedalTimes(2).silver - 0.01f), {}});
+  records.offer(5, {toHundredths(courseMedalTimes(5).bronze), {}});
+  records.save(engine.saves());
+  MenuManager& m = loadFrontEnd();
+  m.MissionsClick();
+  engine.frame(kDt);
+  const auto seconds = [](float s) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", s);
+    return std::string(text);
+  };
+  const std::map<int, std::pair<std::string, std::string>> shown = {
+      {0, {seconds(courseMedalTimes(0).wake), "medal_wake"}},
+      {2, {seconds(courseMedalTimes(2).silver - 0.01f), "medal_silver"}}};
+  for (int i = 0; i < kCourseCount; ++i) {
+    SCOPED_TRACE("level " + std::to_string(i));
+    Transform& button = m.LevelSelectionpanel->child(size_t(i))->transform();
+    SceneObject& best = button.find("Best")->object();
+    SceneObject& medal = button.find("Medal")->object();
+    const auto it = shown.find(i);
+    EXPECT_EQ(best.activeInHierarchy(), it != shown.end());
+    EXPECT_EQ(medal.activeInHierarchy(), it != shown.end());
+    if (it == shown.end()) continue;
+    EXPECT_EQ(best.getComponent<UiText>()->text, it->second.first);
+    EXPECT_EQ(medal.getComponent<UiImage>()->sprite->name(), it->second.second);
+  }
+}
+
+TEST_F(FrontendSceneTest, GhostSwitchTurnsTheSavedGhostSettingAndShowsIt) {
+  MenuManager& m = loadFrontEnd();
+  m.SettingsClick();
+  m.settingPanel();
+  engine.frame(kDt);
+  SceneObject* button = engine.findObject("GhostSwitch");
+  ASSERT_NE(button, nullptr);
+  auto* picture = button->getComponent<UiImage>();
+  EXPECT_EQ(picture->sprite->name(), "icon_ghost_on");
+  auto& audio = *engine.subsystem<AudioSystem>();
+  audio.takeCalls();
+  const auto click = [&] {
+    for (const UiBinding& b : button->getComponent<UiButton>()->onClick) b.invoke();
+  };
+  click();
+  EXPECT_EQ(engine.prefs().getInt(prefkeys::GhostOff), 1);
+  EXPECT_EQ(picture->sprite->name(), "icon_ghost_off");
+  const std::vector<AudioCall> calls = audio.takeCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].clip, "Button");
+  click();
+  EXPECT_EQ(engine.prefs().getInt(prefkeys::GhostOff), 0);
+  EXPECT_EQ(picture->sprite->name(), "icon_ghost_on");
 }
 
 TEST_F(FrontendSceneTest, TheStartSceneBringsTheAdManagerAndGoesOnToTheFrontEnd) {

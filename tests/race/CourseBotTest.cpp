@@ -1,6 +1,7 @@
 // The ten shipped courses, driven by the bot through the race scene as the game loads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceBot.h"
+#include "race/TimeTrial.h"
 
 namespace rw::test {
 namespace {
@@ -22,6 +24,8 @@ struct RaceResult {
   float timeLeft = 0;  // on the clock when the gate accepted the craft
   int rings = 0;
   double gameSeconds = 0;
+  float trialTime = 0;  // the time trial's time of the run
+  int medal = 0;
 };
 
 class CourseRun {
@@ -65,6 +69,10 @@ class CourseRun {
     }
     engine.input().feedMouseButton(0, false);
     r.timeLeft = craft->TimeLeft;
+    if (auto* trial = engine.findComponent<TimeTrial>()) {
+      r.trialTime = trial->LastTime;
+      r.medal = trial->Medal;
+    }
     r.rings = HurdleContState::Temp;
     r.gameSeconds = engine.time().time - start;
     return r;
@@ -81,8 +89,9 @@ TEST(CourseBot, FinishesEveryCourseAndTheSpareTimeFallsFromLevelToLevel) {
   double gameSeconds = 0;
   float spare[kCourseCount] = {}, share[kCourseCount] = {};
   const auto wallStart = std::chrono::steady_clock::now();
-  std::printf("| level | rings passed / quota | clock | spare | share of the clock |\n");
-  std::printf("|---|---|---|---|---|\n");
+  std::printf(
+      "| level | rings passed / quota | clock | spare | share of the clock | time trial |\n");
+  std::printf("|---|---|---|---|---|---|\n");
   for (int level = 0; level < kCourseCount; ++level) {
     const RaceResult r = run.race(level, true);
     gameSeconds += r.gameSeconds;
@@ -90,9 +99,10 @@ TEST(CourseBot, FinishesEveryCourseAndTheSpareTimeFallsFromLevelToLevel) {
     spare[level] = r.timeLeft;
     share[level] = r.timeLeft / allowed;
     // Levels numbered as the level selection shows them.
-    std::printf("| %d | %d / %d | %.0f s | %.2f s | %.0f%% |%s\n", level + 1, r.rings,
-                courseRingQuota(level), allowed, r.timeLeft, 100.0 * share[level],
-                r.finished ? "" : " NOT finished");
+    static const char* const kMedals[] = {"no", "bronze", "silver", "gold", "wake"};
+    std::printf("| %d | %d / %d | %.0f s | %.2f s | %.0f%% | %.2f s, %s |%s\n", level + 1, r.rings,
+                courseRingQuota(level), allowed, r.timeLeft, 100.0 * share[level], r.trialTime,
+                kMedals[std::clamp(r.medal, 0, 4)], r.finished ? "" : " NOT finished");
     EXPECT_TRUE(r.finished) << "level " << level;
     EXPECT_GE(r.rings, courseRingQuota(level)) << "level " << level;
     EXPECT_GT(r.timeLeft, 0.f) << "level " << level;
@@ -100,6 +110,11 @@ TEST(CourseBot, FinishesEveryCourseAndTheSpareTimeFallsFromLevelToLevel) {
       EXPECT_LT(spare[level], spare[level - 1]) << "level " << level << " leaves more seconds";
       EXPECT_LT(share[level], share[level - 1]) << "level " << level << " leaves a larger share";
     }
+    // The time trial times the run as the clock does, and the driver earns silver or better.
+    EXPECT_NEAR(r.trialTime, allowed - r.timeLeft, 0.011f) << "level " << level;
+    EXPECT_GE(r.medal, static_cast<int>(Medal::Silver))
+        << "level " << level << ": " << r.trialTime << " s, silver at "
+        << courseMedalTimes(level).silver << " s";
   }
   EXPECT_GE(share[0], 1.f / 3.f) << "the first course is generous";
   EXPECT_LT(share[kCourseCount - 1], 0.1f) << "the last course is tight";
@@ -129,6 +144,31 @@ TEST(CourseBot, TheFirstCoursesHintNamesItsQuotaAndItsRings) {
     naming += words->text.find(quota) != std::string::npos;
   }
   EXPECT_EQ(naming, 1);
+}
+
+// The fastest a craft can be over a course: from rest to top speed (0.1 a step) and then
+// flat out along the legs, cutting every ring by its whole width.
+float fastestLine(int level, float step) {
+  constexpr float kTopSpeed = 25.1f, kRingWidth = 8.f;
+  const float accelSeconds = kTopSpeed / 0.1f * step;
+  const float accelDistance = kTopSpeed / 2 * accelSeconds;
+  float length = 0;
+  for (const CourseLeg& leg : courseFor(level)->legs) length += leg.length;
+  const float cut = kRingWidth * static_cast<float>(courseRings(level).size());
+  return accelSeconds + (length - accelDistance - cut) / kTopSpeed;
+}
+
+TEST(CourseBot, MedalTimesRiseFromWakeToBronzeBetweenTheFastestLineAndTheClock) {
+  for (int level = 0; level < kCourseCount; ++level) {
+    const MedalTimes m = courseMedalTimes(level);
+    const float allowed = kCourseBaseTime + JetSkiControls::kTimeBonus[level];
+    EXPECT_LT(m.wake, m.gold) << "level " << level;
+    EXPECT_LT(m.gold, m.silver) << "level " << level;
+    EXPECT_LT(m.silver, m.bronze) << "level " << level;
+    EXPECT_LE(m.bronze, allowed) << "level " << level << ": slower than the clock allows";
+    EXPECT_GT(m.wake, fastestLine(level, 0.02f)) << "level " << level << ": beyond any craft";
+  }
+  EXPECT_EQ(courseMedalTimes(kCourseCount).bronze, 0.f);
 }
 
 TEST(CourseBot, AnIdleCraftFailsOnTime) {

@@ -1,6 +1,7 @@
 // coursegen: turns the course table (race/CourseTable.cpp) into the race's scene data:
 //   assets/scenes/race.json          the race scene (build index 2)
 //   assets/templates/Ring.json       the ring every pass places
+//   assets/templates/Ghost.json      the best run's ghost
 //   assets/templates/LevelN.json     each level's water, islands, buoys, boundaries,
 //                                    first ring and finish gate
 //   assets/scenes/test/craft.json    a small driving scene for tests and tinkering
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "race/CourseTable.h"
@@ -70,8 +72,13 @@ void place(Json& o, Vec3 position, float heading = 0) {
 
 const std::string kBoat = "/Player/Boat";
 
+const std::string kTimeTrial = "/TimeTrial";
+
 Json binding(const std::string& op) {
   return Json{{"target", path(kBoat)}, {"type", "JetSkiControls"}, {"op", op}};
+}
+Json trialBinding(const std::string& op) {
+  return Json{{"target", path(kTimeTrial)}, {"type", "TimeTrial"}, {"op", op}};
 }
 
 Json rect(Vec2 anchor, Vec2 offset, Vec2 size) {
@@ -128,11 +135,12 @@ Json clickButton(const std::string& name, const std::string& label, const std::s
   return o;
 }
 
-// A round icon button bound to `click`.
-Json iconButton(const std::string& name, const std::string& icon, const std::string& click,
-                Vec2 anchor, Vec2 offset, float size) {
+// A round icon button bound to `click` (an operation of the craft, or any binding).
+Json iconButton(const std::string& name, const std::string& icon, Json click, Vec2 anchor,
+                Vec2 offset, float size) {
+  if (click.is_string()) click = binding(click.get<std::string>());
   Json o = image(name, anchor, offset, {size, size}, icon, kWhite, true);
-  add(o, "UiButton", Json{{"onClick", Json::array({binding(click)})}});
+  add(o, "UiButton", Json{{"onClick", Json::array({std::move(click)})}});
   return o;
 }
 
@@ -183,6 +191,9 @@ Json inRacePanel() {
   child(p, holdButton("Reverse", "icon_reverse", "Decelerate", {1, 0}, {-120, 320}, 120));
   child(p, iconButton("SteeringSwitch", "icon_tilt_on", "ControlTransfer", {0, 1}, {345, -58}, 84));
   child(p, iconButton("PauseButton", "icon_pause", "Pause", {1, 1}, {-62, -58}, 88));
+  // One tap to race again, as R on the keyboard does.
+  child(p, iconButton("RestartButton", "icon_restart", trialBinding("InstantRestart"), {1, 1},
+                      {-62, -150}, 72));
   Json& dial = child(p, image("Speedometer", {0.5f, 0}, {0, 112}, {215, 215}, "speedometer"));
   // The needle picture (32 x 256) as tall as the dial, turning about its centre with the
   // object the race turns.
@@ -192,6 +203,16 @@ Json inRacePanel() {
   child(dial, std::move(needle));
   hudPlate(p, "Clock", "TIME", {0.5f, 1}, {0, -52}, {250, 92});
   child(p, text("Clock", "0.00", {0.5f, 1}, {0, -62}, {250, 64}, {.fontSize = 46, .bold = true}));
+  // Under the clock, each on a small plate: the course's best time, and the split against
+  // it after each ring.
+  for (const auto& [name, y, size, font] : {std::tuple{"BestTime", -117.f, Vec2{200, 34}, 24},
+                                            std::tuple{"Split", -160.f, Vec2{150, 46}, 36}}) {
+    Json plate = image(name, {0.5f, 1}, {0, y}, size, "ui_panel_dark");
+    plate["active"] = false;
+    child(plate, text("Text", "", {0.5f, 0.5f}, {0, 0}, size,
+                      {.fontSize = font, .tint = color(0.85f, 0.95f, 1), .bold = true}));
+    child(p, std::move(plate));
+  }
   hudPlate(p, "Rings", "RINGS", {0, 1}, {150, -52}, {200, 92});
   child(p, text("RingCounter", "0", {0, 1}, {150, -62}, {200, 64},
                 {.fontSize = 46, .tint = color(1, 0.85f, 0.3f), .bold = true}));
@@ -268,11 +289,23 @@ Json canvas() {
     child(done,
           image("Star" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 92.f, i == 1 ? 265.f : 250.f},
                 {i == 1 ? 110.f : 90.f, i == 1 ? 110.f : 90.f}, "icon_star"));
+  // The run's time and medal against the course's best, filled by the time trial.
+  const TextStyle result{.fontSize = 28, .bold = true};
+  const TextStyle gold{.fontSize = 28, .tint = color(1, 0.85f, 0.3f), .bold = true};
+  child(done, text("ResultTime", "", {0.5f, 0.5f}, {-130, 138}, {250, 34}, result));
+  child(done, text("ResultBest", "", {0.5f, 0.5f}, {130, 138}, {250, 34}, result));
+  child(done, text("ResultMedal", "", {0.5f, 0.5f}, {-130, 104}, {250, 34}, gold));
+  Json record = text("NewRecord", "New record!", {0.5f, 0.5f}, {130, 104}, {250, 34},
+                     {.fontSize = 30, .tint = color(0.45f, 1, 0.55f), .bold = true});
+  record["active"] = false;
+  child(done, std::move(record));
+  const Vec2 button{300, 76};
   child(done, clickButton("NextLevel", "Next level", "NextLevel", "ui_button_green", "icon_next",
-                          {0, 115}));
-  child(done,
-        clickButton("Restart", "Race again", "Restart", "ui_button_blue", "icon_restart", {0, 15}));
-  child(done, clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -85}));
+                          {0, 46}, button));
+  child(done, clickButton("Restart", "Race again", "Restart", "ui_button_blue", "icon_restart",
+                          {0, -40}, button));
+  child(done, clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -126},
+                          button));
   child(c, std::move(done));
   Json info = panel("InfoPanel", "How to race", {620, 300});
   child(info, text("Text", "Hold GO to speed up, steer with the arrows", {0.5f, 0.5f}, {0, 40},
@@ -735,8 +768,42 @@ Json musicSource() {
 
 Json clickSource() { return audioObject("ButtonClick", Json{{"clip", asset("Button")}}); }
 
+// The time trial around the race. It comes first so its physics step samples the craft
+// before the craft's own step turns it.
+Json timeTrial() {
+  Json o = object("TimeTrial");
+  Json stars = Json::array();
+  for (int i = 0; i < 3; ++i)
+    stars.push_back(path("/Canvas/CompletePanel/Star" + std::to_string(i)));
+  add(o, "TimeTrial",
+      Json{{"craft", path(kBoat)},
+           {"ghostTemplate", templ("Ghost")},
+           {"best", path("/Canvas/InRacePanel/BestTime")},
+           {"bestText", path("/Canvas/InRacePanel/BestTime/Text")},
+           {"split", path("/Canvas/InRacePanel/Split")},
+           {"splitText", path("/Canvas/InRacePanel/Split/Text")},
+           {"resultTime", path("/Canvas/CompletePanel/ResultTime")},
+           {"resultBest", path("/Canvas/CompletePanel/ResultBest")},
+           {"resultMedal", path("/Canvas/CompletePanel/ResultMedal")},
+           {"newRecordBadge", path("/Canvas/CompletePanel/NewRecord")},
+           {"stars", std::move(stars)}});
+  return o;
+}
+
+// The best run's craft, rider and all, in one translucent material; no collider and no
+// behaviour, so it can only be seen.
+Json ghostTemplate() {
+  Json ghost = object("Ghost");
+  Json& model = child(ghost, object("Model"));
+  child(model, look("Body", "jetski_hull", "ghost"));
+  child(model, look("Seat", "jetski_seat", "ghost"));
+  child(model, look("Rider", "jetski_rider", "ghost"));
+  return ghost;
+}
+
 Json raceScene() {
   Json objects = Json::array();
+  objects.push_back(timeTrial());
   objects.push_back(craftHierarchy(raceControls()));
   objects.push_back(followCamera(skyColor(0)));
   objects.push_back(musicSource());
@@ -816,6 +883,7 @@ std::map<std::string, std::string> generate() {
   put("scenes/race.json", raceScene());
   put("scenes/test/craft.json", craftTestScene());
   put("templates/Ring.json", ringTemplate());
+  put("templates/Ghost.json", ghostTemplate());
   for (int level = 0; level < rw::kCourseCount; ++level)
     put("templates/Level" + std::to_string(level) + ".json", environment(level));
   return files;

@@ -1,0 +1,140 @@
+#include "race/GhostTrack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Crc32.h"
+
+namespace rw {
+
+namespace {
+
+constexpr char kMagic[4] = {'R', 'W', 'G', 'H'};
+constexpr size_t kChecksumOffset = 16;
+constexpr float kQuatScale = 32767.f;
+constexpr float kLeanScale = 100.f;
+// A craft further out than this is no craft on a course of this game.
+constexpr float kMaxCoordinate = 1e6f;
+
+void put16(std::string& out, uint16_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8);
+}
+void put32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void putFloat(std::string& out, float f) {
+  uint32_t v;
+  std::memcpy(&v, &f, sizeof v);
+  put32(out, v);
+}
+void putShort(std::string& out, float value, float scale) {
+  const long q = std::lround(std::clamp(value * scale, -32767.f, 32767.f));
+  put16(out, static_cast<uint16_t>(static_cast<int16_t>(q)));
+}
+
+uint16_t get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t get32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+float getFloat(const unsigned char* p) {
+  const uint32_t v = get32(p);
+  float f;
+  std::memcpy(&f, &v, sizeof f);
+  return f;
+}
+float getShort(const unsigned char* p, float scale) {
+  return static_cast<float>(static_cast<int16_t>(get16(p))) / scale;
+}
+
+bool sane(float v) { return std::isfinite(v) && std::fabs(v) < kMaxCoordinate; }
+
+}  // namespace
+
+std::string GhostTrack::fileName(int level) { return "ghost" + std::to_string(level) + ".bin"; }
+
+std::string GhostTrack::encode() const {
+  std::string out(kMagic, sizeof kMagic);
+  out.reserve(kHeaderBytes + samples.size() * kSampleBytes);
+  put16(out, kFormatVersion);
+  put16(out, static_cast<uint16_t>(level));
+  putFloat(out, step);
+  put32(out, static_cast<uint32_t>(samples.size()));
+  put32(out, 0);  // the checksum, once the samples are in
+  for (const GhostPose& s : samples) {
+    putFloat(out, s.position.x);
+    putFloat(out, s.position.y);
+    putFloat(out, s.position.z);
+    Quat q = s.rotation.normalized();
+    if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
+    for (float c : {q.x, q.y, q.z, q.w}) putShort(out, c, kQuatScale);
+    putShort(out, s.lean, kLeanScale);
+  }
+  uint32_t crc = crc32(std::string_view(out).substr(0, kChecksumOffset));
+  crc = crc32Update(crc, std::string_view(out).substr(kHeaderBytes));
+  std::string checksum;
+  put32(checksum, crc);
+  out.replace(kChecksumOffset, 4, checksum);
+  return out;
+}
+
+std::optional<GhostTrack> GhostTrack::decode(std::string_view bytes, std::string& error) {
+  auto failed = [&](std::string why) -> std::optional<GhostTrack> {
+    error = std::move(why);
+    return std::nullopt;
+  };
+  if (bytes.size() < kHeaderBytes) return failed("is truncated: it is shorter than its header");
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return failed("is not a ghost file");
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const uint16_t version = get16(p + 4);
+  if (version != kFormatVersion)
+    return failed("has format version " + std::to_string(version) + ", not " +
+                  std::to_string(kFormatVersion));
+  GhostTrack track;
+  track.level = get16(p + 6);
+  track.step = getFloat(p + 8);
+  const uint32_t count = get32(p + 12);
+  if (!(track.step > 0.f && track.step <= 1.f)) return failed("has no usable sample step");
+  if (count == 0 || count > kMaxSamples) return failed("has an impossible sample count");
+  if (bytes.size() != kHeaderBytes + size_t{count} * kSampleBytes)
+    return failed("is truncated or damaged: its size does not match its sample count");
+  uint32_t crc = crc32(bytes.substr(0, kChecksumOffset));
+  crc = crc32Update(crc, bytes.substr(kHeaderBytes));
+  if (crc != get32(p + kChecksumOffset))
+    return failed("is damaged: its checksum does not match its contents");
+  track.samples.reserve(count);
+  for (const unsigned char* s = p + kHeaderBytes; s < p + bytes.size(); s += kSampleBytes) {
+    GhostPose pose;
+    pose.position = {getFloat(s), getFloat(s + 4), getFloat(s + 8)};
+    const Quat q{getShort(s + 12, kQuatScale), getShort(s + 14, kQuatScale),
+                 getShort(s + 16, kQuatScale), getShort(s + 18, kQuatScale)};
+    if (!sane(pose.position.x) || !sane(pose.position.y) || !sane(pose.position.z) ||
+        Quat::dot(q, q) < 0.25f)
+      return failed("holds a sample that is no place on a course");
+    pose.rotation = q.normalized();
+    pose.lean = getShort(s + 20, kLeanScale);
+    track.samples.push_back(pose);
+  }
+  error.clear();
+  return track;
+}
+
+double GhostTrack::duration() const {
+  return samples.empty() ? 0.0 : static_cast<double>(samples.size() - 1) * step;
+}
+
+GhostPose GhostTrack::poseAt(double seconds) const {
+  if (samples.empty()) return {};
+  const double at = std::max(seconds, 0.0) / step;
+  const size_t i = static_cast<size_t>(at);
+  if (i + 1 >= samples.size()) return samples.back();
+  const float t = static_cast<float>(at - static_cast<double>(i));
+  const GhostPose& a = samples[i];
+  const GhostPose& b = samples[i + 1];
+  return {Vec3::lerp(a.position, b.position, t), Quat::lerp(a.rotation, b.rotation, t),
+          lerp(a.lean, b.lean, t)};
+}
+
+}  // namespace rw

@@ -1,0 +1,236 @@
+#include "race/TimeTrial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "race/CourseTable.h"
+#include "race/JetSkiControls.h"
+
+namespace rw {
+
+namespace {
+
+const char* const kMedalNames[] = {"No medal", "Bronze medal", "Silver medal", "Gold medal",
+                                   "Wake medal"};
+constexpr int kStarCount = 3;
+
+std::string seconds(float s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", s);
+  return text;
+}
+
+// "-0.42" ahead of the best, "+0.31" behind it.
+std::string signedSeconds(float s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%+.2f", s);
+  return text;
+}
+
+// Degrees in (-180, 180].
+float signedAngle(float degrees) { return degrees > 180.f ? degrees - 360.f : degrees; }
+
+void setText(const Ref<UiText>& t, const std::string& text) {
+  if (UiText* widget = t.get()) widget->text = text;
+}
+
+void setShown(SceneObject* o, bool shown) {
+  if (o && o->activeSelf() != shown) o->setActive(shown);
+}
+
+}  // namespace
+
+bool TimeTrial::released() const { return craft && craft->StartGame; }
+
+bool TimeTrial::racing() const {
+  return released() && !craft->MissionAccomplished && !craft->GameOver;
+}
+
+// ---- Race start --------------------------------------------------------------------
+
+void TimeTrial::onStart() {
+  if (!craft) logWarning("TimeTrial: no craft to time; the time trial is off for this race");
+  level_ = JetSkiControls::raceLevel();
+  const rw::MedalTimes times = courseMedalTimes(level_);
+  MedalTimes.clear();
+  for (int i = 0; i < kMedalCount; ++i) MedalTimes.push_back(times[i]);
+  loadBest();
+  loadGhost();
+  showBest();
+  setShown(split.get(), false);
+}
+
+void TimeTrial::loadBest() {
+  records_ = TrialRecords::load(engine().saves());
+  const CourseRecord* best = records_.find(level_);
+  if (!best) return;
+  BestTime = fromHundredths(best->time);
+  BestMedal = static_cast<int32_t>(medalFor(level_, BestTime));
+  bestSplits_ = best->splits;
+}
+
+void TimeTrial::loadGhost() {
+  if (engine().prefs().getInt(prefkeys::GhostOff) == 1 || BestTime <= 0 || !craft) return;
+  SaveFiles& files = engine().saves();
+  const std::string name = GhostTrack::fileName(level_);
+  const SaveFiles::Read read = files.read(name);
+  std::string problem = read.problem;
+  if (read.kind == SaveFiles::Read::Kind::Missing) problem = "is missing";
+  if (read.kind == SaveFiles::Read::Kind::Contents) {
+    std::optional<GhostTrack> track = GhostTrack::decode(read.bytes, problem);
+    if (track && track->level != level_)
+      problem = "is the ghost of course " + std::to_string(track->level) + ", not of " +
+                std::to_string(level_);
+    if (problem.empty()) ghostTrack_ = std::move(track);
+  }
+  if (!ghostTrack_) {
+    logWarning("Ghost file " + files.describe(name) + " " + problem + "; racing without a ghost.");
+    return;
+  }
+  if (!ghostTemplate) {
+    logWarning("TimeTrial: no ghost template; racing without a ghost.");
+    ghostTrack_.reset();
+    return;
+  }
+  const GhostPose first = ghostTrack_->samples.front();
+  SceneObject* ghost = engine().instantiate(*ghostTemplate, first.position, first.rotation);
+  // Out of sight until the lights release both crafts.
+  ghost->setActive(false);
+  Ghost = ghost;
+}
+
+void TimeTrial::showBest() {
+  setShown(best.get(), BestTime > 0);
+  setText(bestText, "BEST " + seconds(BestTime));
+}
+
+// ---- During the race -----------------------------------------------------------------
+
+void TimeTrial::onPhysicsStep() {
+  if (!released()) return;
+  // Sampled before this step moves the craft: the pose the previous step left, so the
+  // first sample is the start line.
+  if (racing()) recordPose();
+  ++stepsSinceRelease_;
+}
+
+void TimeTrial::recordPose() {
+  if (recording_.samples.empty()) {
+    recording_.level = level_;
+    recording_.step = engine().time().fixedDeltaTime;
+  }
+  if (recording_.samples.size() >= GhostTrack::kMaxSamples) return;
+  const Transform& t = craft->transform();
+  const Transform* model = craft->child0.get();
+  const float lean = model ? signedAngle(model->localRotation().eulerAngles().z) : 0.f;
+  recording_.samples.push_back({t.position(), t.rotation(), lean});
+}
+
+void TimeTrial::onFrame() {
+  if (engine().input().getKeyDown(Key::R)) InstantRestart();
+}
+
+void TimeTrial::InstantRestart() {
+  if (!craft) return;
+  if (SceneObject* quit = craft->QuitPanel.get(); quit && quit->activeSelf()) return;
+  craft->Restart();
+}
+
+void TimeTrial::onLateFrame() {
+  if (!craft) return;
+  // The clock stands still until the release, so its last value before it is the start.
+  if (!released()) startClock_ = craft->TimeLeft;
+  takeSplits();
+  if (craft->MissionAccomplished && !craft->GameOver && !finished_) finish();
+  replayGhost();
+  if (splitShownUntil_ >= 0 && engine().time().time >= splitShownUntil_) {
+    setShown(split.get(), false);
+    splitShownUntil_ = -1;
+  }
+}
+
+void TimeTrial::takeSplits() {
+  while (ringsSeen_ < HurdleContState::Temp && released()) {
+    const int32_t split = toHundredths(startClock_ - craft->TimeLeft);
+    const size_t ring = splits_.size();
+    splits_.push_back(split);
+    ++ringsSeen_;
+    if (ring < bestSplits_.size()) showSplit(fromHundredths(split - bestSplits_[ring]));
+  }
+}
+
+void TimeTrial::showSplit(float delta) {
+  SplitDelta = delta;
+  if (UiText* text = splitText.get()) {
+    text->text = signedSeconds(delta);
+    text->color = delta <= 0 ? aheadColor : behindColor;
+  }
+  setShown(split.get(), true);
+  splitShownUntil_ = static_cast<float>(engine().time().time) + splitSeconds;
+}
+
+void TimeTrial::replayGhost() {
+  SceneObject* ghost = Ghost.get();
+  if (!ghostTrack_ || !ghost || !released()) return;
+  // The ghost's clock runs with the physics steps since the release, plus the part of a
+  // step this frame has already used, so it glides between samples at any frame rate and
+  // stands still whenever the race does.
+  const TimeState& time = engine().time();
+  const double at =
+      static_cast<double>(stepsSinceRelease_) * time.fixedDeltaTime + time.physicsAccumulator;
+  const bool ended = at > ghostTrack_->duration() + ghostTrack_->step;
+  GhostActive = !ended;
+  setShown(ghost, GhostActive);
+  if (ended) return;
+  const GhostPose pose = ghostTrack_->poseAt(at);
+  ghost->transform().setPosition(pose.position);
+  ghost->transform().setRotation(pose.rotation);
+  if (Transform* model = ghost->transform().child(0))
+    model->setLocalRotation(Quat::angleAxis(pose.lean, Vec3::forward()));
+}
+
+// ---- The finish ----------------------------------------------------------------------
+
+void TimeTrial::finish() {
+  finished_ = true;
+  const int32_t time = toHundredths(startClock_ - craft->TimeLeft);
+  LastTime = fromHundredths(time);
+  Medal = static_cast<int32_t>(medalFor(level_, LastTime));
+  NewRecord = records_.offer(level_, {time, splits_});
+  if (NewRecord) {
+    records_.save(engine().saves());
+    saveGhost();
+    BestTime = LastTime;
+    BestMedal = std::max(BestMedal, Medal);
+    bestSplits_ = splits_;
+  }
+  fillResults();
+}
+
+void TimeTrial::saveGhost() {
+  if (recording_.samples.empty()) return;
+  SaveFiles& files = engine().saves();
+  const std::string name = GhostTrack::fileName(level_);
+  const std::string failure = files.write(name, recording_.encode());
+  if (!failure.empty())
+    logWarning("Could not save the ghost of the best run to " + files.describe(name) + ": " +
+               failure + ".");
+}
+
+void TimeTrial::fillResults() {
+  setText(resultTime, "Time " + seconds(LastTime));
+  setText(resultBest, "Best " + seconds(BestTime));
+  setText(resultMedal, kMedalNames[std::clamp(Medal, 0, kMedalCount)]);
+  for (size_t i = 0; i < stars.size(); ++i)
+    if (UiImage* star = stars[i].get())
+      star->color = static_cast<int32_t>(i) < std::min(Medal, kStarCount) ? starLit : starDim;
+  setShown(newRecordBadge.get(), NewRecord);
+}
+
+}  // namespace rw

@@ -1,0 +1,107 @@
+// TimeTrial: the loop of a time trial around the race. It times each run from the moment
+// the lights release the craft, takes the time at every ring passed (the split), keeps the
+// best run of each course with its medal (TrialRecords), shows the split against the best
+// as each ring is passed and the best time under the clock, fills the level-complete
+// panel's time, best, stars and "New record!", records the craft's path and replays the
+// best run's path as a translucent ghost (GhostTrack). R on the keyboard (Y on a gamepad)
+// or the race panel's restart button restart the race through the race's own Restart,
+// except while the quit dialog is open.
+//
+// It only reads the race: it never moves the craft, counts a ring or changes the clock.
+// The ghost is a copy of a template with no collider and no behaviour, so it can touch
+// nothing; the settings switch GhostOff (a preference, 1: no ghost) turns it off.
+//
+// Depends on: core, ui (texts and stars), the race (JetSkiControls, the course table).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "race/GhostTrack.h"
+#include "race/TrialRecords.h"
+
+namespace rw {
+
+class JetSkiControls;
+class UiImage;
+class UiText;
+
+namespace prefkeys {
+// 1: the best run's ghost is not shown. Absent or 0: it is.
+inline constexpr const char* GhostOff = "GhostOff";
+}  // namespace prefkeys
+
+class TimeTrial : public Behaviour {
+ public:
+  // ---- The loop's state (runtime) ----
+  float BestTime = 0;  // seconds of the course's best run; 0 when none
+  float LastTime = 0;  // seconds of the run this race finished; 0 when none
+  int32_t Medal = 0;   // of that run: 0 none, 1 bronze, 2 silver, 3 gold, 4 wake
+  int32_t BestMedal = 0;
+  std::vector<float> MedalTimes;  // the course's four medal times, bronze first
+  float SplitDelta = 0;           // seconds against the best at the last ring passed; 0 before any
+  bool NewRecord = false;
+  bool GhostActive = false;  // the best run's ghost is being replayed
+  Ref<SceneObject> Ghost;
+
+  // ---- Designer ----
+  Ref<JetSkiControls> craft;
+  std::shared_ptr<Template> ghostTemplate;
+  Ref<SceneObject> best;  // under the clock, shown when the course has a best time
+  Ref<UiText> bestText;
+  Ref<SceneObject> split;  // shown for splitSeconds after each ring
+  Ref<UiText> splitText;
+  float splitSeconds = 1.5f;
+  Color aheadColor{0.35f, 1.f, 0.45f, 1.f};
+  Color behindColor{1.f, 0.35f, 0.3f, 1.f};
+  // The level-complete panel.
+  Ref<UiText> resultTime;
+  Ref<UiText> resultBest;
+  Ref<UiText> resultMedal;
+  Ref<SceneObject> newRecordBadge;
+  std::vector<Ref<UiImage>> stars;  // lit one by one: bronze, silver, gold
+  Color starLit = Color::white();
+  Color starDim{0.25f, 0.3f, 0.42f, 0.85f};
+
+  void onStart() override;
+  void onPhysicsStep() override;
+  void onFrame() override;
+  void onLateFrame() override;
+
+  // The race's Restart, unless the quit dialog is open. Bound to the race panel's button.
+  void InstantRestart();
+
+ private:
+  bool released() const;
+  bool racing() const;
+  void loadBest();
+  void loadGhost();
+  void recordPose();
+  void replayGhost();
+  void takeSplits();
+  void showSplit(float delta);
+  void finish();
+  void saveGhost();
+  void showBest();
+  void fillResults();
+
+  int level_ = 0;
+  TrialRecords records_;
+  std::vector<int32_t> bestSplits_;
+  std::vector<int32_t> splits_;
+  int32_t ringsSeen_ = 0;
+  float startClock_ = 0;
+  bool finished_ = false;
+  float splitShownUntil_ = -1;
+  GhostTrack recording_;
+  std::optional<GhostTrack> ghostTrack_;
+  uint64_t stepsSinceRelease_ = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,66 @@
+// TrialRecords: the player's best run on each course, its time and the time at each ring
+// passed (the splits), all in hundredths of a second from the lights going out. Kept in
+// the saved file "records.txt" (SaveFiles), written whole on every new best.
+//
+// File format (plain text, one item per line, every line ends in '\n'):
+//
+//   ringwake-records 1
+//   course 3 5231 812 1540 2270
+//   crc32 1c2b3a4d
+//
+// The first line names the format and its version. Each "course" line holds the level
+// (0..9), the best time and the splits in the order the rings were passed; courses in
+// rising order, each at most once. The last line is the CRC-32 of every byte before it,
+// as in the preference file. A file damaged in any way is reported and set aside, and
+// the records start empty; a file is never rewritten before it has been read.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+class SaveFiles;
+
+// Seconds to the hundredth, the precision every time of the trial is kept in.
+int32_t toHundredths(double seconds);
+inline float fromHundredths(int32_t hundredths) { return static_cast<float>(hundredths) / 100.f; }
+
+struct CourseRecord {
+  int32_t time = 0;             // hundredths
+  std::vector<int32_t> splits;  // hundredths at each ring passed, in order
+};
+
+class TrialRecords {
+ public:
+  static constexpr const char* kFileName = "records.txt";
+  // A time past this (1,000 s) is no run of this game.
+  static constexpr int32_t kMaxTime = 100000;
+  static constexpr size_t kMaxSplits = 64;
+
+  struct ParseResult {
+    std::map<int, CourseRecord> courses;
+    std::string error;  // empty: a sound file
+    bool ok() const { return error.empty(); }
+  };
+  static ParseResult parse(std::string_view text);
+  static std::string serialize(const std::map<int, CourseRecord>& courses);
+
+  // Reads the records from the saved files; a damaged file is reported, set aside and
+  // replaced by empty records.
+  static TrialRecords load(SaveFiles& files);
+  // Writes them back; a failure is reported and the records stay as they are in memory.
+  void save(SaveFiles& files) const;
+
+  const CourseRecord* find(int level) const;
+  // Keeps `run` when it beats the level's best (or there is none); true when it does.
+  bool offer(int level, CourseRecord run);
+
+ private:
+  std::map<int, CourseRecord> courses_;
+};
+
+}  // namespace rw

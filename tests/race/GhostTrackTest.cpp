@@ -1,0 +1,111 @@
+// The ghost file: what survives encoding, every way a file can be no ghost, and the
+// interpolation between samples that lets the ghost glide at any frame rate.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "race/GhostTrack.h"
+
+namespace rw::test {
+namespace {
+
+GhostTrack sampleTrack() {
+  GhostTrack track;
+  track.level = 7;
+  track.step = 0.02f;
+  for (int i = 0; i < 50; ++i) {
+    const float yaw = i * 1.5f;
+    track.samples.push_back({{i * 0.5f, 0.f, -300.25f + i}, Quat::euler(0, yaw, 0), -i * 0.7f});
+  }
+  return track;
+}
+
+TEST(GhostTrack, RoundTripKeepsEverySampleToItsPrecision) {
+  const GhostTrack track = sampleTrack();
+  const std::string bytes = track.encode();
+  EXPECT_EQ(bytes.size(), GhostTrack::kHeaderBytes + 50 * GhostTrack::kSampleBytes);
+  EXPECT_EQ(bytes.substr(0, 4), "RWGH");
+  std::string error;
+  const std::optional<GhostTrack> back = GhostTrack::decode(bytes, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->level, 7);
+  EXPECT_FLOAT_EQ(back->step, 0.02f);
+  ASSERT_EQ(back->samples.size(), 50u);
+  for (size_t i = 0; i < 50; ++i) {
+    const GhostPose& a = track.samples[i];
+    const GhostPose& b = back->samples[i];
+    EXPECT_EQ(a.position, b.position) << i;
+    EXPECT_LT(Quat::angle(a.rotation, b.rotation), 0.01f) << i;
+    EXPECT_NEAR(a.lean, b.lean, 0.005f) << i;
+  }
+}
+
+struct BadGhost {
+  const char* name;
+  std::function<void(std::string&)> damage;
+  const char* reason;
+};
+
+void setFloat(std::string& bytes, size_t at, float v) { std::memcpy(&bytes[at], &v, 4); }
+
+class BadGhostTest : public ::testing::TestWithParam<BadGhost> {};
+
+TEST_P(BadGhostTest, IsNoTrackAndSaysWhy) {
+  std::string bytes = sampleTrack().encode();
+  GetParam().damage(bytes);
+  std::string error;
+  EXPECT_FALSE(GhostTrack::decode(bytes, error));
+  EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+}
+
+constexpr size_t kFirstSample = GhostTrack::kHeaderBytes;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadGhostTest,
+    ::testing::Values(
+        BadGhost{"empty", [](std::string& b) { b.clear(); }, "shorter than its header"},
+        BadGhost{"header_only", [](std::string& b) { b.resize(12); }, "shorter than its header"},
+        BadGhost{"truncated", [](std::string& b) { b.resize(b.size() - 3); },
+                 "size does not match"},
+        BadGhost{"extra_bytes", [](std::string& b) { b += "xx"; }, "size does not match"},
+        BadGhost{"not_a_ghost", [](std::string& b) { b[0] = 'X'; }, "not a ghost file"},
+        BadGhost{"other_version", [](std::string& b) { b[4] = 2; }, "format version 2"},
+        BadGhost{"flipped_byte", [](std::string& b) { b[kFirstSample + 5] ^= 0x10; },
+                 "checksum does not match"},
+        BadGhost{"no_step", [](std::string& b) { setFloat(b, 8, 0.f); }, "sample step"},
+        BadGhost{"nan_step", [](std::string& b) { setFloat(b, 8, std::nanf("")); }, "sample step"},
+        BadGhost{"zero_count", [](std::string& b) { std::memset(&b[12], 0, 4); },
+                 "impossible sample count"},
+        BadGhost{"count_too_big", [](std::string& b) { std::memset(&b[12], 0xFF, 4); },
+                 "impossible sample count"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A sample nowhere on a course is refused even when the checksum is right.
+TEST(GhostTrack, SampleOffEveryCourseIsRefusedWithAGoodChecksum) {
+  GhostTrack track = sampleTrack();
+  track.samples[3].position.x = std::numeric_limits<float>::infinity();
+  std::string error;
+  EXPECT_FALSE(GhostTrack::decode(track.encode(), error));
+  EXPECT_NE(error.find("no place on a course"), std::string::npos) << error;
+}
+
+TEST(GhostTrack, PosesBetweenSamplesAreInterpolatedAndHeldAtTheEnd) {
+  const GhostTrack track = sampleTrack();
+  EXPECT_NEAR(track.duration(), 49 * 0.02, 1e-6);
+  const GhostPose start = track.poseAt(-1);
+  EXPECT_EQ(start.position, track.samples[0].position);
+  // A quarter of the way from sample 10 to sample 11.
+  const GhostPose between = track.poseAt(10.25 * 0.02);
+  EXPECT_NEAR(between.position.x, 5.125f, 1e-4f);
+  EXPECT_NEAR(between.position.z, -290.f, 1e-3f);
+  EXPECT_NEAR(between.rotation.eulerAngles().y, 15.375f, 1e-2f);
+  EXPECT_NEAR(between.lean, -7.175f, 1e-4f);
+  const GhostPose end = track.poseAt(100);
+  EXPECT_EQ(end.position, track.samples.back().position);
+  EXPECT_EQ(GhostTrack().poseAt(1).position, Vec3{});
+}
+
+}  // namespace
+}  // namespace rw::test

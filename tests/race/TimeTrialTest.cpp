@@ -1,0 +1,173 @@
+// The time trial on the shipped race scene: the ghost replays the recorded run where it
+// went at any frame rate without touching the race, the split shows and hides, and the
+// instant restart respects the quit dialog.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/EngineSetup.h"
+#include "platform/core/Log.h"
+#include "platform/ui/UiText.h"
+#include "race/CourseTable.h"
+#include "race/JetSkiControls.h"
+#include "race/RaceBot.h"
+#include "race/TimeTrial.h"
+
+namespace rw::test {
+namespace {
+
+constexpr int kLevel = 1;
+
+class TrialRace : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LogRecord::instance().setEcho(false);
+    std::string error;
+    ASSERT_TRUE(app::setUpEngine(engine, app::Options{}, error)) << error;
+    MenuManagerState::CurrentLevel = kLevel;
+    MenuManagerState::CurrentRings = courseRingQuota(kLevel);
+  }
+  void TearDown() override { LogRecord::instance().setEcho(true); }
+
+  void load() {
+    ASSERT_TRUE(engine.loadSceneNow(std::to_string(scenes::Race)));
+    craft = engine.findObject("Boat")->getComponent<JetSkiControls>();
+    trial = engine.findComponent<TimeTrial>();
+    ASSERT_TRUE(craft && trial);
+  }
+
+  // Runs frames of `dt` until `done` or the race is over, calling `each` after every frame.
+  void runUntil(
+      float dt, const std::function<bool()>& done, const std::function<void()>& each = [] {}) {
+    for (int frame = 0; frame < 200 * 60 && !done(); ++frame) {
+      engine.frame(dt);
+      each();
+      if (craft->GameOver) break;
+    }
+  }
+
+  void releaseLights(float dt) {
+    runUntil(dt, [&] { return craft->StartGame; });
+  }
+
+  // One whole race driven by the demo driver; the craft's position after each frame of it.
+  std::vector<Vec3> driveAndRecord(float dt) {
+    load();
+    releaseLights(dt);
+    craft->object().getComponent<RaceBot>()->setEnabled(true);
+    std::vector<Vec3> path;
+    runUntil(
+        dt, [&] { return craft->MissionAccomplished; },
+        [&] { path.push_back(craft->transform().position()); });
+    EXPECT_TRUE(craft->MissionAccomplished);
+    EXPECT_TRUE(trial->NewRecord);
+    return path;
+  }
+
+  Engine engine;
+  JetSkiControls* craft = nullptr;
+  TimeTrial* trial = nullptr;
+};
+
+TEST_F(TrialRace, GhostReplaysTheBestRunWhereItWentAndTouchesNothing) {
+  const std::vector<Vec3> recorded = driveAndRecord(1.f / 60);
+  ASSERT_GT(recorded.size(), 600u);
+  load();
+  engine.frame(1.f / 60);
+  ASSERT_TRUE(trial->Ghost);
+  EXPECT_FALSE(trial->Ghost->activeSelf()) << "hidden until the lights go out";
+  releaseLights(1.f / 60);
+  // The craft waits on the start line while the ghost races the whole course.
+  float worst = 0;
+  size_t frames = 0;
+  runUntil(
+      1.f / 60, [&] { return frames >= recorded.size(); },
+      [&] {
+        ASSERT_TRUE(trial->GhostActive) << "frame " << frames;
+        worst = std::max(worst, (trial->Ghost->transform().position() - recorded[frames]).length());
+        ++frames;
+      });
+  // The ghost glides between the physics samples; the craft moves in whole steps.
+  EXPECT_LT(worst, 0.55f);
+  EXPECT_EQ(HurdleContState::Temp, 0) << "the ghost passed every ring without counting one";
+  EXPECT_EQ(craft->count, 0);
+  EXPECT_FALSE(craft->MissionAccomplished) << "nor did it finish the race";
+  engine.runFrames(60, 1.f / 60);
+  EXPECT_FALSE(trial->GhostActive) << "the ghost is gone once its run is over";
+  EXPECT_FALSE(trial->Ghost->activeSelf());
+}
+
+TEST_F(TrialRace, GhostFollowsItsPathAtAnotherFrameRate) {
+  const std::vector<Vec3> recorded = driveAndRecord(1.f / 60);
+  load();
+  // At 144 frames a second the ghost is drawn between samples most frames.
+  releaseLights(1.f / 144);
+  double since = 0;
+  float worst = 0;
+  runUntil(
+      1.f / 144, [&] { return since > 20; },
+      [&] {
+        since += 1.0 / 144;
+        // The recorded frame (at 60 a second) nearest in time, and the one after it.
+        const size_t i = std::min(static_cast<size_t>(since * 60), recorded.size() - 2);
+        const Vec3 ghost = trial->Ghost->transform().position();
+        const float off =
+            std::min((ghost - recorded[i]).length(), (ghost - recorded[i + 1]).length());
+        worst = std::max(worst, off);
+      });
+  EXPECT_LT(worst, 0.55f);
+}
+
+TEST_F(TrialRace, NoGhostWhenTheSettingIsOff) {
+  driveAndRecord(1.f / 60);
+  engine.prefs().setInt(prefkeys::GhostOff, 1);
+  load();
+  releaseLights(1.f / 60);
+  engine.runFrames(30, 1.f / 60);
+  EXPECT_FALSE(trial->Ghost);
+  EXPECT_FALSE(trial->GhostActive);
+  EXPECT_GT(trial->BestTime, 0.f) << "the best stays";
+}
+
+TEST_F(TrialRace, SplitShowsForASecondAndAHalfInTheColourOfTheGap) {
+  driveAndRecord(1.f / 60);
+  load();
+  releaseLights(1.f / 60);
+  // Two seconds behind the best run at every ring.
+  engine.runFrames(120, 1.f / 60);
+  craft->object().getComponent<RaceBot>()->setEnabled(true);
+  runUntil(1.f / 60, [&] { return HurdleContState::Temp >= 1; });
+  const SceneObject* shown = engine.findObject("Split");
+  const UiText* split = shown->transform().child(0)->object().getComponent<UiText>();
+  EXPECT_TRUE(shown->activeSelf());
+  EXPECT_NEAR(trial->SplitDelta, 2.f, 0.1f);
+  EXPECT_EQ(split->text[0], '+');
+  EXPECT_EQ(split->color, trial->behindColor);
+  engine.runFrames(85, 1.f / 60);
+  EXPECT_TRUE(shown->activeSelf());
+  engine.runFrames(10, 1.f / 60);
+  EXPECT_FALSE(shown->activeSelf());
+}
+
+TEST_F(TrialRace, RestartKeyRestartsTheRaceExceptUnderTheQuitDialog) {
+  load();
+  releaseLights(1.f / 60);
+  engine.runFrames(30, 1.f / 60);
+  const uint64_t generation = engine.sceneGeneration();
+  craft->QuitPanel->setActive(true);
+  engine.input().feedKey(Key::R, true);
+  engine.runFrames(3, 1.f / 60);
+  engine.input().feedKey(Key::R, false);
+  trial->InstantRestart();
+  engine.runFrames(3, 1.f / 60);
+  EXPECT_EQ(engine.sceneGeneration(), generation) << "the quit dialog is open";
+  craft->QuitPanel->setActive(false);
+  engine.input().feedKey(Key::R, true);
+  engine.runFrames(3, 1.f / 60);
+  engine.input().feedKey(Key::R, false);
+  EXPECT_EQ(engine.sceneGeneration(), generation + 1);
+  EXPECT_EQ(engine.activeSceneIndex(), scenes::Race);
+}
+
+}  // namespace
+}  // namespace rw::test

@@ -1,0 +1,216 @@
+// The time trial through the game's own executable: the scripted loop's times relate as
+// its runs were driven, the records and the ghost survive a restart of the program with a
+// preference file, and a damaged records file or ghost file is reported and skipped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/core/PreferenceStore.h"
+#include "race/CourseTable.h"
+#include "race/GhostTrack.h"
+#include "race/TrialRecords.h"
+#include "tests/reliability/GameProcess.h"
+#include "tests/reliability/ScratchDir.h"
+
+namespace rw::reliability {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kLevel = 1;
+
+std::string slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A race of level 1 loaded from the front end's side, up to the moment the lights go out.
+std::string raceStart() {
+  return "{\"frames\": 2}\n"
+         "{\"set\": \"statics\", \"fields\": {\"MenuManager.CurrentLevel\": 1, "
+         "\"MenuManager.CurrentRings\": 6}}\n"
+         "{\"load\": 2}\n{\"frames\": 2}\n{\"seconds\": 4.1}\n";
+}
+
+const std::string kTrial = "TimeTrial:TimeTrial";
+
+std::string warningsOf(const GameRun& run, const std::string& about) {
+  std::string found;
+  for (const json& get : run.gets())
+    if (get.contains("log"))
+      for (const json& line : get["log"])
+        if (line["level"] == "warning" && line["text"].get<std::string>().find(about) == 0)
+          found += line["text"].get<std::string>() + "\n";
+  return found;
+}
+
+TEST(TimeTrialScenario, TimesRelateAsItsRunsWereDriven) {
+  const GameRun run = runGame(
+      {"--scene", "0"}, slurp(fs::path(RINGWAKE_SOURCE_DIR) / "tests/scenarios/time_trial.jsonl"));
+  ASSERT_EQ(run.exitStatus, 0) << run.describe();
+  const std::vector<json> gets = run.gets();
+  ASSERT_EQ(gets.size(), 4u) << run.describe();
+  const json first = gets[0][kTrial], slower = gets[1][kTrial], faster = gets[2][kTrial],
+             short_ = gets[3][kTrial];
+  const float best = first["LastTime"];
+  EXPECT_EQ(first["BestTime"], best);
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "Time %.2f", best);
+  EXPECT_EQ(gets[0]["/Canvas/CompletePanel/ResultTime:UiText"]["text"], shown);
+  // Two seconds later off the line, two seconds slower; the best stays.
+  EXPECT_NEAR(slower["LastTime"].get<float>() - best, 2.f, 0.15f);
+  EXPECT_EQ(slower["BestTime"], best);
+  EXPECT_EQ(slower["Medal"].get<int>(), static_cast<int>(medalFor(kLevel, slower["LastTime"])));
+  // Three seconds sooner, three seconds faster: the new best, with the medal it earns.
+  EXPECT_NEAR(best - faster["LastTime"].get<float>(), 3.f, 0.2f);
+  EXPECT_EQ(faster["BestTime"], faster["LastTime"]);
+  EXPECT_EQ(faster["BestMedal"].get<int>(), static_cast<int>(medalFor(kLevel, faster["BestTime"])));
+  EXPECT_GE(faster["BestMedal"].get<int>(), first["BestMedal"].get<int>());
+  // Short of the quota: the best is the faster run's still.
+  EXPECT_EQ(short_["BestTime"], faster["BestTime"]);
+  EXPECT_EQ(short_["BestMedal"], faster["BestMedal"]);
+}
+
+// Every second from the lights for 30 s: the craft's position in one run, the ghost's in
+// the next.
+std::string sampleEverySecond(const std::string& what) {
+  std::string lines;
+  for (int s = 0; s < 30; ++s) lines += "{\"seconds\": 1}\n{\"get\": \"" + what + "\"}\n";
+  return lines;
+}
+
+TEST(TimeTrialFiles, RecordsAndGhostSurviveARestartOfTheGame) {
+  ScratchDir scratch;
+  const std::vector<std::string> args = {"--scene", "0", "--prefs", (scratch / "prefs.txt")};
+  const GameRun first = runGame(
+      args, raceStart() + "{\"set\": \"/Player/Boat:RaceBot\", \"fields\": {\"enabled\": true}}\n" +
+                sampleEverySecond("/Player/Boat") + "{\"seconds\": 30}\n{\"get\": \"" + kTrial +
+                "\"}\n");
+  ASSERT_EQ(first.exitStatus, 0) << first.describe();
+  const json finished = first.gets().back()[kTrial];
+  ASSERT_TRUE(finished["NewRecord"].get<bool>()) << first.describe();
+
+  // Both files beside the preference file, named after it.
+  const TrialRecords::ParseResult records =
+      TrialRecords::parse(slurp(scratch / "prefs.records.txt"));
+  ASSERT_TRUE(records.ok()) << records.error;
+  EXPECT_EQ(records.courses.at(kLevel).time, std::lround(finished["LastTime"].get<float>() * 100));
+  std::string error;
+  const auto ghost = GhostTrack::decode(slurp(scratch / "prefs.ghost1.bin"), error);
+  ASSERT_TRUE(ghost) << error;
+  EXPECT_EQ(ghost->level, kLevel);
+  EXPECT_NEAR(ghost->duration(), finished["LastTime"].get<float>(), 0.1);
+
+  const GameRun second =
+      runGame(args, raceStart() + sampleEverySecond("Ghost") + "{\"get\": \"" + kTrial + "\"}\n");
+  ASSERT_EQ(second.exitStatus, 0) << second.describe();
+  const std::vector<json> craft = first.gets(), shadow = second.gets();
+  ASSERT_EQ(shadow.size(), 31u);
+  EXPECT_EQ(shadow.back()[kTrial]["BestTime"], finished["LastTime"]);
+  EXPECT_EQ(shadow.back()[kTrial]["BestMedal"], finished["BestMedal"]);
+  for (size_t s = 0; s < 30; ++s) {
+    const json at = craft[s]["/Player/Boat"]["position"];
+    const json seen = shadow[s]["Ghost"]["position"];
+    const float off = std::hypot(at[0].get<float>() - seen[0].get<float>(),
+                                 at[2].get<float>() - seen[2].get<float>());
+    // Within one physics step of travel at top speed: the ghost glides between steps.
+    EXPECT_LT(off, 0.55f) << "second " << s + 1 << ": craft " << at << ", ghost " << seen;
+  }
+  EXPECT_TRUE(warningsOf(second, "").empty()) << second.log;
+}
+
+TEST(TimeTrialFiles, DamagedRecordsFileIsReportedKeptAsideAndReplaced) {
+  ScratchDir scratch;
+  const fs::path records = scratch / "prefs.records.txt";
+  writeBytes(records, "ringwake-records 1\ncourse 1 banana\ncrc32 00000000\n");
+  const GameRun run =
+      runGame({"--scene", "0", "--prefs", (scratch / "prefs.txt")},
+              raceStart() + "{\"get\": [\"" + kTrial + "\", \"log\"]}\n" +
+                  "{\"set\": \"/Player/Boat:RaceBot\", \"fields\": {\"enabled\": true}}\n" +
+                  "{\"seconds\": 50}\n{\"get\": \"" + kTrial + "\"}\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.describe();
+  const std::string warning = warningsOf(run, "Records file");
+  EXPECT_NE(warning.find(records.string()), std::string::npos) << warning;
+  EXPECT_NE(warning.find("checksum does not match"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("kept as"), std::string::npos) << warning;
+  EXPECT_EQ(run.gets()[0][kTrial]["BestTime"], 0);
+  EXPECT_TRUE(run.gets().back()[kTrial]["NewRecord"].get<bool>());
+  EXPECT_EQ(slurp(scratch / "prefs.records.txt.corrupt-1"),
+            "ringwake-records 1\ncourse 1 banana\ncrc32 00000000\n");
+  EXPECT_TRUE(TrialRecords::parse(slurp(records)).ok());
+}
+
+// A ghost of level 1 that drives straight ahead from the start line.
+GhostTrack straightGhost(int level) {
+  GhostTrack track;
+  track.level = level;
+  for (int i = 0; i < 500; ++i) track.samples.push_back({{0, 0, i * 0.4f}, Quat::identity(), 0.f});
+  return track;
+}
+
+struct BadGhost {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+  const char* reason;
+};
+
+class BadGhostFile : public ::testing::TestWithParam<BadGhost> {};
+
+TEST_P(BadGhostFile, IsSkippedWithAWarningAndTheRaceGoesOn) {
+  ScratchDir scratch;
+  writeBytes(scratch / "prefs.records.txt", TrialRecords::serialize({{kLevel, {4000, {}}}}));
+  const fs::path ghost = scratch / "prefs.ghost1.bin";
+  GetParam().make(ghost);
+  const GameRun run =
+      runGame({"--scene", "0", "--prefs", (scratch / "prefs.txt")},
+              raceStart() + "{\"seconds\": 2}\n{\"get\": [\"" + kTrial + "\", \"log\"]}\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.describe();
+  const json trial = run.gets().back()[kTrial];
+  EXPECT_FLOAT_EQ(trial["BestTime"].get<float>(), 40.f) << "the best time stays";
+  EXPECT_FALSE(trial["GhostActive"].get<bool>());
+  EXPECT_TRUE(trial["Ghost"].is_null());
+  const std::string warning = warningsOf(run, "Ghost file");
+  EXPECT_NE(warning.find(ghost.string()), std::string::npos) << run.log;
+  EXPECT_NE(warning.find(GetParam().reason), std::string::npos) << warning;
+  EXPECT_NE(warning.find("racing without a ghost"), std::string::npos) << warning;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadGhostFile,
+    ::testing::Values(
+        BadGhost{"missing", [](const fs::path&) {}, "is missing"},
+        BadGhost{"truncated",
+                 [](const fs::path& f) {
+                   const std::string bytes = straightGhost(kLevel).encode();
+                   writeBytes(f, bytes.substr(0, bytes.size() - 7));
+                 },
+                 "size does not match"},
+        BadGhost{"garbage", [](const fs::path& f) { writeBytes(f, std::string(600, 'g')); },
+                 "is not a ghost file"},
+        BadGhost{"other_course",
+                 [](const fs::path& f) { writeBytes(f, straightGhost(4).encode()); },
+                 "is the ghost of course 4"},
+        BadGhost{"other_format",
+                 [](const fs::path& f) {
+                   std::string bytes = straightGhost(kLevel).encode();
+                   bytes[4] = 9;
+                   writeBytes(f, bytes);
+                 },
+                 "format version 9"},
+        BadGhost{"a_folder", [](const fs::path& f) { fs::create_directory(f); }, "is a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rw::reliability
