@@ -1,6 +1,7 @@
 #include "assets/gen/CourseMeshes.h"
 
 #include <cmath>
+#include <optional>
 
 #include "assets/gen/ArtRandom.h"
 #include "assets/gen/ArtTable.h"
@@ -14,24 +15,51 @@ namespace {
 
 using namespace palette;
 
-std::shared_ptr<Mesh> makeRing(const std::string& name) {
-  MeshKit kit(name);
-  // Upright, facing +Z: the craft passes through along its axis.
-  kit.add(*MeshBuilder::torus("part", 2.8f, 0.32f, 48, 14), Color::white(),
-          {{}, Quat::euler(90, 0, 0)});
-  return kit.build();
+// How finely scenery is cut: in full for near views, coarse for the stand-in drawn when
+// it is small on screen, far for the few triangles of the few pixels it covers towards the
+// horizon (the hundreds of fence floats and the islands that line a course). Every cut
+// follows the same shapes and colours.
+enum class Cut { Full, Coarse, Far };
+
+// Below which share of the view's height each stand-in is drawn (Mesh::forViewShare); no
+// far share, no far cut.
+struct CutShares {
+  float coarse = Mesh::kCoarseBelow;
+  std::optional<float> far;
+};
+
+// A mesh made in its cuts, each coarser one the stand-in of the one before.
+template <class Make>
+std::shared_ptr<Mesh> withCuts(const std::string& name, Make make, CutShares shares = {}) {
+  std::shared_ptr<Mesh> full = make(Cut::Full, name);
+  std::shared_ptr<Mesh> coarse = make(Cut::Coarse, name + " (coarse)");
+  if (shares.far) {
+    coarse->coarseBelow = *shares.far;
+    coarse->coarse = make(Cut::Far, name + " (far)");
+  }
+  full->coarseBelow = shares.coarse;
+  full->coarse = std::move(coarse);
+  return full;
 }
 
-// How finely scenery is cut: in full for near views, coarse for the stand-in drawn when
-// it is small on screen. Both cuts follow the same shapes and colours.
-enum class Cut { Full, Coarse };
+// Islands fill much of the view when near and line the horizon in dozens: the full cut only
+// close by, the far one from a few hundred metres. Fences are drawn far by the hundred.
+constexpr CutShares kIslandShares{0.3f, 0.12f};
+constexpr CutShares kFenceShares{Mesh::kCoarseBelow, 0.04f};
+constexpr CutShares kSmallSceneryShares{Mesh::kCoarseBelow, 0.03f};
 
-// A mesh made in both cuts, the coarse one as the full one's stand-in.
-template <class Make>
-std::shared_ptr<Mesh> withCoarse(const std::string& name, Make make) {
-  std::shared_ptr<Mesh> full = make(Cut::Full, name);
-  full->coarse = make(Cut::Coarse, name + " (coarse)");
-  return full;
+// The ring ahead is looked for from a hundred metres: coarse only when it is small.
+std::shared_ptr<Mesh> makeRing(const std::string& name) {
+  return withCuts(name,
+                  [](Cut cut, const std::string& cutName) {
+                    MeshKit kit(cutName);
+                    // Upright, facing +Z: the craft passes through along its axis.
+                    const bool full = cut == Cut::Full;
+                    kit.add(*MeshBuilder::torus("part", 2.8f, 0.32f, full ? 48 : 20, full ? 14 : 6),
+                            Color::white(), {{}, Quat::euler(90, 0, 0)});
+                    return kit.build();
+                  },
+                  {0.1f, {}});
 }
 
 // A palm: a leaning, tapering trunk with rings, drooping fronds and coconuts.
@@ -40,6 +68,18 @@ void addPalm(MeshKit& kit, Vec3 base, float height, float leanDeg, float turnDeg
   const bool full = cut == Cut::Full;
   ArtRandom rnd(seed);
   const Quat turn = Quat::euler(0, turnDeg, 0);
+  if (cut == Cut::Far) {
+    // A trunk card and a crown of two crossed cards.
+    const Vec3 top = base + turn * Vec3{0, height, std::sin(leanDeg * kDeg2Rad) * height};
+    const Vec3 side = turn * Vec3{1, 0, 0}, across = turn * Vec3{0, 0, 1};
+    kit.card({base - side * 0.2f, base + side * 0.2f, top + side * 0.12f, top - side * 0.12f},
+             kTrunk);
+    for (Vec3 d : {side, across})
+      kit.card({top - d * 2.6f + Vec3{0, -1.1f, 0}, top + Vec3{0, -0.5f, 0},
+                top + d * 2.6f + Vec3{0, -1.1f, 0}, top + Vec3{0, 0.5f, 0}},
+               mix(kLeaf, kGrass, 0.3f));
+    return;
+  }
   Vec3 prev = base;
   const int parts = full ? 7 : 3;
   for (int i = 1; i <= parts; ++i) {
@@ -76,11 +116,14 @@ void addPalm(MeshKit& kit, Vec3 base, float height, float leanDeg, float turnDeg
 }
 
 std::shared_ptr<Mesh> makePalm(const std::string& name) {
-  return withCoarse(name, [](Cut cut, const std::string& cutName) {
-    MeshKit kit(cutName);
-    addPalm(kit, {}, 6.f, 14.f, 0.f, ArtRandom::seedOf("palm_tree"), cut);
-    return kit.build();
-  });
+  return withCuts(
+      name,
+      [](Cut cut, const std::string& cutName) {
+        MeshKit kit(cutName);
+        addPalm(kit, {}, 6.f, 14.f, 0.f, ArtRandom::seedOf("palm_tree"), cut);
+        return kit.build();
+      },
+      kSmallSceneryShares);
 }
 
 struct IslandStyle {
@@ -96,7 +139,8 @@ std::shared_ptr<Mesh> makeIsland(const IslandStyle& st, const std::string& name,
   const bool full = cut == Cut::Full;
   MeshKit kit(name);
   Mesh& m = kit.mesh();
-  const int rings = full ? 18 : 8, segs = full ? 56 : 24;
+  const int rings = full ? 18 : cut == Cut::Coarse ? 8 : 4;
+  const int segs = full ? 56 : cut == Cut::Coarse ? 24 : 12;
   auto radiusAt = [&](float angle) {
     return st.radius * (0.82f + 0.36f * ArtRandom::noise2(std::cos(angle) * 1.3f + 5.f,
                                                           std::sin(angle) * 1.3f + 5.f, st.seed));
@@ -143,9 +187,10 @@ std::shared_ptr<Mesh> makeIsland(const IslandStyle& st, const std::string& name,
     const float a = rnd.range(0, 2 * kPi), r = rnd.range(0.1f, 0.45f) * st.radius;
     const float x = r * std::cos(a), z = r * std::sin(a);
     const float height = rnd.range(5.f, 7.5f), lean = rnd.range(8, 22), turn = rnd.range(0, 360);
-    addPalm(kit, {x, heightAt(r / st.radius, x, z) - 0.2f, z}, height, lean, turn, rnd.next(),
-            cut);
+    addPalm(kit, {x, heightAt(r / st.radius, x, z) - 0.2f, z}, height, lean, turn, rnd.next(), cut);
   }
+  const int bushSegments = full ? 10 : cut == Cut::Coarse ? 6 : 4;
+  const int bushRings = full ? 6 : cut == Cut::Coarse ? 4 : 2;
   for (int b = 0; b < st.palms + 2; ++b) {
     const float a = rnd.range(0, 2 * kPi), r = rnd.range(0.2f, 0.6f) * st.radius;
     const float x = r * std::cos(a), z = r * std::sin(a);
@@ -154,7 +199,7 @@ std::shared_ptr<Mesh> makeIsland(const IslandStyle& st, const std::string& name,
                {{x, heightAt(r / st.radius, x, z) + 0.2f * s, z},
                 Quat::identity(),
                 {1.1f * s, 0.7f * s, 1.f * s}},
-               full ? 10 : 6, full ? 6 : 4);
+               bushSegments, bushRings);
   }
   return kit.build();
 }
@@ -163,14 +208,16 @@ std::shared_ptr<Mesh> makeIslandByName(const std::string& name) {
   static const IslandStyle styles[] = {
       {10.f, 3.0f, 2, 11u}, {10.f, 4.5f, 3, 23u}, {10.f, 2.2f, 1, 37u}, {10.f, 5.5f, 4, 41u}};
   const IslandStyle& style = styles[name.back() - '0'];
-  return withCoarse(
-      name, [&](Cut cut, const std::string& cutName) { return makeIsland(style, cutName, cut); });
+  return withCuts(
+      name, [&](Cut cut, const std::string& cutName) { return makeIsland(style, cutName, cut); },
+      kIslandShares);
 }
 
 // A boulder: a lumpy sphere, flattened where it sits, darker and wetter near the water.
 std::shared_ptr<Mesh> makeRock(uint32_t seed, const std::string& name, Cut cut) {
-  auto m = cut == Cut::Full ? MeshBuilder::sphere(name, 1.f, 22, 14)
-                            : MeshBuilder::sphere(name, 1.f, 10, 7);
+  auto m = cut == Cut::Full     ? MeshBuilder::sphere(name, 1.f, 22, 14)
+           : cut == Cut::Coarse ? MeshBuilder::sphere(name, 1.f, 10, 7)
+                                : MeshBuilder::sphere(name, 1.f, 6, 4);
   for (Vec3& p : m->positions) {
     const Vec3 d = p.normalized();
     const float lump =
@@ -194,45 +241,54 @@ std::shared_ptr<Mesh> makeRock(uint32_t seed, const std::string& name, Cut cut) 
 
 std::shared_ptr<Mesh> makeRockByName(const std::string& name) {
   const uint32_t seed = ArtRandom::seedOf(name.c_str());
-  return withCoarse(
-      name, [&](Cut cut, const std::string& cutName) { return makeRock(seed, cutName, cut); });
+  return withCuts(
+      name, [&](Cut cut, const std::string& cutName) { return makeRock(seed, cutName, cut); },
+      kSmallSceneryShares);
 }
 
 std::shared_ptr<Mesh> makeBuoy(Color main, Color band, const std::string& name, Cut cut) {
-  const bool full = cut == Cut::Full;
-  const int round = full ? 20 : 8;
+  const bool full = cut == Cut::Full, far = cut == Cut::Far;
+  const int round = full ? 20 : far ? 4 : 8;
   MeshKit kit(name);
   kit.lathe({{0.0f, -0.45f}, {0.3f, -0.42f}, {0.45f, -0.2f}, {0.46f, 0.1f}}, main, {}, round);
   kit.lathe({{0.46f, 0.1f}, {0.44f, 0.32f}}, band, {}, round);
   kit.lathe({{0.44f, 0.32f}, {0.3f, 0.7f}, {0.16f, 0.95f}, {0.0f, 1.0f}}, main, {}, round);
-  kit.rod({0, 0.95f, 0}, {0, 1.4f, 0}, 0.04f, kInk, full ? 8 : 4);
+  kit.rod({0, 0.95f, 0}, {0, 1.4f, 0}, 0.04f, kInk, far ? 3 : full ? 8 : 4);
+  if (far) return kit.build();  // the lamp and the rim are under a pixel
   kit.sphere(0.1f, kSun, {{0, 1.45f, 0}}, full ? 10 : 5, full ? 6 : 3);
   kit.cylinder(0.5f, 0.06f, shade(kInk, 1.5f), {{0, 0.1f, 0}}, full ? 24 : 8);
   return kit.build();
 }
 
 std::shared_ptr<Mesh> makeBuoyRed(const std::string& name) {
-  return withCoarse(name, [](Cut cut, const std::string& cutName) {
-    return makeBuoy(kCoral, kWhite, cutName, cut);
-  });
+  return withCuts(
+      name,
+      [](Cut cut, const std::string& cutName) { return makeBuoy(kCoral, kWhite, cutName, cut); },
+      kSmallSceneryShares);
 }
 std::shared_ptr<Mesh> makeBuoyYellow(const std::string& name) {
-  return withCoarse(name, [](Cut cut, const std::string& cutName) {
-    return makeBuoy(kSun, kInk, cutName, cut);
-  });
+  return withCuts(
+      name, [](Cut cut, const std::string& cutName) { return makeBuoy(kSun, kInk, cutName, cut); },
+      kSmallSceneryShares);
 }
 
-std::shared_ptr<Mesh> makeGate(const std::string& name) {
+// The gate stands at the far end of the course for most of a race: its coarse cut keeps the
+// stripes and the chequer (as thin panels) without the round detail.
+std::shared_ptr<Mesh> makeGate(Cut cut, const std::string& name) {
+  const bool full = cut == Cut::Full;
   MeshKit kit(name);
   const float half = 8.f, top = 8.6f;
   for (float side : {-1.f, 1.f}) {
     const float x = side * half;
-    kit.cylinder(1.f, 0.9f, kOrange, {{x, 0.1f, 0}}, 20);
-    kit.cylinder(1.05f, 0.12f, kWhite, {{x, 0.45f, 0}}, 20);
+    kit.cylinder(1.f, 0.9f, kOrange, {{x, 0.1f, 0}}, full ? 20 : 6);
+    if (full) kit.cylinder(1.05f, 0.12f, kWhite, {{x, 0.45f, 0}}, 20);
     for (int s = 0; s < 8; ++s)
-      kit.cylinder(0.38f, 1.0f, s % 2 ? kCoral : kWhite, {{x, 0.5f + float(s) + 0.5f, 0}}, 14);
-    kit.rod({x, top, 0}, {x, top + 2.2f, 0}, 0.05f, kInk, 6);
-    kit.sphere(0.12f, kSun, {{x, top + 2.25f, 0}}, 8, 6);
+      kit.cylinder(0.38f, 1.0f, s % 2 ? kCoral : kWhite, {{x, 0.5f + float(s) + 0.5f, 0}},
+                   full ? 14 : 6);
+    if (full) {
+      kit.rod({x, top, 0}, {x, top + 2.2f, 0}, 0.05f, kInk, 6);
+      kit.sphere(0.12f, kSun, {{x, top + 2.25f, 0}}, 8, 6);
+    }
     kit.panel({{x, top + 2.1f, 0}, {x - side * 1.7f, top + 1.65f, 0}, {x, top + 1.2f, 0}},
               side < 0 ? kSun : kLime);
   }
@@ -245,10 +301,18 @@ std::shared_ptr<Mesh> makeGate(const std::string& name) {
     for (int c = 0; c < cols; ++c) {
       const float x = -bw * 0.5f + cell * (float(c) + 0.5f);
       const float y = top - bh + (bh / float(rows)) * (float(r) + 0.5f);
-      kit.box({cell, bh / float(rows), 0.3f}, (r + c) % 2 ? kInk : kWhite, {{x, y, 0}});
+      const Color ink = (r + c) % 2 ? kInk : kWhite;
+      const float w = cell * 0.5f, h = bh / float(rows) * 0.5f;
+      if (full)
+        kit.box({cell, bh / float(rows), 0.3f}, ink, {{x, y, 0}});
+      else
+        kit.panel({{x - w, y - h, 0}, {x + w, y - h, 0}, {x + w, y + h, 0}, {x - w, y + h, 0}},
+                  ink);
     }
   return kit.build();
 }
+
+std::shared_ptr<Mesh> makeGateByName(const std::string& name) { return withCuts(name, makeGate); }
 
 // A unit block (1 m each way, centred) banded along its height, to be scaled to a wall.
 std::shared_ptr<Mesh> makeWall(const std::string& name) {
@@ -260,11 +324,28 @@ std::shared_ptr<Mesh> makeWall(const std::string& name) {
 }
 
 // A 10 m floating barrier along X: a chain of red and white floats on a rope with posts.
-// Courses line their edges with hundreds of these, so the coarse cut is plain blocks.
+// Courses line their edges with hundreds of these, so the coarse cut is plain blocks and
+// the far one cards.
 std::shared_ptr<Mesh> makeFence(Cut cut, const std::string& name) {
   const bool full = cut == Cut::Full;
   MeshKit kit(name);
   const int floats = 10;
+  if (cut == Cut::Far) {
+    // A dashed red and white line a few pixels high: the floats and the posts as cards.
+    for (int i = 0; i < floats; ++i) {
+      const float x = -4.5f + float(i);
+      kit.card(
+          {{x - 0.4f, -0.1f, 0}, {x + 0.4f, -0.1f, 0}, {x + 0.4f, 0.4f, 0}, {x - 0.4f, 0.4f, 0}},
+          i % 2 ? kWhite : kCoral);
+    }
+    for (float x : {-5.f, 0.f, 5.f})
+      kit.card({{x - 0.08f, -0.5f, 0},
+                {x + 0.08f, -0.5f, 0},
+                {x + 0.08f, 1.3f, 0},
+                {x - 0.08f, 1.3f, 0}},
+               kWhite);
+    return kit.build();
+  }
   for (int i = 0; i < floats; ++i) {
     const float x = -4.5f + float(i);
     const Color c = i % 2 ? kWhite : kCoral;
@@ -290,15 +371,18 @@ std::shared_ptr<Mesh> makeFence(Cut cut, const std::string& name) {
 }
 
 std::shared_ptr<Mesh> makeFenceByName(const std::string& name) {
-  return withCoarse(name, makeFence);
+  return withCuts(name, makeFence, kFenceShares);
 }
 
 std::shared_ptr<Mesh> makeWater(const std::string& name) {
-  return MeshBuilder::planeGrid(name, 1.f, 1.f, 96, 96);
+  // The waves lift its vertices; 48 cells a side keep the swell and its light on a
+  // course's length for a fifth of the triangles a race frame may draw.
+  return MeshBuilder::planeGrid(name, 1.f, 1.f, 48, 48);
 }
 
 std::shared_ptr<Mesh> makeSea(const std::string& name) {
-  return MeshBuilder::planeGrid(name, 1000.f, 1000.f, 64, 64);
+  // Under the course's water, seen only past its edges and far off.
+  return MeshBuilder::planeGrid(name, 1000.f, 1000.f, 32, 32);
 }
 
 // The lamp of a start light: a post with a dark housing and a hood; the lens is its own
@@ -335,7 +419,7 @@ std::shared_ptr<Mesh> makeTurntable(const std::string& name) {
 
 const ArtTable<Mesh>& table() {
   static const ArtTable<Mesh> t({{"ring", makeRing},
-                                 {"finish_gate", makeGate},
+                                 {"finish_gate", makeGateByName},
                                  {"island0", makeIslandByName},
                                  {"island1", makeIslandByName},
                                  {"island2", makeIslandByName},

@@ -182,6 +182,19 @@ MeshKit& MeshKit::panel(const std::vector<Vec3>& outline, Color color) {
   return add(part, color);
 }
 
+MeshKit& MeshKit::card(const std::vector<Vec3>& outline, Color color, Vec3 normal) {
+  if (outline.size() < 3) return *this;
+  Mesh part("part");
+  for (size_t i = 0; i < outline.size(); ++i) {
+    part.positions.push_back(outline[i]);
+    part.normals.push_back(normal.normalized());
+    part.uvs.push_back({float(i) / float(outline.size() - 1), 0.5f});
+  }
+  for (uint32_t i = 1; i + 1 < outline.size(); ++i)
+    part.indices.insert(part.indices.end(), {0, i, i + 1});
+  return add(part, color);
+}
+
 MeshKit& MeshKit::slab(const std::vector<Vec2>& outline, float thickness, Color color,
                        const Placement& p) {
   if (outline.size() < 3) return *this;

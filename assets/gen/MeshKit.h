@@ -40,6 +40,9 @@ class MeshKit {
   MeshKit& loft(const std::vector<std::vector<Vec3>>& sections, Color color, bool capEnds);
   // A flat two-sided polygon (flags, fins, blades) given in order around its edge.
   MeshKit& panel(const std::vector<Vec3>& outline, Color color);
+  // A one-sided polygon lit as if facing `normal` from whichever side it is seen: the few
+  // triangles of a far stand-in (fence floats, palm crowns), a few pixels on screen.
+  MeshKit& card(const std::vector<Vec3>& outline, Color color, Vec3 normal = Vec3::up());
 
   // A flat plate: a convex outline in the local XY plane, `thickness` deep along local Z
   // (wings, fins, blades).

@@ -140,14 +140,73 @@ size_t meshProgramIndex(glsl::MeshMode mode, bool textured) {
 
 // ---- Geometry -------------------------------------------------------------------------
 
+// Where a part of a mesh lies, in the mesh's own frame.
+struct Bounds {
+  Vec3 lo{}, hi{};
+  Vec3 center{};  // the bounding sphere, for culling
+  float radius = 0;
+  static Bounds of(Vec3 lo, Vec3 hi) {
+    return {lo, hi, (lo + hi) * 0.5f, (hi - lo).length() * 0.5f};
+  }
+};
+
+// A run of a mesh's triangles lying together, culled on its own.
+struct MeshChunk {
+  GLsizei first, count;  // indices
+  Bounds bounds;
+};
+
 struct GpuMesh {
   std::weak_ptr<char> alive;
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
-  Vec3 lo{}, hi{};  // bounds in the mesh's own frame
-  Vec3 center{};    // bounding sphere in the mesh's own frame, for culling
-  float radius = 0;
+  Bounds bounds;
+  std::vector<MeshChunk> chunks;  // empty: drawn whole
 };
+
+// Meshes this large (the water and the sea under it) are drawn by the parts of them in
+// view: their triangles go into a grid of chunks over the mesh's two widest axes.
+constexpr size_t kChunkedFrom = 2048;  // triangles
+constexpr size_t kTrianglesPerChunk = 256;
+
+float axis(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+// The mesh's indices with each chunk's triangles together, and the chunks.
+std::vector<uint32_t> chunked(const Mesh& m, std::vector<MeshChunk>& chunks) {
+  const Vec3 lo = m.boundsMin(), size = m.boundsMax() - lo;
+  int a = 0, b = 2;  // the two widest axes
+  if (size.y > std::min(size.x, size.z)) (size.x < size.z ? a : b) = 1;
+  const size_t triangles = m.indices.size() / 3;
+  const int side =
+      std::max(1, static_cast<int>(std::ceil(std::sqrt(double(triangles) / kTrianglesPerChunk))));
+  auto cellOf = [&](Vec3 p, int ax) {
+    const float extent = axis(size, ax);
+    const int c = extent > 0 ? static_cast<int>((axis(p, ax) - axis(lo, ax)) / extent * side) : 0;
+    return static_cast<size_t>(std::clamp(c, 0, side - 1));
+  };
+  std::vector<std::vector<uint32_t>> cells(static_cast<size_t>(side * side));
+  for (size_t t = 0; t < triangles; ++t) {
+    const uint32_t* tri = &m.indices[t * 3];
+    const Vec3 c = (m.positions[tri[0]] + m.positions[tri[1]] + m.positions[tri[2]]) * (1.f / 3);
+    auto& cell = cells[cellOf(c, b) * static_cast<size_t>(side) + cellOf(c, a)];
+    cell.insert(cell.end(), tri, tri + 3);
+  }
+  std::vector<uint32_t> out;
+  out.reserve(m.indices.size());
+  for (const auto& cell : cells) {
+    if (cell.empty()) continue;
+    Vec3 clo = m.positions[cell[0]], chi = clo;
+    for (uint32_t i : cell) {
+      const Vec3 p = m.positions[i];
+      clo = {std::min(clo.x, p.x), std::min(clo.y, p.y), std::min(clo.z, p.z)};
+      chi = {std::max(chi.x, p.x), std::max(chi.y, p.y), std::max(chi.z, p.z)};
+    }
+    chunks.push_back({static_cast<GLsizei>(out.size()), static_cast<GLsizei>(cell.size()),
+                      Bounds::of(clo, chi)});
+    out.insert(out.end(), cell.begin(), cell.end());
+  }
+  return out;
+}
 
 // The vertex layout every mesh draw shares: position, normal, uv and colour per vertex
 // (12 floats), then the model matrix per instance from the instance buffer.
@@ -237,11 +296,25 @@ struct ScenePass {
   Vec3 zenith;
   float time = 0;
 
+  std::array<Vec3, 4> sides;  // outward normals of the view's four sides
+
   // `d`: from the camera to a bounding sphere's centre; `z`: its depth along the view.
   bool sees(Vec3 d, float z, float radius) const {
     if (z < -radius || z - radius > drawDistance) return false;
     return std::fabs(Vec3::dot(d, right)) <= z * tanX + radius * secX &&
            std::fabs(Vec3::dot(d, up)) <= z * tanY + radius * secY;
+  }
+  // The same for a box along the world's axes, `d` to its centre and `half` its half sizes:
+  // closer than a sphere for the flat chunks of the water.
+  bool seesBox(Vec3 d, Vec3 half) const {
+    auto reach = [&](Vec3 n) {
+      return std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
+    };
+    const float z = Vec3::dot(d, forward), zReach = reach(forward);
+    if (z < -zReach || z - zReach > drawDistance) return false;
+    for (const Vec3& n : sides)
+      if (Vec3::dot(d, n) > reach(n)) return false;
+    return true;
   }
 };
 
@@ -256,17 +329,26 @@ Queue queueOf(const Material* m) {
   return m->shading == Shading::Water ? Queue::Water : Queue::Opaque;
 }
 
+// What to draw of a mesh: its indices from `first`, `count` of them.
+struct IndexRange {
+  GLsizei first = 0, count = 0;
+  bool operator==(const IndexRange&) const = default;
+};
+
 struct DrawItem {
   const Mesh* mesh;
+  IndexRange part;
   const Material* material;
   Queue queue;
   float order;  // within its queue, smaller is drawn first
   Mat4 model;
 };
 
-// Renderers sharing a mesh and a material, drawn as one instanced draw.
+// Renderers sharing a mesh (and the part of it in view) and a material, drawn as one
+// instanced draw.
 struct Batch {
   const Mesh* mesh;
+  IndexRange part;
   const Material* material;
   Queue queue;
   float order;
@@ -274,23 +356,27 @@ struct Batch {
 };
 
 bool sameBatch(const Batch& b, const DrawItem& i) {
-  return b.queue == i.queue && b.mesh == i.mesh && b.material == i.material;
+  return b.queue == i.queue && b.mesh == i.mesh && b.part == i.part && b.material == i.material;
 }
 
-// The distance from a point to the world box of a mesh's bounds under a model matrix.
-float distanceToBox(const Mat4& model, Vec3 lo, Vec3 hi, Vec3 point) {
-  const Vec3 c = model.transformPoint((lo + hi) * 0.5f), h = (hi - lo) * 0.5f;
-  float sq = 0;
-  for (int row = 0; row < 3; ++row) {
-    const float reach = std::fabs(model.at(row, 0)) * h.x + std::fabs(model.at(row, 1)) * h.y +
-                        std::fabs(model.at(row, 2)) * h.z;
-    const float centre = row == 0 ? c.x : row == 1 ? c.y : c.z;
-    const float p = row == 0 ? point.x : row == 1 ? point.y : point.z;
-    const float out = std::max(0.f, std::fabs(p - centre) - reach);
-    sq += out * out;
+// A mesh's bounds under a model matrix, as a box along the world's axes.
+struct WorldBox {
+  Vec3 center, half;
+  WorldBox(const Mat4& model, const Bounds& b) : center(model.transformPoint(b.center)) {
+    const Vec3 h = (b.hi - b.lo) * 0.5f;
+    auto reach = [&](int row) {
+      return std::fabs(model.at(row, 0)) * h.x + std::fabs(model.at(row, 1)) * h.y +
+             std::fabs(model.at(row, 2)) * h.z;
+    };
+    half = {reach(0), reach(1), reach(2)};
   }
-  return std::sqrt(sq);
-}
+  float distanceTo(Vec3 p) const {
+    const Vec3 d = p - center;
+    const Vec3 out{std::max(0.f, std::fabs(d.x) - half.x), std::max(0.f, std::fabs(d.y) - half.y),
+                   std::max(0.f, std::fabs(d.z) - half.z)};
+    return out.length();
+  }
+};
 
 // The foam of a wake point reaches this many radii before its bell falls under 1 %.
 constexpr float kFoamReach = 2.2f;
@@ -433,6 +519,8 @@ struct GlRenderer::Impl {
   void drawScene(Engine& e, Camera& cam, Vec2 size);
   void beginPass(Engine& e, Camera& cam, Vec2 size);
   void cull(Engine& e);
+  template <class Add>
+  void addChunksInView(const GpuMesh& g, const Mat4& model, Add& add);
   void batch();
   void drawQueue(Queue q);
   void drawWake(Engine& e);
@@ -442,7 +530,7 @@ struct GlRenderer::Impl {
   void use(SceneProgram& p);
   void useProgram(GLuint id);
   MeshProgram& programFor(const Material* m);
-  void drawInstanced(GLuint vao, GLsizei count, const float* models, size_t instances);
+  void drawInstanced(GLuint vao, IndexRange part, const float* models, size_t instances);
 
   void drawUi(Engine& e);
   void drawCanvasTree(Engine& e, SceneObject& o);
@@ -620,17 +708,16 @@ GpuMesh& GlRenderer::Impl::gpuMesh(const Mesh& m) {
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
+  g.chunks.clear();
+  const std::vector<uint32_t> indices =
+      m.indices.size() / 3 >= kChunkedFrom ? chunked(m, g.chunks) : m.indices;
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
   setVertexLayout(instanceVbo);
   glBindVertexArray(0);
-  g.count = static_cast<GLsizei>(m.indices.size());
-  g.lo = m.boundsMin();
-  g.hi = m.boundsMax();
-  g.center = (g.lo + g.hi) * 0.5f;
-  g.radius = (g.hi - g.lo).length() * 0.5f;
+  g.count = static_cast<GLsizei>(indices.size());
+  g.bounds = Bounds::of(m.boundsMin(), m.boundsMax());
   meshes[&m] = g;
   return meshes[&m];
 }
@@ -700,6 +787,9 @@ void GlRenderer::Impl::beginPass(Engine& e, Camera& cam, Vec2 size) {
   p.tanX = p.tanY * cam.aspect();
   p.secX = std::sqrt(1 + p.tanX * p.tanX);
   p.secY = std::sqrt(1 + p.tanY * p.tanY);
+  p.sides = {(p.right - p.forward * p.tanX).normalized(),
+             (-p.right - p.forward * p.tanX).normalized(), (p.up - p.forward * p.tanY).normalized(),
+             (-p.up - p.forward * p.tanY).normalized()};
   p.drawDistance = std::min(cam.farClip, 900.f);
   // Light: the first active light, else a sun from the upper left.
   p.lightDir = Vec3{-0.4f, -1.f, 0.5f}.normalized();
@@ -726,29 +816,55 @@ void GlRenderer::Impl::cull(Engine& e) {
     if (!r->enabled() || !r->mesh || r->mesh->indices.empty()) continue;
     Transform& t = r->transform();
     const Vec3 scale = t.lossyScale();
-    const GpuMesh& gm = gpuMesh(*r->mesh);
     const float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    const Vec3 toCentre = t.transformPoint(gm.center) - pass.camPos;
+    const Bounds& whole = gpuMesh(*r->mesh).bounds;
+    const Vec3 toCentre = t.transformPoint(whole.center) - pass.camPos;
     const float depth = Vec3::dot(toCentre, pass.forward);
-    const float radius = gm.radius * maxScale;
+    const float radius = whole.radius * maxScale;
     if (!pass.sees(toCentre, depth, radius)) continue;
+    const Mesh& drawn = r->mesh->forViewShare(depth > radius ? radius / (depth * pass.tanY) : 1.f);
+    const GpuMesh& g = gpuMesh(drawn);
     const Material* mat = r->currentMaterial();
-    DrawItem& item = items.emplace_back();
-    item.mesh = &r->mesh->forViewShare(depth > radius ? radius / (depth * pass.tanY) : 1.f);
-    item.material = mat;
-    item.queue = queueOf(mat);
-    item.model = Mat4::trs(t.position(), t.rotation(), scale);
+    const Queue queue = queueOf(mat);
+    const Mat4 model = Mat4::trs(t.position(), t.rotation(), scale);
+    auto add = [&](IndexRange part, float order) {
+      items.push_back({&drawn, part, mat, queue, order, model});
+      if (queue == Queue::Water && (!waterLevel || order < nearestWater)) {
+        waterLevel = model.transformPoint(g.bounds.center).y;
+        nearestWater = order;
+      }
+    };
     // Opaque surfaces go nearest first, so what they hide fails the depth test before it
     // is shaded; see-through ones farthest first, so each blends over what lies behind.
-    item.order = item.queue == Queue::Transparent
-                     ? -depth
-                     : distanceToBox(item.model, gm.lo, gm.hi, pass.camPos);
-    if (item.queue == Queue::Water && (!waterLevel || item.order < nearestWater)) {
-      waterLevel = toCentre.y + pass.camPos.y;
-      nearestWater = item.order;
-    }
+    if (queue == Queue::Transparent)
+      add({0, g.count}, -depth);
+    else if (g.chunks.empty())
+      add({0, g.count}, WorldBox(model, g.bounds).distanceTo(pass.camPos));
+    else
+      addChunksInView(g, model, add);
     ++stats.objectsDrawn;
   }
+}
+
+// The chunks of a large mesh that are in view, neighbours in the index buffer drawn as one.
+template <class Add>
+void GlRenderer::Impl::addChunksInView(const GpuMesh& g, const Mat4& model, Add& add) {
+  std::optional<IndexRange> run;
+  float runOrder = 0;
+  for (const MeshChunk& c : g.chunks) {
+    const WorldBox box(model, c.bounds);
+    if (!pass.seesBox(box.center - pass.camPos, box.half)) continue;
+    const float order = box.distanceTo(pass.camPos);
+    if (run && run->first + run->count == c.first) {
+      run->count += c.count;
+      runOrder = std::min(runOrder, order);
+      continue;
+    }
+    if (run) add(*run, runOrder);
+    run = IndexRange{c.first, c.count};
+    runOrder = order;
+  }
+  if (run) add(*run, runOrder);
 }
 
 // Batching: items with the same mesh and material become one instanced draw, opaque ones
@@ -760,6 +876,7 @@ void GlRenderer::Impl::batch() {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.queue != Queue::Transparent) {
       if (a.mesh != b.mesh) return before(a.mesh, b.mesh);
+      if (a.part.first != b.part.first) return a.part.first < b.part.first;
       if (a.material != b.material) return before(a.material, b.material);
     }
     return a.order < b.order;
@@ -768,7 +885,8 @@ void GlRenderer::Impl::batch() {
   instances.clear();
   for (const DrawItem& item : items) {
     if (batches.empty() || !sameBatch(batches.back(), item))
-      batches.push_back({item.mesh, item.material, item.queue, item.order, instances.size(), 0});
+      batches.push_back(
+          {item.mesh, item.part, item.material, item.queue, item.order, instances.size(), 0});
     instances.insert(instances.end(), item.model.m, item.model.m + 16);
     ++batches.back().count;
   }
@@ -808,16 +926,18 @@ MeshProgram& GlRenderer::Impl::programFor(const Material* m) {
   return meshPrograms[meshProgramIndex(mode, m && m->mainTexture)];
 }
 
-void GlRenderer::Impl::drawInstanced(GLuint vao, GLsizei count, const float* models,
+void GlRenderer::Impl::drawInstanced(GLuint vao, IndexRange part, const float* models,
                                      size_t instanceCount) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCount * 16 * sizeof(float)), models,
                GL_STREAM_DRAW);
   glBindVertexArray(vao);
-  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(instanceCount));
+  glDrawElementsInstanced(
+      GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
+      reinterpret_cast<void*>(static_cast<size_t>(part.first) * sizeof(uint32_t)),
+      static_cast<GLsizei>(instanceCount));
   ++stats.drawCalls;
-  stats.triangles += static_cast<long long>(count / 3) * static_cast<long long>(instanceCount);
+  stats.triangles += static_cast<long long>(part.count / 3) * static_cast<long long>(instanceCount);
 }
 
 void GlRenderer::Impl::drawQueue(Queue q) {
@@ -835,8 +955,7 @@ void GlRenderer::Impl::drawQueue(Queue q) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, gpuTexture(*mat->mainTexture));
     }
-    const GpuMesh& g = gpuMesh(*b.mesh);
-    drawInstanced(g.vao, g.count, &instances[b.first], b.count);
+    drawInstanced(gpuMesh(*b.mesh).vao, b.part, &instances[b.first], b.count);
   }
 }
 
@@ -953,7 +1072,7 @@ void GlRenderer::Impl::drawLineRibbons(Engine& e) {
   glUniform4f(prog.color, 1, 1, 1, 1);
   glUniform4f(prog.emission, 0, 0, 0, 0);
   const Mat4 identity;
-  drawInstanced(lineRibbons.vao, lineRibbons.count, identity.m, 1);
+  drawInstanced(lineRibbons.vao, {0, lineRibbons.count}, identity.m, 1);
 }
 
 // ---- UI and GUI -------------------------------------------------------------------------

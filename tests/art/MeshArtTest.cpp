@@ -31,6 +31,14 @@ Vec3 meanColour(const Mesh& m) {
   return m.colors.empty() ? sum : sum / float(m.colors.size());
 }
 
+// How far a colour is from the nearest vertex colour of a mesh.
+float paletteDistance(const Mesh& m, const Color& c) {
+  float best = 1e9f;
+  for (const Color& p : m.colors)
+    best = std::min(best, Vec3::distance(Vec3{p.r, p.g, p.b}, Vec3{c.r, c.g, c.b}));
+  return best;
+}
+
 class MeshArtTest : public ::testing::Test {
  protected:
   void SetUp() override { installGameArt(engine); }
@@ -60,20 +68,43 @@ TEST_F(MeshArtTest, EveryMeshHasTrianglesUnitNormalsAndMatchingAttributes) {
   }
 }
 
-// The scenery that fills a course's horizon is drawn from coarse stand-ins when small:
-// each keeps its mesh's size and colouring with far fewer triangles.
-TEST_F(MeshArtTest, SceneryHasCoarseStandInsOfTheSameShape) {
-  for (const char* name : {"island0", "island1", "island2", "island3", "rock0", "rock1", "rock2",
-                           "palm_tree", "buoy", "buoy_yellow", "boundary_fence"}) {
-    auto m = mesh(name);
-    ASSERT_NE(m->coarse, nullptr) << name;
-    const Mesh& c = *m->coarse;
-    EXPECT_LT(c.indices.size() * 2, m->indices.size()) << name;  // under half
-    const Bounds full = boundsOf(*m), coarse = boundsOf(c);
+// What a course shows by the dozen, or far off, is drawn from coarser stand-ins when small:
+// each keeps its mesh's size and colours with far fewer triangles, and the fences and
+// islands that line the horizon have a far cut of a few triangles more. A far cut is cards
+// and bare solids, so its vertices share out the colours differently from the mesh's: it
+// is held to the mesh's colours, the coarse cut to its mean colour as well.
+TEST_F(MeshArtTest, SceneryHasCoarserStandInsOfTheSameShape) {
+  struct Case {
+    const char* name;
+    int cuts;  // the mesh and its stand-ins
+  };
+  const Case cases[] = {
+      {"island0", 3},        {"island1", 3}, {"island2", 3},    {"island3", 3}, {"rock0", 3},
+      {"rock1", 3},          {"rock2", 3},   {"palm_tree", 3},  {"buoy", 3},    {"buoy_yellow", 3},
+      {"boundary_fence", 3}, {"ring", 2},    {"finish_gate", 2}};
+  for (const Case& c : cases) {
+    auto m = mesh(c.name);
+    const Bounds full = boundsOf(*m);
     const float tolerance = 0.1f * full.size().length();
-    EXPECT_LT(Vec3::distance(full.lo, coarse.lo), tolerance) << name;
-    EXPECT_LT(Vec3::distance(full.hi, coarse.hi), tolerance) << name;
-    EXPECT_LT(Vec3::distance(meanColour(*m), meanColour(c)), 0.12f) << name;
+    int cuts = 1;
+    for (const Mesh* finer = m.get(); finer->coarse; finer = finer->coarse.get(), ++cuts) {
+      const Mesh& cut = *finer->coarse;
+      SCOPED_TRACE(cut.name());
+      EXPECT_LT(cut.indices.size() * 2, finer->indices.size()) << "under half";
+      if (cut.coarse) {
+        EXPECT_LT(cut.coarseBelow, finer->coarseBelow) << "its stand-in only when smaller still";
+      }
+      const Bounds b = boundsOf(cut);
+      EXPECT_LT(Vec3::distance(full.lo, b.lo), tolerance);
+      EXPECT_LT(Vec3::distance(full.hi, b.hi), tolerance);
+      if (finer == m.get()) {
+        EXPECT_LT(Vec3::distance(meanColour(*m), meanColour(cut)), 0.12f);
+      }
+      float worst = 0;
+      for (const Color& col : cut.colors) worst = std::max(worst, paletteDistance(*m, col));
+      EXPECT_LT(worst, 0.1f) << "a colour the mesh does not have";
+    }
+    EXPECT_EQ(cuts, c.cuts) << c.name;
   }
 }
 

@@ -55,10 +55,14 @@ TEST(MeshRenderer, MaterialIsCopiedOnFirstUseSoOthersKeepTheShared) {
   EXPECT_EQ(a->material().name(), "Chrome (instance)");
 }
 
-TEST(Mesh, SmallOnScreenItIsDrawnFromItsCoarseStandIn) {
+TEST(Mesh, SmallOnScreenItIsDrawnFromItsStandIns) {
   auto full = MeshBuilder::sphere("Rock", 1.f, 22, 14);
+  auto coarse = MeshBuilder::sphere("Rock (coarse)", 1.f, 8, 6);
+  auto far = MeshBuilder::sphere("Rock (far)", 1.f, 4, 3);
   auto bare = MeshBuilder::sphere("Pebble", 1.f, 8, 6);
-  full->coarse = MeshBuilder::sphere("Rock (coarse)", 1.f, 8, 6);
+  coarse->coarseBelow = 0.03f;
+  coarse->coarse = far;
+  full->coarse = coarse;
   struct Case {
     const Mesh* mesh;
     float share;
@@ -66,8 +70,10 @@ TEST(Mesh, SmallOnScreenItIsDrawnFromItsCoarseStandIn) {
   };
   const Case cases[] = {{full.get(), 1.f, full.get()},
                         {full.get(), Mesh::kCoarseBelow, full.get()},
-                        {full.get(), Mesh::kCoarseBelow * 0.99f, full->coarse.get()},
-                        {full.get(), 0.f, full->coarse.get()},
+                        {full.get(), Mesh::kCoarseBelow * 0.99f, coarse.get()},
+                        {full.get(), 0.03f, coarse.get()},
+                        {full.get(), 0.029f, far.get()},
+                        {full.get(), 0.f, far.get()},
                         {bare.get(), 0.f, bare.get()}};
   for (const auto& c : cases)
     EXPECT_EQ(&c.mesh->forViewShare(c.share), c.drawn) << c.mesh->name() << " at " << c.share;
