@@ -13,6 +13,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
 #include "platform/backend/WindowLoop.h"
@@ -110,7 +112,9 @@ class WindowTour : public testing::Test {
     std::string why;
     if (!SdlWindow::displayAvailable())
       GTEST_SKIP() << "no display; CTest runs this under xvfb-run";
-    dir = std::filesystem::temp_directory_path() / "ringwake-window-tour";
+    // A folder of this run's own: tours run side by side on a shared machine.
+    dir = std::filesystem::temp_directory_path() /
+          ("ringwake-window-tour-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     app::Options options;
     app::Platform platform;
@@ -201,6 +205,10 @@ TEST_F(WindowTour, ScreenshotsShowTheMenuTheCraftTheClockAndTheCompletePanel) {
   Rect water{r.craft->x < 640 ? r.craft->x + 300 : r.craft->x - 360, r.craft->y - 30, 60, 60};
   EXPECT_GT(colourDistance(race.stats(craft), race.stats(water)), 12.0)
       << "the craft differs from the water beside it";
+  // The craft's wake: foam on the water between the craft and the camera behind it.
+  const Rect wake{r.craft->x - 20, r.craft->y - 110, 40, 40};
+  EXPECT_GT(race.stats(wake).luma, race.stats({water.x, wake.y, 40, 40}).luma + 25.0)
+      << "foam behind the craft";
   for (auto [t, ink] : r.texts) {
     ASSERT_GT(t.width, 0.f) << "clock and ring counter are on screen";
     EXPECT_GT(race.stats(t, ink).matching, 0.01) << "text drawn at " << t.x << "," << t.y;
