@@ -52,9 +52,13 @@ Vec3 Quat::operator*(Vec3 v) const {
 }
 
 Quat Quat::normalized() const {
-  float n = std::sqrt(x * x + y * y + z * z + w * w);
-  if (n < 1e-12f) return identity();
-  return {x / n, y / n, z / n, w / n};
+  // Summed in double: squares of components far from 1 would overflow a float, and a
+  // quaternion read as [3e38, 3e38, 3e38, 3e38] would come out as zero.
+  const double n = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y +
+                             static_cast<double>(z) * z + static_cast<double>(w) * w);
+  if (n < 1e-12) return identity();
+  return {static_cast<float>(x / n), static_cast<float>(y / n), static_cast<float>(z / n),
+          static_cast<float>(w / n)};
 }
 
 Quat Quat::angleAxis(float angleDeg, Vec3 axis) {

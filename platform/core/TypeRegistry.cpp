@@ -1,6 +1,7 @@
 #include "platform/core/TypeRegistry.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace rw {
@@ -71,6 +72,23 @@ std::string expectArray(const Json& j, size_t n) {
   return {};
 }
 
+std::string readFloat(const Json& j, float* out) {
+  if (auto e = expectNumber(j); !e.empty()) return e;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    return "number out of the float range";
+  if (out) *out = static_cast<float>(d);
+  return {};
+}
+
+std::string readFloats(const Json& j, size_t n, float* out) {
+  if (auto e = expectArray(j, n); !e.empty()) return e;
+  for (size_t i = 0; i < n; ++i)
+    if (auto e = readFloat(j[i], out ? out + i : nullptr); !e.empty())
+      return "element " + std::to_string(i) + ": " + e;
+  return {};
+}
+
 std::string objectPath(const SceneObject* o) { return o ? o->path() : std::string(); }
 
 std::string registeredTypeName(std::type_index type) {
@@ -119,12 +137,7 @@ Json Codec<float>::write(const float& v) {
 }
 
 std::string Codec<float>::read(const Json& j, float* out, RefResolver&) {
-  if (auto e = expectNumber(j); !e.empty()) return e;
-  double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-    return "number out of the float range";
-  if (out) *out = static_cast<float>(d);
-  return {};
+  return readFloat(j, out);
 }
 
 std::string Codec<double>::read(const Json& j, double* out, RefResolver&) {
@@ -145,51 +158,54 @@ std::string Codec<std::string>::read(const Json& j, std::string* out, RefResolve
   return {};
 }
 
-namespace {
-float f(const Json& j) { return static_cast<float>(j.get<double>()); }
-}  // namespace
-
+// Every element of a vector is checked as a float field is.
 Json Codec<Vec2>::write(const Vec2& v) { return Json::array({v.x, v.y}); }
 std::string Codec<Vec2>::read(const Json& j, Vec2* out, RefResolver&) {
-  if (auto e = expectArray(j, 2); !e.empty()) return e;
-  if (out) *out = {f(j[0]), f(j[1])};
+  float v[2];
+  if (auto e = readFloats(j, 2, v); !e.empty()) return e;
+  if (out) *out = {v[0], v[1]};
   return {};
 }
 
 Json Codec<Vec3>::write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
 std::string Codec<Vec3>::read(const Json& j, Vec3* out, RefResolver&) {
-  if (auto e = expectArray(j, 3); !e.empty()) return e;
-  if (out) *out = {f(j[0]), f(j[1]), f(j[2])};
+  float v[3];
+  if (auto e = readFloats(j, 3, v); !e.empty()) return e;
+  if (out) *out = {v[0], v[1], v[2]};
   return {};
 }
 
 Json Codec<Quat>::write(const Quat& v) { return Json::array({v.x, v.y, v.z, v.w}); }
 std::string Codec<Quat>::read(const Json& j, Quat* out, RefResolver&) {
+  float v[4];
   if (expectArray(j, 3).empty()) {
-    if (out) *out = Quat::euler(f(j[0]), f(j[1]), f(j[2]));
+    if (auto e = readFloats(j, 3, v); !e.empty()) return e;
+    if (out) *out = Quat::euler(v[0], v[1], v[2]);
     return {};
   }
   if (auto e = expectArray(j, 4); !e.empty())
     return "expected a quaternion [x, y, z, w] or Euler angles [x, y, z]";
-  if (out) *out = Quat{f(j[0]), f(j[1]), f(j[2]), f(j[3])}.normalized();
+  if (auto e = readFloats(j, 4, v); !e.empty()) return e;
+  if (out) *out = Quat{v[0], v[1], v[2], v[3]}.normalized();
   return {};
 }
 
 Json Codec<Color>::write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
 std::string Codec<Color>::read(const Json& j, Color* out, RefResolver&) {
-  if (expectArray(j, 3).empty()) {
-    if (out) *out = {f(j[0]), f(j[1]), f(j[2]), 1.f};
-    return {};
-  }
-  if (auto e = expectArray(j, 4); !e.empty()) return "expected a colour [r, g, b, a]";
-  if (out) *out = {f(j[0]), f(j[1]), f(j[2]), f(j[3])};
+  float v[4] = {0, 0, 0, 1};
+  const size_t n = expectArray(j, 3).empty() ? 3 : 4;
+  if (n == 4 && !expectArray(j, 4).empty()) return "expected a colour [r, g, b, a]";
+  if (auto e = readFloats(j, n, v); !e.empty()) return e;
+  if (out) *out = {v[0], v[1], v[2], v[3]};
   return {};
 }
 
 Json Codec<Rect>::write(const Rect& v) { return Json::array({v.x, v.y, v.width, v.height}); }
 std::string Codec<Rect>::read(const Json& j, Rect* out, RefResolver&) {
+  float v[4];
   if (auto e = expectArray(j, 4); !e.empty()) return "expected a rectangle [x, y, w, h]";
-  if (out) *out = {f(j[0]), f(j[1]), f(j[2]), f(j[3])};
+  if (auto e = readFloats(j, 4, v); !e.empty()) return e;
+  if (out) *out = {v[0], v[1], v[2], v[3]};
   return {};
 }
 
@@ -208,6 +224,12 @@ std::string Codec<std::shared_ptr<Template>>::read(const Json& j, std::shared_pt
 }
 
 // ---- Type tables -------------------------------------------------------------------
+
+std::string outOfBounds(const FieldBounds& bounds) {
+  char text[96];
+  std::snprintf(text, sizeof text, "expected a number from %.10g to %.10g", bounds.min, bounds.max);
+  return text;
+}
 
 const TypeInfo* TypeInfo::base() const { return TypeRegistry::global().find(baseType); }
 

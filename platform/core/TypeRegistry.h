@@ -79,6 +79,11 @@ struct Codec;
 
 std::string expectNumber(const Json& j);
 std::string expectArray(const Json& j, size_t n);
+// A number as a 32-bit float. Empty on success, else why not: not a number, or beyond the
+// float range, where it would become an infinity and then a NaN in whatever it moves.
+std::string readFloat(const Json& j, float* out);
+// An array of `n` numbers, each read as readFloat does, into out[0..n).
+std::string readFloats(const Json& j, size_t n, float* out);
 std::string objectPath(const SceneObject* o);
 std::string registeredTypeName(std::type_index type);
 
@@ -244,6 +249,15 @@ struct Codec<std::vector<T>> {
 // ---- Type tables ----------------------------------------------------------------
 
 enum class FieldRole { Designer, Runtime };
+
+// The range a numeric field's value must lie in, ends included. A value outside it is
+// refused as a value of the wrong type is, in scene files and in scripted runs alike.
+struct FieldBounds {
+  double min;
+  double max;
+};
+// "expected a number from MIN to MAX", for the refusal.
+std::string outOfBounds(const FieldBounds& bounds);
 
 struct FieldInfo {
   std::string name;
@@ -417,6 +431,20 @@ class TypeBuilder {
   template <class F>
   TypeBuilder& runtime(const std::string& name, F T::*member) {
     return field(name, member, FieldRole::Runtime);
+  }
+  // A designer field whose value must lie within `bounds`.
+  template <class F>
+  TypeBuilder& field(const std::string& name, F T::*member, FieldBounds bounds) {
+    static_assert(std::is_arithmetic_v<F>, "bounds are for numeric fields");
+    field(name, member);
+    info_.ownFields.back().set = [member, bounds](Component* c, const Json& j, RefResolver& r) {
+      F v{};
+      if (auto err = Codec<F>::read(j, &v, r); !err.empty()) return err;
+      if (!(v >= bounds.min && v <= bounds.max)) return outOfBounds(bounds);
+      if (c) static_cast<T*>(c)->*member = v;
+      return std::string();
+    };
+    return *this;
   }
 
   // A field served by accessor functions rather than a member.

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneExpander.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/scene/SceneLimits.h"
 
@@ -187,14 +188,14 @@ void SceneExpander::readOverrides(const Json& overrides, int node, const PathCon
     errors_.add(file, where, "overrides", "expected {\"Type\": {\"field\": value}}");
     return;
   }
+  // Indexes by name, so a copy's cost grows with its overrides and the template's fields
+  // added together, not multiplied.
+  std::unordered_map<std::string, ComponentSpec*> firstOfType;
+  for (auto& c : tree_.nodes[static_cast<size_t>(node)].components)
+    firstOfType.try_emplace(c.type->name, &c);
   for (auto it = overrides.begin(); it != overrides.end(); ++it) {
-    ComponentSpec* target = nullptr;
-    for (auto& c : tree_.nodes[static_cast<size_t>(node)].components)
-      if (c.type->name == it.key()) {
-        target = &c;
-        break;
-      }
-    if (!target) {
+    auto found = firstOfType.find(it.key());
+    if (found == firstOfType.end()) {
       errors_.add(file, where, "overrides." + it.key(),
                   "the template's root has no component " + it.key());
       continue;
@@ -203,15 +204,17 @@ void SceneExpander::readOverrides(const Json& overrides, int node, const PathCon
       errors_.add(file, where, "overrides." + it.key(), "expected an object of field values");
       continue;
     }
+    std::vector<FieldValue>& fields = found->second->fields;
+    std::unordered_map<std::string, size_t> fieldAt;
+    for (size_t i = 0; i < fields.size(); ++i) fieldAt.try_emplace(fields[i].name, i);
     for (auto f = it->begin(); f != it->end(); ++f) {
       FieldValue value{f.key(), f.value(), context, where};
-      bool replaced = false;
-      for (auto& existing : target->fields)
-        if (existing.name == f.key()) {
-          existing = value;
-          replaced = true;
-        }
-      if (!replaced) target->fields.push_back(std::move(value));
+      if (auto at = fieldAt.find(f.key()); at != fieldAt.end()) {
+        fields[at->second] = std::move(value);
+      } else {
+        fieldAt.emplace(f.key(), fields.size());
+        fields.push_back(std::move(value));
+      }
     }
   }
 }

@@ -102,7 +102,7 @@ void SceneLoader::checkFields(const SceneTree& tree, LoadErrors& errors) {
                          std::to_string(kMaxArrayElements));
           continue;
         }
-        TreeResolver resolver(tree, engine_, fv.context, static_cast<int>(i), nullptr, templates);
+        TreeResolver resolver(tree, engine_, fv.context, static_cast<int>(i), {}, templates);
         std::string err;
         try {
           err = f->set(nullptr, fv.value, resolver);

@@ -12,11 +12,18 @@ constexpr int kSceneRoot = -2;
 }  // namespace
 
 int SceneTree::child(int node, const std::string& name) const {
-  const std::vector<int>& list =
-      node == kSceneRoot ? roots : nodes[static_cast<size_t>(node)].children;
-  for (int c : list)
-    if (nodes[static_cast<size_t>(c)].name == name) return c;
-  return -1;
+  if (indexedNodes_ != nodes.size()) {
+    // Nodes come parents first and siblings in order, so the first one kept is the first
+    // child of that name.
+    childIndex_.clear();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      const int parent = nodes[i].parent < 0 ? kSceneRoot : nodes[i].parent;
+      childIndex_.try_emplace(ChildKey{parent, nodes[i].name}, static_cast<int>(i));
+    }
+    indexedNodes_ = nodes.size();
+  }
+  auto it = childIndex_.find(ChildKey{node, name});
+  return it == childIndex_.end() ? -1 : it->second;
 }
 
 int SceneTree::find(const std::string& path, const PathContext& context, int from,
@@ -70,11 +77,21 @@ int SceneTree::find(const std::string& path, const PathContext& context, int fro
   return at;
 }
 
-bool SceneTree::hasComponent(int node, const TypeInfo& type) const {
-  if (const TypeInfo* t = TypeRegistry::global().find<Transform>(); t && t->isA(type)) return true;
-  for (auto& c : nodes[static_cast<size_t>(node)].components)
-    if (c.type && c.type->isA(type)) return true;
-  return false;
+int SceneTree::findComponent(int node, const TypeInfo& type) const {
+  auto [it, fresh] = foundComponents_.try_emplace({node, &type}, -1);
+  if (!fresh) return it->second;
+  // The transform comes first on every object, as on the objects the build makes.
+  if (const TypeInfo* t = TypeRegistry::global().find<Transform>(); t && t->isA(type)) {
+    it->second = kTransformComponent;
+    return it->second;
+  }
+  const auto& components = nodes[static_cast<size_t>(node)].components;
+  for (size_t k = 0; k < components.size(); ++k)
+    if (components[k].type && components[k].type->isA(type)) {
+      it->second = static_cast<int>(k);
+      break;
+    }
+  return it->second;
 }
 
 std::vector<SceneObject*> SceneTree::build(Engine& engine, const TemplateLookup& templates) const {
@@ -100,7 +117,8 @@ std::vector<SceneObject*> SceneTree::build(Engine& engine, const TemplateLookup&
       const ComponentSpec& spec = n.components[k];
       for (auto& fv : spec.fields) {
         const FieldInfo* f = spec.type->field(fv.name);
-        TreeResolver resolver(*this, engine, fv.context, static_cast<int>(i), &made, templates);
+        TreeResolver resolver(*this, engine, fv.context, static_cast<int>(i),
+                              TreeResolver::Built{&made, &components}, templates);
         std::string err = f ? f->set(comp, fv.value, resolver) : "unknown field";
         if (!err.empty())
           logError(fv.context.file + ": " + fv.where + ": " + spec.type->name + "." + fv.name +

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -62,8 +63,14 @@ class SceneTree {
   // "../Sibling" (relative to `from`).
   int find(const std::string& path, const PathContext& context, int from,
            std::string& reason) const;
-  // Whether the node carries a component of the type (or one derived from it).
-  bool hasComponent(int node, const TypeInfo& type) const;
+  // Where the node's first component of the type (or of one derived from it) is: its index
+  // in the node's `components`, kTransformComponent, or -1 when it has none. Remembered
+  // per node and type, so many references to one object of many components cost one search.
+  static constexpr int kTransformComponent = -2;
+  int findComponent(int node, const TypeInfo& type) const;
+  bool hasComponent(int node, const TypeInfo& type) const {
+    return findComponent(node, type) != -1;
+  }
 
   // Makes the objects as roots of the active scene, their components, then every field
   // value. Call inside Engine::beginBuild/endBuild so onCreate sees the whole tree.
@@ -72,6 +79,31 @@ class SceneTree {
 
  private:
   int child(int node, const std::string& name) const;
+
+  // The first child of each name under each parent (kSceneRoot for the roots), so a path
+  // costs one lookup per name however many siblings share the parent. Made by the first
+  // lookup, once the tree is complete; made again if nodes were added since.
+  struct ChildKey {
+    int parent;
+    std::string name;
+    bool operator==(const ChildKey&) const = default;
+  };
+  struct ChildKeyHash {
+    size_t operator()(const ChildKey& k) const {
+      return std::hash<std::string>()(k.name) ^
+             (static_cast<size_t>(k.parent) * 0x9E3779B97F4A7C15u);
+    }
+  };
+  mutable std::unordered_map<ChildKey, int, ChildKeyHash> childIndex_;
+  mutable size_t indexedNodes_ = 0;
+  struct ComponentKeyHash {
+    size_t operator()(const std::pair<int, const TypeInfo*>& k) const {
+      return std::hash<const TypeInfo*>()(k.second) ^
+             (static_cast<size_t>(k.first) * 0x9E3779B97F4A7C15u);
+    }
+  };
+  mutable std::unordered_map<std::pair<int, const TypeInfo*>, int, ComponentKeyHash>
+      foundComponents_;
 };
 
 }  // namespace rw::scene

@@ -18,7 +18,7 @@ std::string TreeResolver::checkObject(const std::string& path) {
 SceneObject* TreeResolver::resolveObject(const std::string& path) {
   std::string reason;
   int node = tree_.find(path, context_, from_, reason);
-  if (node >= 0) return built_ ? (*built_)[static_cast<size_t>(node)] : nullptr;
+  if (node >= 0) return built_.objects ? (*built_.objects)[static_cast<size_t>(node)] : nullptr;
   return survivor(path);
 }
 
@@ -40,8 +40,18 @@ std::string TreeResolver::checkComponent(const std::string& path, std::type_inde
 
 Component* TreeResolver::resolveComponent(const std::string& path, std::type_index type) {
   const TypeInfo* info = TypeRegistry::global().find(type);
+  if (!info) return nullptr;
+  std::string reason;
+  const int node = tree_.find(path, context_, from_, reason);
+  if (node >= 0 && built_.objects && built_.components) {
+    // The tree already knows which of the object's components it is.
+    const auto at = static_cast<size_t>(node);
+    const int k = tree_.findComponent(node, *info);
+    if (k == SceneTree::kTransformComponent) return &(*built_.objects)[at]->transform();
+    return k >= 0 ? (*built_.components)[at][static_cast<size_t>(k)] : nullptr;
+  }
   SceneObject* o = resolveObject(path);
-  return o && info ? o->getComponent(*info) : nullptr;
+  return o ? o->getComponent(*info) : nullptr;
 }
 
 std::shared_ptr<Asset> TreeResolver::resolveAsset(std::type_index kind, const std::string& name) {

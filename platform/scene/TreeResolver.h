@@ -15,9 +15,15 @@ namespace rw::scene {
 
 class TreeResolver : public RefResolver {
  public:
-  // `built` is null while checking, and the made objects (index for index) while building.
+  // What the build has made, index for index with the tree's nodes and their components;
+  // empty while checking.
+  struct Built {
+    const std::vector<SceneObject*>* objects = nullptr;
+    const std::vector<std::vector<Component*>>* components = nullptr;
+  };
+
   TreeResolver(const SceneTree& tree, Engine& engine, const PathContext& context, int from,
-               const std::vector<SceneObject*>* built, TemplateLookup templates)
+               Built built, TemplateLookup templates)
       : tree_(tree),
         engine_(engine),
         context_(context),
@@ -39,7 +45,7 @@ class TreeResolver : public RefResolver {
   Engine& engine_;
   const PathContext& context_;
   int from_;
-  const std::vector<SceneObject*>* built_;
+  Built built_;
   TemplateLookup templates_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Math.h"
 
 using namespace rw;
@@ -48,6 +50,19 @@ TEST(Math, EulerAnglesReadBackInRange) {
   }
   Vec3 e = Quat::euler(-10, -20, -30).eulerAngles();
   expectVec(e, {350, 340, 330}, 1e-2f);
+}
+
+// Whatever a file can give (floats up to the edge of their range) makes a unit rotation.
+TEST(Math, RotationsFromExtremeFloatsStayFiniteUnits) {
+  constexpr float kBig = 3.4e38f;
+  const Quat quats[] = {Quat{kBig, kBig, kBig, kBig}.normalized(),
+                        Quat{kBig, 0, 0, -kBig}.normalized(), Quat::euler(kBig, -kBig, kBig)};
+  for (const Quat& q : quats) {
+    SCOPED_TRACE(testing::Message() << q.x << "," << q.y << "," << q.z << "," << q.w);
+    for (float c : {q.x, q.y, q.z, q.w}) EXPECT_TRUE(std::isfinite(c));
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.f, 1e-4f);
+  }
+  EXPECT_NEAR(quats[0].w, 0.5f, 1e-6f);
 }
 
 TEST(Math, InterpolationsClampTheirParameter) {

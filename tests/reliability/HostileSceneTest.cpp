@@ -40,10 +40,26 @@ std::string deepBrackets(int levels) {
          "]}";
 }
 
-std::string audioField(const std::string& field, const std::string& value) {
+std::string componentField(const std::string& type, const std::string& field,
+                           const std::string& value) {
   return "{\"objects\": [" +
-         object("Speaker", ", \"components\": [{\"type\": \"AudioSource\", \"fields\": {\"" +
+         object("Speaker", ", \"components\": [{\"type\": \"" + type + "\", \"fields\": {\"" +
                                field + "\": " + value + "}}]") +
+         "]}";
+}
+
+std::string audioField(const std::string& field, const std::string& value) {
+  return componentField("AudioSource", field, value);
+}
+
+// A field value nested past the limit behind a `//` comment ended by a carriage return: the
+// brackets after the comment count as much as any.
+std::string bracketsAfterAComment(int levels) {
+  return "{\"objects\": [" +
+         object("Speaker",
+                ", \"components\": [{\"type\": \"AudioSource\", // a note\r"
+                "\"fields\": {\"volume\": " +
+                    std::string(levels, '[') + std::string(levels, ']') + "}}]") +
          "]}";
 }
 
@@ -69,6 +85,24 @@ std::string hugeFile() {
 const HostileScene kCases[] = {
     {"objects_nested_too_deep", [] { return deepChildren(40); }, "objects nested deeper than"},
     {"brackets_nested_too_deep", [] { return deepBrackets(5000); }, "nesting deeper than"},
+    {"brackets_nested_too_deep_after_a_comment", [] { return bracketsAfterAComment(100000); },
+     "nesting deeper than"},
+    {"key_given_twice",
+     [] { return std::string(R"({"objects": [{"name": "Boat", "tag": "A", "name": "Raft"}]})"); },
+     "duplicate key \"name\""},
+    // Each kind of vector field, with one number past the float range (an infinity once read).
+    {"vec2_beyond_the_float_range",
+     [] { return componentField("UiRect", "anchorMin", "[3.5e38, 0]"); },
+     "UiRect.anchorMin: element 0: number out of the float range"},
+    {"vec3_beyond_the_float_range",
+     [] { return componentField("BoxCollider", "center", "[0, 3.5e38, 0]"); },
+     "BoxCollider.center: element 1: number out of the float range"},
+    {"colour_beyond_the_float_range",
+     [] { return componentField("Light", "color", "[1, 1, 1, -1e39]"); },
+     "Light.color: element 3: number out of the float range"},
+    {"rect_beyond_the_float_range",
+     [] { return componentField("Camera", "viewport", "[0, 0, 1e300, 1]"); },
+     "Camera.viewport: element 2: number out of the float range"},
     {"huge_array_in_a_field", hugeArray, "200001 elements is over the limit"},
     {"too_many_objects", manyObjects, "more than 100000 objects"},
     {"file_too_large", hugeFile, "the file is larger than"},
