@@ -2,20 +2,25 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string_view>
 
 namespace rw::app {
 
 namespace {
 
-bool parsePositive(const std::string& text, float& out) {
+// Seconds in (0, 1]; empty on success, else what is wrong with the text.
+std::string parseSeconds(const std::string& text, float& out) {
   char* end = nullptr;
   double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 1) return false;
+  if (text.empty() || *end != '\0' || !std::isfinite(v) || v <= 0 || v > 1)
+    return "takes seconds greater than 0 and at most 1, not \"" + text + "\"";
+  // The engine keeps durations as floats: one too small for a float would be 0 there (or
+  // all but lose its precision), and time would stand still.
+  if (!std::isnormal(static_cast<float>(v)))
+    return "of " + text + " seconds is shorter than the engine can keep";
   out = static_cast<float>(v);
-  return true;
+  return {};
 }
 
 bool parseSeed(const std::string& text, uint32_t& out) {
@@ -26,11 +31,24 @@ bool parseSeed(const std::string& text, uint32_t& out) {
   return true;
 }
 
+// Digits only, at most kMaxScreenSide; sscanf's %u would wrap 4294967297 round to 1.
+bool parseSide(std::string_view digits, unsigned& out) {
+  constexpr unsigned kMaxScreenSide = 16384;
+  if (digits.empty() || digits.size() > 5) return false;
+  out = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    out = out * 10 + static_cast<unsigned>(c - '0');
+  }
+  return out > 0 && out <= kMaxScreenSide;
+}
+
 bool parseScreen(const std::string& text, Vec2& out) {
+  const size_t x = text.find('x');
   unsigned w = 0, h = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%ux%u%c", &w, &h, &tail) != 2) return false;
-  if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+  if (x == std::string::npos || !parseSide(std::string_view(text).substr(0, x), w) ||
+      !parseSide(std::string_view(text).substr(x + 1), h))
+    return false;
   out = {static_cast<float>(w), static_cast<float>(h)};
   return true;
 }
@@ -90,14 +108,18 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
       out.scene = v;
     } else if (arg == "--prefs") {
       if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--prefs takes the path of the preference file, not an empty text";
+        return false;
+      }
       out.prefs = v;
     } else if (arg == "--user-data") {
       out.userData = true;
     } else if (arg == "--dt" || arg == "--physics-step") {
       if (!value(v)) return false;
       float& target = arg == "--dt" ? out.dt : out.physicsStep;
-      if (!parsePositive(v, target)) {
-        error = arg + " takes seconds greater than 0 and at most 1, not \"" + v + "\"";
+      if (auto e = parseSeconds(v, target); !e.empty()) {
+        error = arg + " " + e;
         return false;
       }
     } else if (arg == "--seed") {

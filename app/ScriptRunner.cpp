@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "app/ScriptPath.h"
 #include "app/ScriptQuery.h"
 #include "platform/core/Log.h"
 #include "platform/core/Probe.h"
+#include "platform/scene/JsonFile.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiSystem.h"
@@ -57,12 +59,15 @@ std::string toOpArg(Engine& engine, const Json& j, OpArg& out) {
              j.get<double>() <= std::numeric_limits<int32_t>::max()) {
     out = OpArg(static_cast<int32_t>(j.get<int64_t>()));
   } else if (j.is_number()) {
-    out = OpArg(j.get<float>());
+    float f = 0;
+    if (auto e = readFloat(j, &f); !e.empty()) return e;
+    out = OpArg(f);
   } else if (j.is_string()) {
     out = OpArg(j.get<std::string>());
-  } else if (j.is_array() && j.size() == 3 && j[0].is_number() && j[1].is_number() &&
-             j[2].is_number()) {
-    out = OpArg(Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()});
+  } else if (expectArray(j, 3).empty()) {
+    float v[3];
+    if (auto e = readFloats(j, 3, v); !e.empty()) return e;
+    out = OpArg(Vec3{v[0], v[1], v[2]});
   } else if (j.is_object() && j.contains("path") && j["path"].is_string()) {
     std::string path = j["path"].get<std::string>();
     if (j.contains("type") && j["type"].is_string()) path += ":" + j["type"].get<std::string>();
@@ -81,10 +86,18 @@ std::string toOpArg(Engine& engine, const Json& j, OpArg& out) {
   return {};
 }
 
-bool isNumberArray(const Json& j, size_t n) {
-  if (!j.is_array() || j.size() != n) return false;
-  for (auto& e : j)
-    if (!e.is_number()) return false;
+// `n` numbers that each fit a float (what the engine keeps), into out[0..n).
+bool floatArray(const Json& j, size_t n, float* out) { return readFloats(j, n, out).empty(); }
+
+// A whole number that fits a 32-bit int, as ids and indexes in commands are.
+bool int32Value(const Json& j, int32_t& out) {
+  if (!j.is_number_integer()) return false;
+  // Numbers past the signed 64-bit range wrap to negative values here and are refused too.
+  const int64_t v = j.get<int64_t>();
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max() ||
+      (j.is_number_unsigned() && v < 0))
+    return false;
+  out = static_cast<int32_t>(v);
   return true;
 }
 
@@ -133,12 +146,14 @@ bool ScriptRunner::runLine(const std::string& raw, int lineNumber) {
   size_t start = raw.find_first_not_of(" \t\r\n");
   if (start == std::string::npos || raw.compare(start, 2, "//") == 0) return true;
   std::string error;
+  // Script lines are read as scene files are, within the same limits (nesting, repeated
+  // keys), but as plain JSON: a `//` only starts a comment at the start of a line.
+  scene::JsonText read = scene::readJson(raw, scene::JsonComments::Refused);
   Json command;
-  try {
-    command = Json::parse(raw);
-  } catch (const std::exception& e) {
-    error = std::string("malformed JSON: ") + e.what();
-  }
+  if (read.json)
+    command = std::move(*read.json);
+  else
+    error = read.reason;
   if (error.empty()) {
     const Handler* handler = nullptr;
     int commands = 0;
@@ -187,8 +202,8 @@ std::string ScriptRunner::cmdScreenshot(const Json& c) {
 
 std::string ScriptRunner::cmdFrames(const Json& c) {
   const Json& n = c["frames"];
-  if (!n.is_number_integer() || n.get<int64_t>() < 0 || n.get<int64_t>() > 100000000)
-    return "frames takes a whole number from 0 to 100000000";
+  if (!n.is_number_integer() || n.get<int64_t>() < 0 || n.get<int64_t>() > kMaxFramesPerLine)
+    return "frames takes a whole number from 0 to " + std::to_string(kMaxFramesPerLine);
   stepFrames(n.get<int64_t>());
   return {};
 }
@@ -198,7 +213,14 @@ std::string ScriptRunner::cmdSeconds(const Json& c) {
   if (!s.is_number() || s.get<double>() < 0 || s.get<double>() > 1e6)
     return "seconds takes a number from 0 to 1000000";
   // A hair below the quotient first: 1 s at 1/60 must be 60 frames, not 61 from rounding.
-  stepFrames(static_cast<long long>(std::ceil(s.get<double>() / dt_ - 1e-6)));
+  const double frames = std::ceil(s.get<double>() / dt_ - 1e-6);
+  if (frames > static_cast<double>(kMaxFramesPerLine)) {
+    std::ostringstream why;
+    why << "seconds " << s.dump() << " at a frame duration of " << dt_
+        << " s would run more than the " << kMaxFramesPerLine << " frames one line may run";
+    return why.str();
+  }
+  stepFrames(static_cast<long long>(frames));
   return {};
 }
 
@@ -235,19 +257,19 @@ std::string ScriptRunner::cmdTap(const Json& c) {
 }
 
 std::string ScriptRunner::cmdMouse(const Json& c) {
-  const Json& p = c["mouse"];
-  if (!isNumberArray(p, 2)) return "mouse takes [x, y] in pixels";
-  engine_.input().feedMousePosition({p[0].get<float>(), p[1].get<float>()});
+  float p[2];
+  if (!floatArray(c["mouse"], 2, p)) return "mouse takes [x, y] in pixels";
+  engine_.input().feedMousePosition({p[0], p[1]});
   return {};
 }
 
 std::string ScriptRunner::cmdMouseButton(const Json& c) {
-  const Json& b = c["mouse_button"];
-  if (!b.is_number_integer() || b.get<int>() < 0 || b.get<int>() >= Input::kMouseButtons)
+  int32_t b = 0;
+  if (!int32Value(c["mouse_button"], b) || b < 0 || b >= Input::kMouseButtons)
     return "mouse_button takes 0 (left), 1 (right) or 2 (middle)";
   if (!c.contains("down") || !c["down"].is_boolean())
     return "mouse_button needs \"down\": true or false";
-  engine_.input().feedMouseButton(b.get<int>(), c["down"].get<bool>());
+  engine_.input().feedMouseButton(b, c["down"].get<bool>());
   return {};
 }
 
@@ -255,10 +277,11 @@ std::string ScriptRunner::cmdAxis(const Json& c) {
   if (!c["axis"].is_string()) return "axis takes an axis name such as \"Mouse X\"";
   if (!c.contains("value")) return "axis needs \"value\": a number, or null to end the override";
   const Json& v = c["value"];
+  float f = 0;
   if (v.is_null())
     engine_.input().overrideAxis(c["axis"].get<std::string>(), std::nullopt);
-  else if (v.is_number())
-    engine_.input().overrideAxis(c["axis"].get<std::string>(), v.get<float>());
+  else if (readFloat(v, &f).empty())
+    engine_.input().overrideAxis(c["axis"].get<std::string>(), f);
   else
     return "axis value is a number or null";
   return {};
@@ -269,15 +292,14 @@ std::string ScriptRunner::cmdTouches(const Json& c) {
   if (!list.is_array()) return "touches takes an array of {\"id\", \"x\", \"y\", \"phase\"}";
   std::vector<Touch> touches;
   for (auto& t : list) {
-    if (!t.is_object() || !t.contains("id") || !t["id"].is_number_integer() || !t.contains("x") ||
-        !t["x"].is_number() || !t.contains("y") || !t["y"].is_number() || !t.contains("phase") ||
+    Touch touch;
+    if (!t.is_object() || !t.contains("id") || !int32Value(t["id"], touch.fingerId) ||
+        !t.contains("x") || !readFloat(t["x"], &touch.position.x).empty() || !t.contains("y") ||
+        !readFloat(t["y"], &touch.position.y).empty() || !t.contains("phase") ||
         !t["phase"].is_string())
       return "a touch is {\"id\": n, \"x\": px, \"y\": px, \"phase\": \"began\"}";
     auto phase = touchPhaseFromName(t["phase"].get<std::string>());
     if (!phase) return "unknown touch phase \"" + t["phase"].get<std::string>() + "\"";
-    Touch touch;
-    touch.fingerId = t["id"].get<int>();
-    touch.position = {t["x"].get<float>(), t["y"].get<float>()};
     touch.phase = *phase;
     auto last = lastTouch_.find(touch.fingerId);
     if (last != lastTouch_.end() && touch.phase != TouchPhase::Began)
@@ -293,9 +315,9 @@ std::string ScriptRunner::cmdTouches(const Json& c) {
 }
 
 std::string ScriptRunner::cmdAccel(const Json& c) {
-  const Json& a = c["accel"];
-  if (!isNumberArray(a, 3)) return "accel takes [x, y, z] in g";
-  engine_.input().feedAcceleration({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()});
+  float a[3];
+  if (!floatArray(c["accel"], 3, a)) return "accel takes [x, y, z] in g";
+  engine_.input().feedAcceleration({a[0], a[1], a[2]});
   return {};
 }
 
@@ -323,11 +345,11 @@ std::string ScriptRunner::cmdGuiClick(const Json& c) {
   for (auto& cmd : commands) {
     if (!cmd.is_object() || cmd.value("kind", "") != "button" || cmd.value("text", "") != label)
       continue;
-    const Json& r = cmd["rect"];
-    if (!isNumberArray(r, 4)) continue;
+    float r[4];
+    if (!floatArray(cmd["rect"], 4, r)) continue;
     // GUI rectangles run from the top-left; the mouse counts from the bottom-left.
-    const float x = r[0].get<float>() + r[2].get<float>() / 2;
-    const float y = r[1].get<float>() + r[3].get<float>() / 2;
+    const float x = r[0] + r[2] / 2;
+    const float y = r[1] + r[3] / 2;
     engine_.input().feedMousePosition({x, engine_.app().screenSize().y - y});
     engine_.input().feedMouseButton(0, true);
     engine_.input().feedMouseButton(0, false);
@@ -398,19 +420,18 @@ std::string ScriptRunner::setObject(const std::string& path, const Json& c) {
     if (it.key() != "set" && it.key() != "active" && it.key() != "position" &&
         it.key() != "rotation")
       return "set of an object takes active, position and rotation, not \"" + it.key() + "\"";
+  float position[3], rotation[3];
   if (c.contains("active") && !c["active"].is_boolean()) return "active takes true or false";
-  if (c.contains("position") && !isNumberArray(c["position"], 3)) return "position takes [x, y, z]";
-  if (c.contains("rotation") && !isNumberArray(c["rotation"], 3))
+  if (c.contains("position") && !floatArray(c["position"], 3, position))
+    return "position takes [x, y, z]";
+  if (c.contains("rotation") && !floatArray(c["rotation"], 3, rotation))
     return "rotation takes Euler degrees [x, y, z]";
   PathTarget t = resolvePath(engine_, path);
   if (!t.error.empty()) return t.error;
   if (!t.object) return "no object at " + path;
   Transform& tr = t.object->transform();
-  auto v = [](const Json& a) {
-    return Vec3{a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
-  };
-  if (c.contains("position")) tr.setPosition(v(c["position"]));
-  if (c.contains("rotation")) tr.setRotation(Quat::euler(v(c["rotation"])));
+  if (c.contains("position")) tr.setPosition({position[0], position[1], position[2]});
+  if (c.contains("rotation")) tr.setRotation(Quat::euler(rotation[0], rotation[1], rotation[2]));
   if (c.contains("active")) t.object->setActive(c["active"].get<bool>());
   return {};
 }

@@ -19,6 +19,8 @@ namespace rw::app {
 class ScriptRunner {
  public:
   enum Status { kOk = 0, kExpectFailed = 1, kCommandError = 2 };
+  // Frames one `frames` or `seconds` line may run.
+  static constexpr long long kMaxFramesPerLine = 100000000;
 
   ScriptRunner(Engine& engine, float dt, std::ostream& out) : engine_(engine), dt_(dt), out_(out) {}
 

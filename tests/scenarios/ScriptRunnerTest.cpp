@@ -94,8 +94,48 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"seconds\": 1}\n{\"expect\": \"engine\", \"equals\": {\"frame\": 60}}\n"
                 "{\"seconds\": 0.01}\n{\"expect\": \"engine\", \"equals\": {\"frame\": 61}}\n",
                 0, ""},
-        RunCase{"missing_gui_button", "{\"gui_click\": \"Resume\"}\n", 2, "no GUI button"}),
+        RunCase{"missing_gui_button", "{\"gui_click\": \"Resume\"}\n", 2, "no GUI button"},
+        // Lines are held to the scene files' limits.
+        RunCase{"expect_nested_too_deep",
+                "{\"expect\": \"engine\", \"equals\": " + std::string(100000, '[') +
+                    std::string(100000, ']') + "}\n",
+                2, "{\"error\":\"nesting deeper than 96 levels\",\"line\":1}"},
+        RunCase{"set_nested_too_deep",
+                "{\"set\": \"Boat:ScenarioProbe\", \"fields\": {\"steps\": " +
+                    std::string(100000, '[') + std::string(100000, ']') + "}}\n",
+                2, "nesting deeper than 96 levels"},
+        RunCase{"key_given_twice", "{\"frames\": 1, \"frames\": 100000000}\n", 2,
+                "duplicate key \\\"frames\\\""},
+        // Numbers the engine would keep as something else: a wrapped integer, an infinity.
+        RunCase{"mouse_button_past_32_bits", "{\"mouse_button\": 4294967296, \"down\": true}\n", 2,
+                "mouse_button takes 0"},
+        RunCase{"touch_id_past_32_bits",
+                "{\"touches\": [{\"id\": 4294967296, \"x\": 1, \"y\": 1, \"phase\": "
+                "\"began\"}]}\n",
+                2, "a touch is"},
+        RunCase{"set_vector_beyond_the_float_range",
+                "{\"set\": \"Boat:ScenarioProbe\", \"fields\": {\"offset\": [0, 0, 1e39]}}\n", 2,
+                "ScenarioProbe.offset: element 2: number out of the float range"},
+        RunCase{"set_rotation_beyond_the_float_range",
+                "{\"set\": \"Boat:ScenarioProbe\", \"fields\": {\"turn\": [1e300, 0, 0]}}\n", 2,
+                "ScenarioProbe.turn: element 0: number out of the float range"},
+        RunCase{"set_position_beyond_the_float_range",
+                "{\"set\": \"/Dock/Boat\", \"position\": [1e39, 0, 0]}\n", 2,
+                "position takes [x, y, z]"},
+        RunCase{"call_argument_beyond_the_float_range",
+                "{\"call\": \"Boat:ScenarioProbe.Bump\", \"args\": [-1e39]}\n", 2,
+                "number out of the float range"}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+// `seconds` runs ceil(S / dt) frames, as many as one `frames` line may and no more.
+TEST_F(ScriptRunnerTest, SecondsStayWithinTheFrameCap) {
+  ScriptRunner runner(engine, 1e-4f, out);
+  EXPECT_FALSE(runner.runLine("{\"seconds\": 100000}", 1));
+  EXPECT_NE(out.str().find("would run more than the 100000000 frames one line may run"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(engine.time().frameCount, 0u);
+}
 
 TEST_F(ScriptRunnerTest, TapIsOnePressAcrossTwoFrames) {
   EXPECT_EQ(run("{\"tap\": \"Space\"}\n{\"frames\": 1}\n"), 0);
