@@ -1,5 +1,8 @@
 #include "aircombat/AirCombatModule.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "aircombat/AIController.h"
 #include "aircombat/BattleCenter.h"
 #include "aircombat/EnemyDead.h"
@@ -54,9 +57,11 @@ void registerAirCombatTypes() {
   RW_REGISTER_TYPE(EnemySpawner, Behaviour, [](TypeBuilder<EnemySpawner>& t) {
     t.field(RW_MEMBER(Enabled));
     t.field(RW_MEMBER(Objectman));
-    t.field(RW_MEMBER(timeSpawn));
-    t.field(RW_MEMBER(enemyCount));
-    t.field(RW_MEMBER(radius));
+    // Negative counts, intervals and sizes mean nothing here; a radius of INT32_MIN could
+    // not even be negated.
+    t.field(RW_MEMBER(timeSpawn), FieldBounds{0, std::numeric_limits<float>::max()});
+    t.field(RW_MEMBER(enemyCount), FieldBounds{0, INT32_MAX});
+    t.field(RW_MEMBER(radius), FieldBounds{0, INT32_MAX});
     t.field(RW_MEMBER(Tag));
     t.field(RW_MEMBER(Type));
     t.runtime(RW_MEMBER(timetemp));
@@ -177,9 +182,10 @@ void registerAirCombatTypes() {
   RW_REGISTER_TYPE(Spawner, Behaviour, [](TypeBuilder<Spawner>& t) {
     t.field(RW_MEMBER(Objectman));
     t.runtime(RW_MEMBER(timeSpawn));
+    // timeSpawnMax keeps its whole range: 0 or less means every 10th frame.
     t.field(RW_MEMBER(timeSpawnMax));
-    t.field(RW_MEMBER(enemyCount));
-    t.field(RW_MEMBER(radian));
+    t.field(RW_MEMBER(enemyCount), FieldBounds{0, std::numeric_limits<float>::max()});
+    t.field(RW_MEMBER(radian), FieldBounds{0, INT32_MAX});
   });
   TypeRegistry::global().addStatic("MouseLock.mouseLocked", &MouseLock::mouseLocked);
 }

@@ -317,6 +317,17 @@ SceneObject* CodeTemplate::build(Engine& engine) {
 }
 
 SceneObject* Engine::instantiate(Template& t, Vec3 position, Quat rotation) {
+  if (objects_.size() + t.objectCount() > kMaxLiveObjects) {
+    if (!overBudgetWarned_)
+      logWarning("No copy of template \"" + t.name() + "\" was made: the scene holds " +
+                 std::to_string(objects_.size()) + " live objects and may hold at most " +
+                 std::to_string(kMaxLiveObjects) + "; copies are refused until some are gone");
+    overBudgetWarned_ = true;
+    return nullptr;
+  }
+  // A spawner that refills every gap would warn at each one; warn again only once objects
+  // have fallen well below the budget.
+  if (objects_.size() < kMaxLiveObjects / 10 * 9) overBudgetWarned_ = false;
   beginBuild();
   SceneObject* o = nullptr;
   try {

@@ -118,9 +118,15 @@ class Engine {
   }
 
   // ---- Objects ----
+  // Live objects past which no template copy is made: spawning is refused (null, with a
+  // warning) and the game plays on. Many times what any
+  // scene of the game reaches, it keeps a runaway spawner from taking all memory.
+  static constexpr size_t kMaxLiveObjects = 50000;
+
   SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
   // Copies a template as a root of the active scene at a position and rotation. The copy's
-  // components are created at once; they start before their first frame.
+  // components are created at once; they start before their first frame. Null when the
+  // copy failed or would take the live objects past kMaxLiveObjects.
   SceneObject* instantiate(Template& t, Vec3 position, Quat rotation);
   // Deferred to the end of the frame, or after `delay` seconds of game time.
   void destroy(SceneObject* object, float delay = 0);
@@ -279,6 +285,7 @@ class Engine {
   std::vector<Ref<Behaviour>> pendingStart_;
   int buildDepth_ = 0;
   uint64_t nextObjectId_ = 1;
+  bool overBudgetWarned_ = false;  // a refused copy was reported
 
   std::vector<Scheduled> scheduled_;
   uint64_t scheduleSeq_ = 0;

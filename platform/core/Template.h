@@ -2,6 +2,7 @@
 // position and rotation. Scene files provide templates; tests may build one from code.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ class Template : public Asset {
   virtual Quat rotation() const { return Quat::identity(); }
   // The tag its copies' root carries, known before any copy is made.
   virtual std::string tag() const { return "Untagged"; }
+  // Objects one copy makes, for the engine's live-object budget.
+  virtual size_t objectCount() const { return 1; }
 };
 
 // A template whose copies are made by code. Given a tag, every copy's root carries it.

@@ -402,6 +402,10 @@ class TypeBuilder {
     return field(m.name, asOwn(m.pick(static_cast<T*>(nullptr))), role);
   }
   template <class Pick>
+  TypeBuilder& field(NamedMember<Pick> m, FieldBounds bounds) {
+    return field(m.name, asOwn(m.pick(static_cast<T*>(nullptr))), bounds);
+  }
+  template <class Pick>
   TypeBuilder& runtime(NamedMember<Pick> m) {
     return field(m, FieldRole::Runtime);
   }

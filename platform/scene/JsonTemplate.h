@@ -23,6 +23,7 @@ class JsonTemplate : public Template {
   Vec3 position() const override;
   Quat rotation() const override;
   std::string tag() const override;
+  size_t objectCount() const override { return tree_.nodes.size(); }
 
  private:
   SceneTree tree_;

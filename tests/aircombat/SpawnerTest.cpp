@@ -140,3 +140,42 @@ TEST_F(SpawnerTest, SimpleSpawnerCountsHandPlacedCopiesFromItsFirstFrame) {
   frames(1);
   EXPECT_EQ(count("Drone"), 1) << "its place is taken at once";
 }
+
+// Counts, intervals and sizes are checked as any field value is: a negative one (or a
+// radius of INT32_MIN, which cannot be negated) is refused at load and in scripted runs.
+TEST_F(SpawnerTest, FieldsRefuseValuesOutsideTheirRange) {
+  struct Case {
+    const char* type;
+    const char* field;
+    nlohmann::json value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"EnemySpawner", "radius", INT32_MIN, false}, {"EnemySpawner", "radius", -1, false},
+      {"EnemySpawner", "radius", 0, true},          {"EnemySpawner", "radius", INT32_MAX, true},
+      {"EnemySpawner", "enemyCount", -1, false},    {"EnemySpawner", "enemyCount", 1000000, true},
+      {"EnemySpawner", "timeSpawn", -0.5, false},   {"EnemySpawner", "timeSpawn", 0, true},
+      {"Spawner", "radian", INT32_MIN, false},      {"Spawner", "radian", 20, true},
+      {"Spawner", "enemyCount", -3, false},         {"Spawner", "timeSpawnMax", -5, true},
+  };
+  struct NoReferences : RefResolver {
+    std::string checkObject(const std::string&) override { return "none"; }
+    SceneObject* resolveObject(const std::string&) override { return nullptr; }
+    std::string checkComponent(const std::string&, std::type_index) override { return "none"; }
+    Component* resolveComponent(const std::string&, std::type_index) override { return nullptr; }
+    std::shared_ptr<Asset> resolveAsset(std::type_index, const std::string&) override {
+      return nullptr;
+    }
+    std::shared_ptr<Template> resolveTemplate(const std::string&) override { return nullptr; }
+  } resolver;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.field + " = " + c.value.dump());
+    const FieldInfo* field = TypeRegistry::global().find(c.type)->field(c.field);
+    ASSERT_NE(field, nullptr);
+    const std::string error = field->set(nullptr, c.value, resolver);
+    EXPECT_EQ(error.empty(), c.accepted) << error;
+    if (!c.accepted) {
+      EXPECT_NE(error.find("expected a number from 0 to"), std::string::npos) << error;
+    }
+  }
+}

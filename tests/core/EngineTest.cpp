@@ -612,3 +612,39 @@ TEST(AppServices, TheDesktopOpenerIsWaitedForOnceItExits) {
   EXPECT_FALSE(first.empty() || second.empty()) << "both openers ran";
   std::filesystem::remove_all(dir);
 }
+
+// A runaway spawner stops at the live-object budget: the copy that would go past it is
+// refused (whole, however many objects it holds), one warning says so, and the game plays
+// on. Once objects are gone, copies are made again.
+TEST_F(EngineTest, CopiesPastTheLiveObjectBudgetAreRefusedWithOneWarning) {
+  auto dot = std::make_shared<CodeTemplate>("Dot", [](Engine& e) { return e.createObject("Dot"); });
+  struct Pair : Template {
+    Pair() : Template("Pair") {}
+    SceneObject* build(Engine& e) override {
+      SceneObject* root = e.createObject("Pair");
+      e.createObject("Half", root);
+      return root;
+    }
+    size_t objectCount() const override { return 2; }
+  } pair;
+  while (engine.objectCount() < Engine::kMaxLiveObjects - 1)
+    ASSERT_NE(engine.instantiate(*dot, {}, Quat::identity()), nullptr);
+  LogRecord::instance().takeNew();
+
+  EXPECT_EQ(engine.instantiate(pair, {}, Quat::identity()), nullptr);
+  EXPECT_NE(engine.instantiate(*dot, {}, Quat::identity()), nullptr);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(engine.instantiate(*dot, {}, Quat::identity()), nullptr);
+  EXPECT_EQ(engine.objectCount(), Engine::kMaxLiveObjects);
+  const auto logged = LogRecord::instance().takeNew();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged[0].level, LogLevel::Warning);
+  EXPECT_NE(logged[0].text.find("No copy of template \"Pair\" was made"), std::string::npos)
+      << logged[0].text;
+  engine.frame(dt);
+  EXPECT_EQ(engine.time().frameCount, 1u);
+
+  const std::vector<SceneObject*> twoDots(engine.roots().begin(), engine.roots().begin() + 2);
+  for (SceneObject* o : twoDots) engine.destroyImmediate(o);
+  EXPECT_NE(engine.instantiate(pair, {}, Quat::identity()), nullptr);
+  EXPECT_EQ(engine.objectCount(), Engine::kMaxLiveObjects);
+}
