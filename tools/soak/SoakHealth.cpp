@@ -1,9 +1,15 @@
 #include "tools/soak/SoakHealth.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <fstream>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime; GCC ships no header for its allocator statistics.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "tools/soak/RandomPlayer.h"
 
@@ -38,6 +44,15 @@ size_t residentKiB() {
   return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE)) / 1024;
 }
 
+size_t heapKiB() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes() / 1024;
+#else
+  const struct mallinfo2 info = ::mallinfo2();
+  return (info.uordblks + info.hblkhd) / 1024;
+#endif
+}
+
 std::optional<std::string> SoakHealth::firstNonFinite(const Engine& engine) {
   for (const SceneObject* root : engine.roots())
     if (auto bad = checkTree(*root)) return bad;
@@ -50,7 +65,7 @@ void SoakHealth::watchObjects(const Engine& engine) {
 
 void SoakHealth::sampleCycle(int cycle, const Engine& engine) {
   watchObjects(engine);
-  samples_.push_back({cycle, engine.objectCount(), residentKiB()});
+  samples_.push_back({cycle, engine.objectCount(), residentKiB(), heapKiB()});
 }
 
 std::vector<std::string> SoakHealth::growthProblems() const {
@@ -66,11 +81,10 @@ std::vector<std::string> SoakHealth::growthProblems() const {
   if (samples_.size() >= 3) {
     const Sample& warm = samples_[1];
     const Sample& last = samples_.back();
-    if (last.residentKiB > warm.residentKiB + memorySlackKiB_)
-      problems.push_back("resident memory grew from " + std::to_string(warm.residentKiB) +
-                         " KiB at cycle " + std::to_string(warm.cycle) + " to " +
-                         std::to_string(last.residentKiB) + " KiB at cycle " +
-                         std::to_string(last.cycle));
+    if (last.heapKiB > warm.heapKiB + memorySlackKiB_)
+      problems.push_back("the heap grew from " + std::to_string(warm.heapKiB) + " KiB at cycle " +
+                         std::to_string(warm.cycle) + " to " + std::to_string(last.heapKiB) +
+                         " KiB at cycle " + std::to_string(last.cycle));
   }
   return problems;
 }

@@ -1,6 +1,12 @@
 // SoakHealth: what a long run must keep true. Every object's transform stays finite; the
-// count of live objects and the resident memory, read at the same moment of every cycle,
+// count of live objects and the game's memory, read at the same moment of every cycle,
 // stop climbing once the first cycle has warmed every cache and pool.
+//
+// The game's memory is the heap it holds: the bytes its allocations have and have not yet
+// given back, as the allocator counts them. Resident memory is reported too, but not
+// checked: it also holds what the allocator keeps for reuse, which under AddressSanitizer
+// includes every freed block waiting in its quarantine (up to 256 MiB), so it grows there
+// however steady the game is.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +20,9 @@ namespace rw::soak {
 
 // Resident memory of this process in KiB, from /proc/self/statm.
 size_t residentKiB();
+// Heap in use by this process in KiB, from the allocator (AddressSanitizer's when the build
+// has it, which leaves its quarantine out).
+size_t heapKiB();
 
 class SoakHealth {
  public:
@@ -21,10 +30,11 @@ class SoakHealth {
     int cycle;
     size_t objects;
     size_t residentKiB;
+    size_t heapKiB;
   };
 
-  // `memorySlackKiB`: how far resident memory may rise past the second cycle's reading
-  // (allocator and sanitizer bookkeeping settle in steps, not smoothly).
+  // `memorySlackKiB`: how far the heap may rise past the second cycle's reading (bounded
+  // records such as the log fill up over the first cycles).
   explicit SoakHealth(size_t memorySlackKiB) : memorySlackKiB_(memorySlackKiB) {}
 
   // The path and value of the first object whose world or local transform is not finite.

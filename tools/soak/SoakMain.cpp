@@ -90,6 +90,10 @@ bool parse(int argc, char** argv, Settings& s, std::string& error) {
   return true;
 }
 
+json sampleJson(const SoakHealth::Sample& s) {
+  return {{"objects", s.objects}, {"residentKiB", s.residentKiB}, {"heapKiB", s.heapKiB}};
+}
+
 class Soak {
  public:
   Soak(rw::Engine& engine, const Settings& s)
@@ -154,11 +158,9 @@ class Soak {
     readLog();
     health_.sampleCycle(cycle, engine_);
     const auto& s = health_.samples().back();
-    std::cout << json{{"cycle", cycle},
-                      {"frames", frames_},
-                      {"objects", s.objects},
-                      {"residentKiB", s.residentKiB},
-                      {"peakObjects", health_.peakObjects()}}
+    std::cout << json{{"cycle", cycle},       {"frames", frames_},
+                      {"objects", s.objects}, {"residentKiB", s.residentKiB},
+                      {"heapKiB", s.heapKiB}, {"peakObjects", health_.peakObjects()}}
                      .dump()
               << std::endl;
   }
@@ -190,19 +192,16 @@ class Soak {
 
   int summary(int cycles) {
     const auto& samples = health_.samples();
-    json report = {
-        {"frames", frames_},
-        {"cycles", cycles},
-        {"peakObjects", health_.peakObjects()},
-        {"firstCycle",
-         {{"objects", samples.front().objects}, {"residentKiB", samples.front().residentKiB}}},
-        {"lastCycle",
-         {{"objects", samples.back().objects}, {"residentKiB", samples.back().residentKiB}}},
-        {"commandErrors", commandErrors_},
-        {"logErrors", logErrors_},
-        {"logErrorTexts", errorTexts_},
-        {"problems", problems_},
-        {"ok", problems_.empty()}};
+    json report = {{"frames", frames_},
+                   {"cycles", cycles},
+                   {"peakObjects", health_.peakObjects()},
+                   {"firstCycle", sampleJson(samples.front())},
+                   {"lastCycle", sampleJson(samples.back())},
+                   {"commandErrors", commandErrors_},
+                   {"logErrors", logErrors_},
+                   {"logErrorTexts", errorTexts_},
+                   {"problems", problems_},
+                   {"ok", problems_.empty()}};
     std::cout << report.dump() << std::endl;
     return problems_.empty() ? 0 : 1;
   }
