@@ -4,9 +4,9 @@
 // times the time, never the sixteen times a cost of keys times keys would take. The
 // figure is a ratio of two loads on the same machine, so a slow machine does not fail it.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,18 +68,20 @@ class HostileLoadCostTest : public ::testing::TestWithParam<CostCase> {
     std::ofstream(templates_ / "Speaker.json") << kSpeakerTemplate;
   }
 
-  // The quickest of three loads, in seconds: the others may have shared the machine.
+  // Processor seconds this thread spent on one load: time spent waiting for the machine,
+  // which other programs share, is not counted.
   double loadSeconds(const std::string& text) {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-      scene::LoadErrors errors;
-      scene::SceneLoader loader(engine_, templates_.path());
-      const auto start = std::chrono::steady_clock::now();
-      loader.loadSceneText(text, "cost.json", errors);
-      best = std::min(
-          best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+    scene::LoadErrors errors;
+    scene::SceneLoader loader(engine_, templates_.path());
+    const double start = threadSeconds();
+    loader.loadSceneText(text, "cost.json", errors);
+    return threadSeconds() - start;
+  }
+
+  static double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   }
 
   Engine engine_;
@@ -88,8 +90,14 @@ class HostileLoadCostTest : public ::testing::TestWithParam<CostCase> {
 
 TEST_P(HostileLoadCostTest, FourTimesTheKeysCostAboutFourTimesTheTime) {
   const CostCase& c = GetParam();
-  const double small = loadSeconds(c.text(c.keys));
-  const double large = loadSeconds(c.text(4 * c.keys));
+  const std::string smallText = c.text(c.keys), largeText = c.text(4 * c.keys);
+  // The quickest of a few loads of each, taken in turns, so a busy moment of the machine
+  // weighs on both alike.
+  double small = 1e9, large = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    small = std::min(small, loadSeconds(smallText));
+    large = std::min(large, loadSeconds(largeText));
+  }
   RecordProperty("seconds", std::to_string(small) + " / " + std::to_string(large));
   EXPECT_LT(large / small, 6.0) << c.keys << " keys: " << small << " s; " << 4 * c.keys
                                 << " keys: " << large << " s";
