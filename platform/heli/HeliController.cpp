@@ -1,6 +1,7 @@
 #include "platform/heli/HeliController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -15,6 +16,8 @@ namespace {
 // Below this the rotor disc is tilted so far that holding height would ask for
 // runaway thrust; the climb controller stops compensating for tilt there.
 constexpr float kMinUpright = 0.5f;
+// A collective this close to centre counts as let go (a gamepad stick at rest).
+constexpr float kCentred = 0.05f;
 
 float keyPair(const Input& in, Key negative, Key positive) {
   return (in.getKey(positive) ? 1.f : 0.f) - (in.getKey(negative) ? 1.f : 0.f);
@@ -64,7 +67,9 @@ HeliController::Controls HeliController::readControls() const {
 void HeliController::onPhysicsStep() {
   const float dt = engine().deltaTime();
   if (engine().input().getKeyDown(Key::Space)) ToggleEngine();
+  const float previousCollective = controls_.collective;
   controls_ = readControls();
+  startOnCollective(previousCollective);
   spool(dt);
   if (RigidBody* rb = body()) {
     lift(*rb);
@@ -80,19 +85,42 @@ void HeliController::onPhysicsStep() {
 void HeliController::spool(float dt) {
   if (!maxForceValid()) return;
   const float target = EngineOn ? MaxEngineForce : 0.f;
+  const bool up = target > CurEngineForce;
   // A striking rotor bleeds power (HeliPropeller); the engine wins none back meanwhile.
-  if (HeliBladesHitting && target > CurEngineForce) return;
-  CurEngineForce = moveTowards(CurEngineForce, target, SpoolRate * MaxEngineForce * dt);
+  if (HeliBladesHitting && up) return;
+  const float rate = up ? SpoolRate : SpoolDownRate;
+  CurEngineForce = moveTowards(CurEngineForce, target, rate * MaxEngineForce * dt);
+}
+
+// The pilot who pushes the collective up wants the rotor turning: a stopped engine starts
+// on the push itself, not while it is held, so Space still stops it under a held climb.
+void HeliController::startOnCollective(float previousCollective) {
+  if (!EngineOn && controls_.collective > kCentred && previousCollective <= kCentred) StartEngine();
+}
+
+// The climb rate to ask for: the pilot's, or, with the collective centred, the one that
+// brings the craft back to the held height.
+float HeliController::wantedClimb(float height) {
+  if (std::abs(controls_.collective) > kCentred) {
+    heldHeight_.reset();
+    return controls_.collective * MaxClimbRate;
+  }
+  if (!heldHeight_) heldHeight_ = height;
+  return clampf((*heldHeight_ - height) * HoldStiffness, -MaxClimbRate, MaxClimbRate);
 }
 
 // Thrust along the rotor axis that closes the gap between the asked and the actual
 // climb rate, on top of the craft's weight, never more than the engine gives.
 void HeliController::lift(RigidBody& rb) {
-  if (CurEngineForce <= 0.f) return;
+  if (CurEngineForce <= 0.f) {
+    // Without power the craft falls where it will; the hold starts again where it is.
+    heldHeight_.reset();
+    return;
+  }
   const Vec3 up = transform().up();
   const float weight = rb.mass * -Physics::gravity().y;
-  const float wantedClimb = controls_.collective * MaxClimbRate;
-  const float correction = rb.mass * (wantedClimb - rb.velocity().y) * ClimbResponse;
+  const float climb = wantedClimb(transform().position().y);
+  const float correction = rb.mass * (climb - rb.velocity().y) * ClimbResponse;
   const float thrust =
       clampf((weight + correction) / std::max(up.y, kMinUpright), 0.f, CurEngineForce);
   rb.addForce(up * thrust, ForceMode::Force);

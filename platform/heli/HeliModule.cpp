@@ -23,6 +23,8 @@ void registerHeliTypes() {
         .field(RW_MEMBER(PitchAxis))
         .field(RW_MEMBER(RollAxis))
         .field(RW_MEMBER(YawAxis))
+        .field(RW_MEMBER(SpoolDownRate))
+        .field(RW_MEMBER(HoldStiffness))
         .op(RW_MEMBER(RotateAround))
         .op(RW_MEMBER(StartEngine))
         .op(RW_MEMBER(StopEngine))

@@ -113,6 +113,72 @@ TEST_F(HeliControllerTest, WithNoInputItHoversLevelAndHoldsItsHeading) {
   EXPECT_NEAR(body->angularVelocity().length(), 0.f, 0.01f);
 }
 
+TEST_F(HeliControllerTest, SpoolsUpAndDownAtRatesOfTheirOwn) {
+  controller->SpoolRate = 2.f;
+  controller->SpoolDownRate = 0.5f;
+  tap(Key::Space);
+  runSeconds(0.3f - kStep);
+  EXPECT_NEAR(controller->CurEngineForce, 0.6f * kMaxPower, 1.f);
+  runSeconds(0.2f);
+  EXPECT_FLOAT_EQ(controller->CurEngineForce, kMaxPower);
+  tap(Key::Space);
+  runSeconds(1.f - kStep);
+  EXPECT_NEAR(controller->CurEngineForce, 0.5f * kMaxPower, 1.f);
+}
+
+TEST_F(HeliControllerTest, PushingTheCollectiveStartsAStoppedEngineHoldingItDoesNotRestartOne) {
+  engine.input().feedKey(Key::W, true);
+  engine.frame(kStep);
+  EXPECT_TRUE(controller->EngineOn);
+  tap(Key::Space);
+  runSeconds(1.f);
+  EXPECT_FALSE(controller->EngineOn) << "Space stops it under a held climb";
+  engine.input().feedKey(Key::W, false);
+  engine.frame(kStep);
+  engine.input().feedKey(Key::S, true);
+  runSeconds(0.5f);
+  EXPECT_FALSE(controller->EngineOn) << "descending does not start it";
+  engine.input().feedKey(Key::S, false);
+  engine.input().feedKey(Key::W, true);
+  engine.frame(kStep);
+  EXPECT_TRUE(controller->EngineOn);
+}
+
+struct HoldCase {
+  const char* label;
+  Key key;
+  float brakeAtMost;  // metres the craft may run past the height it was let go at
+};
+
+class HeightHold : public HeliControllerTest, public ::testing::WithParamInterface<HoldCase> {};
+
+// At full climb or descent the craft cannot stop dead: climbing, it brakes with the rotor
+// idle (gravity alone, 6^2 / (2 g) = 1.8 m); descending, with full thrust. Then it settles
+// back to where the collective was let go and stays there.
+TEST_P(HeightHold, LettingGoOfTheCollectiveHoldsTheHeightWhereItWasLetGo) {
+  const HoldCase& c = GetParam();
+  enginesRunning();
+  engine.input().feedKey(c.key, true);
+  runSeconds(2.f);
+  engine.input().feedKey(c.key, false);
+  const float letGo = heli->transform().position().y;
+  float furthest = 0;
+  for (int i = 0; i < int(3.f / kStep); ++i) {
+    engine.frame(kStep);
+    furthest = std::max(furthest, std::fabs(heli->transform().position().y - letGo));
+  }
+  EXPECT_LT(furthest, c.brakeAtMost);
+  EXPECT_NEAR(heli->transform().position().y, letGo, 0.05f) << "back within 3 s";
+  runSeconds(8.f);
+  EXPECT_NEAR(heli->transform().position().y, letGo, 0.01f) << "and no drift for 8 s more";
+  EXPECT_NEAR(body->velocity().y, 0.f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Collective, HeightHold,
+                         ::testing::Values(HoldCase{"AfterAClimb", Key::W, 1.9f},
+                                           HoldCase{"AfterADescent", Key::S, 1.9f}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(HeliControllerTest, WithTheEngineOffItFalls) {
   runSeconds(1.f);
   EXPECT_LT(body->velocity().y, -8.f);
