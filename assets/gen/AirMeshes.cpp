@@ -92,6 +92,45 @@ std::shared_ptr<Mesh> makeTerrain(const std::string& name) {
   return m;
 }
 
+// A 500 m square of rolling hills that repeats: laid edge to edge, copies meet in height,
+// slope and colour, so a field of them shows no seam. Its corners (where four copies
+// meet) sink into a flat basin wide enough for an airfield.
+std::shared_ptr<Mesh> makeHills(const std::string& name) {
+  const float size = 500.f;
+  const int cells = 80;
+  const uint32_t seed = 91u;
+  const float basinFlat = 75.f, basinRim = 160.f;  // metres from the corner
+  auto tile = [size](float c) { return c / size + 0.5f; };
+  auto height = [&](float x, float z) {
+    const float u = tile(x), v = tile(z);
+    const float hills = ArtRandom::tiledFractal2(u * 3.f, v * 3.f, 3, seed, 5);
+    const float du = std::min(u - std::floor(u), std::ceil(u) - u) * size;
+    const float dv = std::min(v - std::floor(v), std::ceil(v) - v) * size;
+    const float rim = clamp01((std::hypot(du, dv) - basinFlat) / (basinRim - basinFlat));
+    return std::max(0.f, hills - 0.35f) * 90.f * rim * rim * (3.f - 2.f * rim);
+  };
+  auto m = MeshBuilder::planeGrid(name, size, size, cells, cells);
+  const float step = size / float(cells);
+  m->normals.clear();
+  for (Vec3& p : m->positions) {
+    p.y = height(p.x, p.z);
+    // From the height itself, not the grid, so an edge's normal is the same on both tiles.
+    const float dx = height(p.x + step, p.z) - height(p.x - step, p.z);
+    const float dz = height(p.x, p.z + step) - height(p.x, p.z - step);
+    m->normals.push_back(Vec3{-dx, 2.f * step, -dz}.normalized());
+  }
+  for (size_t i = 0; i < m->positions.size(); ++i) {
+    const Vec3& p = m->positions[i];
+    const float steep = 1.f - m->normals[i].y;
+    const float grain = ArtRandom::tiledNoise2(tile(p.x) * 40.f, tile(p.z) * 40.f, 40, seed + 2u);
+    Color c = mix(kGrass, kLeaf, clamp01(p.y / 25.f));
+    c = mix(c, kRock, clamp01((p.y - 28.f) / 10.f + steep * 2.f));
+    c = mix(c, kWhite, clamp01((p.y - 42.f) / 6.f));
+    m->colors.push_back(shade(c, 0.9f + 0.2f * grain));
+  }
+  return m;
+}
+
 // A 40 m by 500 m runway along Z with shoulders, centre dashes and threshold bars.
 std::shared_ptr<Mesh> makeRunway(const std::string& name) {
   MeshKit kit(name);
@@ -234,6 +273,7 @@ const ArtTable<Mesh>& table() {
   static const ArtTable<Mesh> t({{"fighter", makePlayerFighter},
                                  {"fighter_enemy", makeEnemyFighter},
                                  {"terrain_tile", makeTerrain},
+                                 {"hills_tile", makeHills},
                                  {"runway", makeRunway},
                                  {"hangar", makeHangar},
                                  {"control_tower", makeTower},

@@ -50,6 +50,31 @@ float ArtRandom::noise3(float x, float y, float z, uint32_t seed) {
 
 float ArtRandom::noise2(float x, float y, uint32_t seed) { return noise3(x, y, 0.f, seed); }
 
+float ArtRandom::tiledNoise2(float x, float y, int period, uint32_t seed) {
+  const int p = period < 1 ? 1 : period;
+  auto wrap = [p](int i) { return ((i % p) + p) % p; };
+  const float fx = std::floor(x), fy = std::floor(y);
+  const int ix = int(fx), iy = int(fy);
+  const float tx = smooth(x - fx), ty = smooth(y - fy);
+  const float a = lattice(wrap(ix), wrap(iy), 0, seed),
+              b = lattice(wrap(ix + 1), wrap(iy), 0, seed);
+  const float d = lattice(wrap(ix), wrap(iy + 1), 0, seed);
+  const float e = lattice(wrap(ix + 1), wrap(iy + 1), 0, seed);
+  const float lo = a + (b - a) * tx, hi = d + (e - d) * tx;
+  return lo + (hi - lo) * ty;
+}
+
+float ArtRandom::tiledFractal2(float x, float y, int period, uint32_t seed, int octaves) {
+  float sum = 0, amp = 1, norm = 0, f = 1;
+  for (int i = 0; i < octaves; ++i) {
+    sum += amp * tiledNoise2(x * f, y * f, period * int(f), seed + uint32_t(i) * 1013u);
+    norm += amp;
+    amp *= 0.5f;
+    f *= 2.f;
+  }
+  return norm > 0 ? sum / norm : 0.f;
+}
+
 float ArtRandom::fractal3(float x, float y, float z, uint32_t seed, int octaves) {
   float sum = 0, amp = 1, norm = 0, f = 1;
   for (int i = 0; i < octaves; ++i) {

@@ -22,6 +22,11 @@ class ArtRandom {
   // Several octaves of noise2, in [0, 1].
   static float fractal2(float x, float y, uint32_t seed, int octaves);
   static float fractal3(float x, float y, float z, uint32_t seed, int octaves);
+  // Noise over the plane that repeats every `period` units in x and in y (period a whole
+  // number of lattice cells, at least 1), so a tile of it joins its copies seamlessly.
+  static float tiledNoise2(float x, float y, int period, uint32_t seed);
+  // Octaves of tiledNoise2, each twice as fine and still repeating every `period`.
+  static float tiledFractal2(float x, float y, int period, uint32_t seed, int octaves);
   // A seed for a name, so variants of one kind differ.
   static uint32_t seedOf(const char* text);
 

@@ -157,7 +157,9 @@ void main() {
   vec3 col = mix(uHorizon, uZenith, pow(up, 0.6));
   float sun = pow(max(dot(dir, -uSunDir), 0.0), 400.0);
   col += vec3(1.0, 0.95, 0.8) * sun;
-  if (dir.y < 0.0) col = uHorizon * 0.92;
+  // Below the horizon the sky stands in for ground lost in the fog, so it takes the fog's
+  // colour: fogged ground then meets it without a band.
+  if (dir.y < 0.0) col = uHorizon;
   fragColor = vec4(col, 1.0);
 }
 )";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "assets/gen/GameArt.h"
 #include "platform/render/Mesh.h"
@@ -132,12 +133,41 @@ TEST_F(MeshArtTest, TheRingsTubeFacesAwayFromItsCore) {
 }
 
 TEST_F(MeshArtTest, GroundAndWaterFaceUp) {
-  for (const char* name : {"terrain_tile", "water", "water_sea"}) {
+  for (const char* name : {"terrain_tile", "hills_tile", "water", "water_sea"}) {
     auto m = mesh(name);
     size_t up = 0;
     for (const Vec3& n : m->normals) up += n.y > 0 ? 1 : 0;
     EXPECT_GT(float(up), 0.85f * float(m->normals.size())) << name;
   }
+}
+
+// Laid edge to edge, a copy's first row meets the last row of the copy before it: the
+// two must agree in height, slope and colour, or the join shows as a hard line.
+TEST_F(MeshArtTest, TheRepeatingHillsMeetTheirOwnCopiesWithoutASeam) {
+  auto m = mesh("hills_tile");
+  const float half = boundsOf(*m).size().x * 0.5f;
+  std::map<std::pair<int, int>, size_t> at;  // vertex by whole-metre grid position
+  for (size_t i = 0; i < m->positions.size(); ++i)
+    at[{int(std::lround(m->positions[i].x)), int(std::lround(m->positions[i].z))}] = i;
+  const int edge = int(std::lround(half));
+  int pairs = 0;
+  for (const auto& [key, i] : at) {
+    for (bool alongX : {true, false}) {
+      if ((alongX ? key.first : key.second) != -edge) continue;
+      const auto other = alongX ? std::pair{edge, key.second} : std::pair{key.first, edge};
+      ASSERT_EQ(at.count(other), 1u);
+      const size_t j = at.at(other);
+      EXPECT_NEAR(m->positions[i].y, m->positions[j].y, 1e-3f);
+      EXPECT_NEAR(Vec3::dot(m->normals[i], m->normals[j]), 1.f, 1e-4f);
+      EXPECT_NEAR(m->colors[i].g, m->colors[j].g, 1e-3f);
+      ++pairs;
+    }
+  }
+  EXPECT_EQ(pairs, 2 * 81);
+  // Hills, not a plain: the seam test means nothing on flat ground.
+  EXPECT_GT(boundsOf(*m).size().y, 20.f);
+  // Where four copies meet, the ground is flat for an airfield.
+  EXPECT_NEAR(m->positions[at.at({edge, edge})].y, 0.f, 1e-4f);
 }
 
 struct SizeCase {
