@@ -7,6 +7,7 @@
 #include "aircombat/BattleCenter.h"
 #include "aircombat/EnemyDead.h"
 #include "aircombat/EnemySpawner.h"
+#include "aircombat/FlightBot.h"
 #include "aircombat/FlightOnHit.h"
 #include "aircombat/FlightSystem.h"
 #include "aircombat/FlightView.h"
@@ -166,6 +167,14 @@ void registerAirCombatTypes() {
     t.runtime(RW_MEMBER(desktopInUse));
     t.op(RW_MEMBER(MobileController));
     t.op(RW_MEMBER(DesktopController));
+  });
+  RW_REGISTER_TYPE(FlightBot, Behaviour, [](TypeBuilder<FlightBot>& t) {
+    t.field("TargetTag", &FlightBot::TargetTag);
+    t.field("ShotSpeed", &FlightBot::ShotSpeed);
+    t.field("FireCone", &FlightBot::FireCone);
+    t.field("FireRange", &FlightBot::FireRange);
+    t.field("FloorHeight", &FlightBot::FloorHeight);
+    t.runtime("Target", &FlightBot::Target);
   });
   RW_REGISTER_TYPE(PlayerManager, Behaviour, [](TypeBuilder<PlayerManager>& t) {
     t.runtime(RW_MEMBER(PlayerControl));

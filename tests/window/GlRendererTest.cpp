@@ -61,16 +61,16 @@ TEST(GlObjects, StayFlatOverAMinuteOfFiringInAirCombat) {
     EXPECT_GT(withRays, frames / 2) << "rays were drawn in most frames";
   };
   // The first seconds make what every later frame reuses (meshes, pictures, the font, the
-  // first explosion's mesh).
-  fire(10);
+  // first explosion's mesh, the first enemy missile's).
+  fire(20);
   const GlObjectCounts start = countGlObjects();
   EXPECT_GT(start.buffers, 0);
   for (int block = 0; block < 6; ++block) {
     fire(10);
     const GlObjectCounts now = countGlObjects();
-    std::printf("after %d s: %d buffers, %d vertex arrays, %d textures\n", 10 + 10 * (block + 1),
+    std::printf("after %d s: %d buffers, %d vertex arrays, %d textures\n", 20 + 10 * (block + 1),
                 now.buffers, now.vertexArrays, now.textures);
-    SCOPED_TRACE(testing::Message() << "after " << 10 + 10 * (block + 1) << " s of firing");
+    SCOPED_TRACE(testing::Message() << "after " << 20 + 10 * (block + 1) << " s of firing");
     EXPECT_EQ(now.buffers, start.buffers);
     EXPECT_EQ(now.vertexArrays, start.vertexArrays);
     EXPECT_EQ(now.textures, start.textures);
