@@ -12,6 +12,7 @@
 #include "aircombat/FlightSystem.h"
 #include "aircombat/FlightView.h"
 #include "aircombat/GameManager.h"
+#include "aircombat/GameScreens.h"
 #include "aircombat/GameUI.h"
 #include "aircombat/Indicator.h"
 #include "aircombat/MouseLock.h"
@@ -121,6 +122,19 @@ void registerAirCombatTypes() {
     t.runtime(RW_MEMBER(Killed));
     t.op(RW_MEMBER(AddScore));
     t.op(RW_MEMBER(GameOver));
+  });
+  RW_REGISTER_TYPE(GameScreens, Behaviour, [](TypeBuilder<GameScreens>& t) {
+    t.field("Backdrop", &GameScreens::Backdrop);
+    t.field("Dim", &GameScreens::Dim);
+    t.field("Card", &GameScreens::Card);
+    t.field("CardSize", &GameScreens::CardSize);
+    t.field("TitleSize", &GameScreens::TitleSize);
+    t.field("TallySize", &GameScreens::TallySize);
+    t.field("MenuScene", &GameScreens::MenuScene);
+    t.runtime("ui", &GameScreens::ui);
+    t.runtime("game", &GameScreens::game);
+    t.op("FlyAgain", &GameScreens::FlyAgain);
+    t.op("QuitToMenu", &GameScreens::QuitToMenu);
   });
   RW_REGISTER_TYPE(GameUI, Behaviour, [](TypeBuilder<GameUI>& t) {
     t.field(RW_MEMBER(skin));

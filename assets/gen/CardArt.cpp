@@ -317,6 +317,41 @@ std::shared_ptr<Texture> marker(const std::string& name, Color col, bool locked)
   return c.toTexture(name);
 }
 
+// The air-combat squadron badge, shown over its pause and game-over screens: a fighter
+// seen from above, climbing through a sky-blue roundel, with swept silver wings spread
+// to either side.
+std::shared_ptr<Texture> airEmblem(const std::string& name) {
+  PixelCanvas c(256, 128);
+  const Vec2 o{128, 64};
+  // Three feathers a wing, longest at the top, each swept back from the roundel.
+  for (float side : {-1.f, 1.f}) {
+    for (int i = 0; i < 3; ++i) {
+      const float y = 82.f - 16.f * float(i), reach = 118.f - 18.f * float(i);
+      const Vec2 root{o.x + side * 30.f, y}, tip{o.x + side * reach, y + 14.f - 4.f * float(i)};
+      const Shape feather =
+          PC::polygon({root, tip, {tip.x - side * 14.f, y - 8.f}, {root.x, y - 12.f}});
+      c.draw(PC::moved(feather, {0, -2}), withAlpha(kInk, 0.5f), 3.f);
+      c.draw(feather, PC::vertical(shade(kSteel, 0.75f), kWhite, y - 12.f, y + 12.f));
+    }
+  }
+  c.draw(PC::circle(o + Vec2{0, -2}, 44), withAlpha(kInk, 0.5f), 4.f);
+  c.draw(PC::circle(o, 42), shade(kNavy, 1.2f));
+  c.draw(PC::circle(o, 34), PC::vertical(shade(kSky, 0.8f), mix(kSky, kWhite, 0.4f), 30, 98));
+  c.draw(PC::ring(o, 40, 4), kStop);
+  // The fighter, nose up: fuselage, swept wings, tailplanes and twin red fins.
+  c.draw(PC::polygon({{128, 94}, {133, 78}, {134, 34}, {122, 34}, {123, 78}}), kWhite);
+  c.draw(
+      PC::polygon(
+          {{131, 72}, {156, 52}, {156, 46}, {131, 52}, {125, 52}, {100, 46}, {100, 52}, {125, 72}}),
+      kWhite);
+  c.draw(PC::polygon({{133, 46}, {144, 38}, {144, 34}, {123, 34}, {112, 34}, {112, 38}, {123, 46}}),
+         kWhite);
+  c.draw(PC::segment({124, 48}, {121, 38}, 1.6f), kStop);
+  c.draw(PC::segment({132, 48}, {135, 38}, 1.6f), kStop);
+  c.draw(PC::circle({128, 80}, 2.5f), shade(kSky, 0.5f));
+  return c.toTexture(name);
+}
+
 std::shared_ptr<Texture> makeMarker(const std::string& name) { return marker(name, kSun, false); }
 std::shared_ptr<Texture> makeLocked(const std::string& name) { return marker(name, kStop, true); }
 
@@ -334,7 +369,8 @@ const ArtTable<Texture>& table() {
                                     {"speedometer_needle", needle},
                                     {"crosshair", crosshair},
                                     {"target_marker", makeMarker},
-                                    {"target_locked", makeLocked}});
+                                    {"target_locked", makeLocked},
+                                    {"air_emblem", airEmblem}});
   return t;
 }
 

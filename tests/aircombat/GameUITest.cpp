@@ -1,5 +1,6 @@
 #include "AirFixture.h"
 #include "aircombat/GameManager.h"
+#include "aircombat/GameScreens.h"
 #include "aircombat/GameUI.h"
 #include "aircombat/MouseLock.h"
 #include "aircombat/PlayerController.h"
@@ -30,7 +31,13 @@ class GameUITest : public AirFixture {
     }
     if (armour) player->addComponent<DamageManager>()->HP = 100;
     pc = player->addComponent<PlayerController>();
-    ui = engine.createObject("UI")->addComponent<GameUI>();
+    auto* hud = engine.createObject("UI");
+    if (dressed) {
+      screens = hud->addComponent<GameScreens>();
+      screens->Backdrop = picture("Dim", 8, 8);
+      screens->Card = picture("Card", 256, 256);
+    }
+    ui = hud->addComponent<GameUI>();
     ui->Logo = picture("Logo", 201, 99);
     frames(1);
     gm->Score = 750;
@@ -51,8 +58,10 @@ class GameUITest : public AirFixture {
     engine.input().feedKey(Key::Escape, false);
     frames(1);
   }
+  bool dressed = false;  // with the screens' dressing ahead of the HUD
   GameManager* gm = nullptr;
   PlayerController* pc = nullptr;
+  GameScreens* screens = nullptr;
   GameUI* ui = nullptr;
   WeaponLauncher* launcher = nullptr;
 };
@@ -165,4 +174,50 @@ TEST_F(GameUITest, PlayerWithoutArmourOrWeaponsStillGetsAHud) {
   EXPECT_NE(guiText("Kills 3"), nullptr);
   EXPECT_NE(guiText("R Mouse : Switch Guns C : Change Camera"), nullptr);
   for (auto& g : gui()) EXPECT_EQ(g.text.rfind("ARMOR", 0), std::string::npos);
+}
+
+// A marker another component draws earlier in the pass, as the aircraft's crosshair is.
+class Marker : public Behaviour {
+ public:
+  void onGui() override {
+    Gui::color = Color(1, 1, 1, 0.7f);
+    Gui::drawTexture(Rect(600, 320, 80, 80), picture("Crosshair", 80, 80));
+  }
+};
+
+TEST_F(GameUITest, PauseAndGameOverAreDressedOverTheMarkersAndGameOverOffersAWayOn) {
+  RW_REGISTER_TYPE(Marker, Behaviour, nullptr);
+  engine.createObject("Aircraft")->addComponent<Marker>();
+  dressed = true;
+  build();
+  auto kindsAndTextures = [&] {
+    std::vector<std::string> out;
+    for (auto& g : gui()) out.push_back(g.kind + ":" + (g.texture.empty() ? g.text : g.texture));
+    return out;
+  };
+  EXPECT_EQ(guiText("Pause"), nullptr);
+  EXPECT_EQ(gui().front().texture, "Crosshair") << "nothing dresses the playing HUD";
+  EXPECT_EQ(guiText("Kills 3")->fontSize, 30);
+
+  ui->Mode = 2;
+  frames(1);
+  EXPECT_EQ(
+      kindsAndTextures(),
+      (std::vector<std::string>{"texture:Crosshair", "texture:Dim", "texture:Card", "label:Pause",
+                                "texture:Logo", "button:Resume", "button:Main menu"}));
+  EXPECT_EQ(gui()[1].rect, Rect(0, 0, 1280, 720));
+  EXPECT_EQ(gui()[1].color, screens->Dim);
+  EXPECT_EQ(guiText("Pause")->fontSize, 44);
+  EXPECT_EQ(guiText("Pause")->color, Color::white()) << "the marker's tint does not reach it";
+  click(guiText("Resume")->rect.center());
+  frames(1);
+  EXPECT_EQ(guiText("Kills 3")->fontSize, 30) << "the playing HUD sets its own sizes again";
+
+  gm->GameOver();
+  frames(1);
+  EXPECT_EQ(kindsAndTextures(),
+            (std::vector<std::string>{"texture:Crosshair", "texture:Dim", "texture:Card",
+                                      "label:Kills 3   Score 750", "button:Fly again",
+                                      "button:Quit to menu", "label:Game Over", "texture:Logo"}));
+  EXPECT_EQ(guiText("Game Over")->fontSize, 44);
 }
