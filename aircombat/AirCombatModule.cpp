@@ -69,6 +69,14 @@ void registerAirCombatTypes() {
     t.runtime(RW_MEMBER(timetemp));
     t.runtime(RW_MEMBER(indexSpawn));
   });
+  RW_REGISTER_TYPE(FlightBot, Behaviour, [](TypeBuilder<FlightBot>& t) {
+    t.field(RW_MEMBER(TargetTag));
+    t.field(RW_MEMBER(ShotSpeed));
+    t.field(RW_MEMBER(FireCone));
+    t.field(RW_MEMBER(FireRange));
+    t.field(RW_MEMBER(FloorHeight));
+    t.runtime(RW_MEMBER(Target));
+  });
   RW_REGISTER_TYPE(FlightOnHit, Behaviour, [](TypeBuilder<FlightOnHit>& t) {
     t.field(RW_MEMBER(Tag));
     t.field(RW_MEMBER(AirportTag));
@@ -124,17 +132,17 @@ void registerAirCombatTypes() {
     t.op(RW_MEMBER(GameOver));
   });
   RW_REGISTER_TYPE(GameScreens, Behaviour, [](TypeBuilder<GameScreens>& t) {
-    t.field("Backdrop", &GameScreens::Backdrop);
-    t.field("Dim", &GameScreens::Dim);
-    t.field("Card", &GameScreens::Card);
-    t.field("CardSize", &GameScreens::CardSize);
-    t.field("TitleSize", &GameScreens::TitleSize);
-    t.field("TallySize", &GameScreens::TallySize);
-    t.field("MenuScene", &GameScreens::MenuScene);
-    t.runtime("ui", &GameScreens::ui);
-    t.runtime("game", &GameScreens::game);
-    t.op("FlyAgain", &GameScreens::FlyAgain);
-    t.op("QuitToMenu", &GameScreens::QuitToMenu);
+    t.field(RW_MEMBER(Backdrop));
+    t.field(RW_MEMBER(Dim));
+    t.field(RW_MEMBER(Card));
+    t.field(RW_MEMBER(CardSize));
+    t.field(RW_MEMBER(TitleSize));
+    t.field(RW_MEMBER(TallySize));
+    t.field(RW_MEMBER(MenuScene));
+    t.runtime(RW_MEMBER(ui));
+    t.runtime(RW_MEMBER(game));
+    t.op(RW_MEMBER(FlyAgain));
+    t.op(RW_MEMBER(QuitToMenu));
   });
   RW_REGISTER_TYPE(GameUI, Behaviour, [](TypeBuilder<GameUI>& t) {
     t.field(RW_MEMBER(skin));
@@ -181,14 +189,6 @@ void registerAirCombatTypes() {
     t.runtime(RW_MEMBER(desktopInUse));
     t.op(RW_MEMBER(MobileController));
     t.op(RW_MEMBER(DesktopController));
-  });
-  RW_REGISTER_TYPE(FlightBot, Behaviour, [](TypeBuilder<FlightBot>& t) {
-    t.field("TargetTag", &FlightBot::TargetTag);
-    t.field("ShotSpeed", &FlightBot::ShotSpeed);
-    t.field("FireCone", &FlightBot::FireCone);
-    t.field("FireRange", &FlightBot::FireRange);
-    t.field("FloorHeight", &FlightBot::FloorHeight);
-    t.runtime("Target", &FlightBot::Target);
   });
   RW_REGISTER_TYPE(PlayerManager, Behaviour, [](TypeBuilder<PlayerManager>& t) {
     t.runtime(RW_MEMBER(PlayerControl));
