@@ -19,8 +19,6 @@ const char* const kRudder = "Horizontal";
 const char* const kThrottle = "Vertical";
 const char* const kFire = "Fire1";
 
-constexpr float kDegrees = 57.29578f;
-
 // How hard it works the mouse: turn rates (degrees per physics step) asked per degree of
 // error, and how strongly it drives the aircraft's lagging rates toward them.
 constexpr float kBankGain = 0.08f;
@@ -100,19 +98,19 @@ void FlightBot::fly(FlightSystem& flight, Vec3 aim, bool mayFire) {
   const float dist = to.length();
   const Vec3 d =
       dist > 0 ? transform().inverseTransformDirection(to * (1.f / dist)) : Vec3{0, 0, 1};
-  const float offNose = std::acos(clampf(d.z, -1.f, 1.f)) * kDegrees;
+  const float offNose = std::acos(clampf(d.z, -1.f, 1.f)) * kRad2Deg;
 
   // Bank so the aim point lies straight above the canopy (or, when it is just below the
   // nose, straight below), then pull (or push) the nose onto it.
   const bool push = d.y < 0 && offNose < 30.f;
-  float bank = std::atan2(push ? -d.x : d.x, push ? -d.y : d.y) * kDegrees;
-  float elevation = std::atan2(d.y, d.z) * kDegrees;
+  float bank = std::atan2(push ? -d.x : d.x, push ? -d.y : d.y) * kRad2Deg;
+  float elevation = std::atan2(d.y, d.z) * kRad2Deg;
   float rudder = 0;
   if (offNose < kFineAim) {
     bank = 0;
-    rudder = clampf(std::atan2(d.x, d.z) * kDegrees * kRudderGain, -1.f, 1.f);
+    rudder = clampf(std::atan2(d.x, d.z) * kRad2Deg * kRudderGain, -1.f, 1.f);
   } else {
-    elevation = (push ? -offNose : offNose) * std::max(0.f, std::cos(bank / kDegrees));
+    elevation = (push ? -offNose : offNose) * std::max(0.f, std::cos(bank * kDeg2Rad));
   }
   // The flight model eases its rates toward what the mouse asks, so the bot asks past the
   // rate it wants by how far the aircraft still lags behind it.
