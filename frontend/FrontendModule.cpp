@@ -6,6 +6,7 @@
 #include "frontend/LevelRecords.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
+#include "frontend/TabMarker.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/UiButton.h"
@@ -76,6 +77,12 @@ void registerFrontendTypes() {
         .field(RW_MEMBER(clickSource))
         .field(RW_MEMBER(click));
     t.op(RW_MEMBER(Toggle));
+  });
+  RW_REGISTER_TYPE(TabMarker, Behaviour, [](TypeBuilder<TabMarker>& t) {
+    t.field(RW_MEMBER(tabs))
+        .field(RW_MEMBER(buttons))
+        .field(RW_MEMBER(selected))
+        .field(RW_MEMBER(idle));
   });
 }
 

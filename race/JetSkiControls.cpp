@@ -13,6 +13,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
 namespace rw {
@@ -455,9 +456,41 @@ void JetSkiControls::offerLastLevelChoices() {
     if (auto* b = o->getComponent<UiButton>()) buttons.push_back(b);
     for (Transform* c : o->transform().children()) pending.push_back(&c->object());
   }
+  bool hidden = false;
   for (UiButton* b : buttons)
     for (const UiBinding& binding : b->onClick)
-      if (binding.op == "NextLevel") b->object().setActive(false);
+      if (binding.op == "NextLevel" && b->object().activeSelf()) {
+        b->object().setActive(false);
+        hidden = true;
+      }
+  if (hidden) closeUpColumn(*panel);
+}
+
+void JetSkiControls::closeUpColumn(SceneObject& panel) {
+  // The panel's buttons stand in one column; with one gone, the rest keep their spacing
+  // and gather about the column's middle, so no hole shows where it was.
+  std::vector<UiRect*> all, shown;
+  for (Transform* c : panel.transform().children()) {
+    SceneObject& o = c->object();
+    auto* rect = o.getComponent<UiRect>();
+    if (!rect || !o.getComponent<UiButton>()) continue;
+    all.push_back(rect);
+    if (o.activeSelf()) shown.push_back(rect);
+  }
+  if (all.size() < 2 || shown.empty() || shown.size() == all.size()) return;
+  float top = all.front()->offset.y, bottom = top, sum = 0;
+  for (UiRect* r : all) {
+    top = std::max(top, r->offset.y);
+    bottom = std::min(bottom, r->offset.y);
+    sum += r->offset.y;
+  }
+  const float middle = sum / static_cast<float>(all.size());
+  const float step = (top - bottom) / static_cast<float>(all.size() - 1);
+  std::sort(shown.begin(), shown.end(),
+            [](const UiRect* a, const UiRect* b) { return a->offset.y > b->offset.y; });
+  const float first = middle + step * static_cast<float>(shown.size() - 1) / 2;
+  for (size_t i = 0; i < shown.size(); ++i)
+    shown[i]->offset.y = first - step * static_cast<float>(i);
 }
 
 void JetSkiControls::LoadingPanel() {

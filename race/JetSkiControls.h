@@ -158,6 +158,7 @@ class JetSkiControls : public Behaviour {
   void collectRingPositions(int32_t level);
   void paintCraft();
   void offerLastLevelChoices();
+  void closeUpColumn(SceneObject& panel);
   void lightAfter(size_t previous);
 
   bool lightsStarted_ = false;

@@ -4,9 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
-#include "race/HurdleCont.h"
+#include "race/CourseMarks.h"
 #include "race/JetSkiControls.h"
-#include "race/MissionComplete.h"
 
 namespace rw {
 
@@ -16,16 +15,10 @@ constexpr float kTopSpeed = 25.f;
 }  // namespace
 
 bool RaceBot::currentAim(Vec3& out) const {
-  for (HurdleCont* ring : engine().findComponents<HurdleCont>()) {
-    if (!ring->CheckRings) continue;
-    out = ring->transform().position();
-    return true;
-  }
-  if (auto* gate = engine().findComponent<MissionComplete>()) {
-    out = gate->transform().position();
-    return true;
-  }
-  return false;
+  CourseMark mark;
+  if (!nextCourseMark(engine(), mark)) return false;
+  out = mark.transform->position();
+  return true;
 }
 
 void RaceBot::onFrame() {

@@ -5,22 +5,42 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "race/BuoySplash.h"
+#include "race/CameraShake.h"
 #include "race/CameraSmoothFollow.h"
+#include "race/CraftImpact.h"
+#include "race/CraftRide.h"
+#include "race/CraftSpray.h"
 #include "race/HurdleCont.h"
 #include "race/JetSkiControls.h"
 #include "race/LevelSky.h"
 #include "race/MissionComplete.h"
 #include "race/PointerButton.h"
 #include "race/RaceBot.h"
+#include "race/RaceHud.h"
 #include "race/RaceSounds.h"
 #include "race/RaceState.h"
+#include "race/RingGlow.h"
+#include "race/RingPointer.h"
 #include "race/SmoothFollow.h"
 #include "race/TimeTrial.h"
+#include "race/WaterSpray.h"
 #include "race/rocketLauncher.h"
 
 namespace rw {
 
 void registerRaceTypes() {
+  RW_REGISTER_TYPE(BuoySplash, Behaviour, [](TypeBuilder<BuoySplash>& t) {
+    t.field(RW_MEMBER(spray))
+        .field(RW_MEMBER(knock))
+        .field(RW_MEMBER(settle));
+  });
+  RW_REGISTER_TYPE(CameraShake, Behaviour, [](TypeBuilder<CameraShake>& t) {
+    t.field(RW_MEMBER(amplitude))
+        .field(RW_MEMBER(duration))
+        .field(RW_MEMBER(frequency));
+    t.op(RW_MEMBER(Shake));
+  });
   RW_REGISTER_TYPE(CameraSmoothFollow, Behaviour, [](TypeBuilder<CameraSmoothFollow>& t) {
     t.field(RW_MEMBER(target))
         .field(RW_MEMBER(distance))
@@ -29,6 +49,32 @@ void registerRaceTypes() {
         .field(RW_MEMBER(smoothRotation))
         .field(RW_MEMBER(followBehind))
         .field(RW_MEMBER(rotationDamping));
+  });
+  RW_REGISTER_TYPE(CraftImpact, Behaviour, [](TypeBuilder<CraftImpact>& t) {
+    t.field(RW_MEMBER(controls))
+        .field(RW_MEMBER(spray))
+        .field(RW_MEMBER(shake))
+        .field(RW_MEMBER(softSpeed))
+        .field(RW_MEMBER(hardSpeed));
+  });
+  RW_REGISTER_TYPE(CraftRide, Behaviour, [](TypeBuilder<CraftRide>& t) {
+    t.field(RW_MEMBER(controls))
+        .field(RW_MEMBER(noseLift))
+        .field(RW_MEMBER(planeLift))
+        .field(RW_MEMBER(topSpeed))
+        .field(RW_MEMBER(hullLength))
+        .field(RW_MEMBER(hullWidth))
+        .field(RW_MEMBER(leanGain))
+        .field(RW_MEMBER(maxLean))
+        .field(RW_MEMBER(response));
+  });
+  RW_REGISTER_TYPE(CraftSpray, Behaviour, [](TypeBuilder<CraftSpray>& t) {
+    t.field(RW_MEMBER(controls))
+        .field(RW_MEMBER(spray))
+        .field(RW_MEMBER(topSpeed))
+        .field(RW_MEMBER(tailRate))
+        .field(RW_MEMBER(bowRate))
+        .field(RW_MEMBER(minSpeed));
   });
   RW_REGISTER_TYPE(HurdleCont, Behaviour, [](TypeBuilder<HurdleCont>& t) {
     t.runtime(RW_MEMBER(CheckRings));
@@ -125,6 +171,17 @@ void registerRaceTypes() {
   RW_REGISTER_TYPE(RaceBot, Behaviour, [](TypeBuilder<RaceBot>& t) {
     t.field(RW_MEMBER(aimTolerance)).field(RW_MEMBER(cornerMargin));
   });
+  RW_REGISTER_TYPE(RaceHud, Behaviour, [](TypeBuilder<RaceHud>& t) {
+    t.field(RW_MEMBER(controls))
+        .field(RW_MEMBER(ringQuota))
+        .field(RW_MEMBER(go))
+        .field(RW_MEMBER(speed))
+        .field(RW_MEMBER(failureReason))
+        .field(RW_MEMBER(goSeconds))
+        .field(RW_MEMBER(warnSeconds))
+        .field(RW_MEMBER(warnColor))
+        .field(RW_MEMBER(beat));
+  });
   RW_REGISTER_TYPE(RaceSounds, Behaviour, [](TypeBuilder<RaceSounds>& t) {
     t.field(RW_MEMBER(controls))
         .field(RW_MEMBER(engineSource))
@@ -136,8 +193,31 @@ void registerRaceTypes() {
         .field(RW_MEMBER(goBeep))
         .field(RW_MEMBER(finishFanfare))
         .field(RW_MEMBER(failJingle))
+        .field(RW_MEMBER(clockTick))
+        .field(RW_MEMBER(hullThump))
+        .field(RW_MEMBER(impacts))
         .field(RW_MEMBER(idlePitch))
-        .field(RW_MEMBER(pitchPerSpeed));
+        .field(RW_MEMBER(pitchPerSpeed))
+        .field(RW_MEMBER(tickBelow));
+  });
+  RW_REGISTER_TYPE(RingGlow, Behaviour, [](TypeBuilder<RingGlow>& t) {
+    t.field(RW_MEMBER(glow))
+        .field(RW_MEMBER(beacon))
+        .field(RW_MEMBER(pulseRate))
+        .field(RW_MEMBER(pulseGrow));
+  });
+  RW_REGISTER_TYPE(RingPointer, Behaviour, [](TypeBuilder<RingPointer>& t) {
+    t.field(RW_MEMBER(controls))
+        .field(RW_MEMBER(arrow))
+        .field(RW_MEMBER(distance))
+        .field(RW_MEMBER(interfaceRoot))
+        .field(RW_MEMBER(arrowSprites))
+        .field(RW_MEMBER(insetLeft))
+        .field(RW_MEMBER(insetRight))
+        .field(RW_MEMBER(insetTop))
+        .field(RW_MEMBER(insetBottom))
+        .field(RW_MEMBER(screenMargin))
+        .field(RW_MEMBER(besideMark));
   });
   RW_REGISTER_TYPE(SmoothFollow, Behaviour, [](TypeBuilder<SmoothFollow>& t) {
     t.field(RW_MEMBER(target))
@@ -145,6 +225,13 @@ void registerRaceTypes() {
         .field(RW_MEMBER(height))
         .field(RW_MEMBER(heightDamping))
         .field(RW_MEMBER(rotationDamping));
+  });
+  RW_REGISTER_TYPE(WaterSpray, Behaviour, [](TypeBuilder<WaterSpray>& t) {
+    t.field(RW_MEMBER(drop))
+        .field(RW_MEMBER(material))
+        .field(RW_MEMBER(capacity))
+        .field(RW_MEMBER(gravity))
+        .field(RW_MEMBER(drag));
   });
   RW_REGISTER_TYPE(rocketLauncher, Behaviour, [](TypeBuilder<rocketLauncher>& t) {
     t.field(RW_MEMBER(heliFirePosition))

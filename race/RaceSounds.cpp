@@ -5,12 +5,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "race/CraftImpact.h"
 #include "race/JetSkiControls.h"
 
 namespace rw {
 
 void RaceSounds::onStart() {
   lastRings_ = HurdleContState::Temp;
+  if (CraftImpact* hull = impacts.get()) knocksHeard_ = hull->knocks();
   if (JetSkiControls* craft = controls.get()) {
     started_ = craft->StartGame;
     won_ = craft->MissionAccomplished;
@@ -61,8 +63,10 @@ void RaceSounds::listenToRace() {
   // The gate resets the counter at the race's start; only a rise is a ring passed.
   if (HurdleContState::Temp > lastRings_) play(ringChime);
   lastRings_ = HurdleContState::Temp;
+  listenToKnocks();
   JetSkiControls* craft = controls.get();
   if (!craft) return;
+  listenToClock(*craft);
   lightsOn_.resize(craft->Lights.size(), false);
   for (size_t i = 0; i < craft->Lights.size(); ++i) {
     const bool on = craft->Lights[i] && craft->Lights[i]->activeSelf();
@@ -77,8 +81,28 @@ void RaceSounds::listenToRace() {
   lost_ = craft->GameOver;
 }
 
-void RaceSounds::play(const std::shared_ptr<AudioClip>& clip) {
-  if (AudioSource* effects = effectsSource.get(); effects && clip) effects->playOneShot(clip);
+void RaceSounds::listenToClock(const JetSkiControls& craft) {
+  const bool racing = craft.StartGame && !craft.MissionAccomplished && !craft.GameOver;
+  if (!racing || craft.TimeLeft <= 0 || craft.TimeLeft > tickBelow) {
+    lastTick_ = 0;
+    return;
+  }
+  // One tick as each whole second begins: 5, 4, 3, 2, 1.
+  const int second = static_cast<int>(std::ceil(craft.TimeLeft));
+  if (second != lastTick_) play(clockTick);
+  lastTick_ = second;
+}
+
+void RaceSounds::listenToKnocks() {
+  const CraftImpact* hull = impacts.get();
+  if (!hull) return;
+  if (hull->knocks() > knocksHeard_) play(hullThump, 0.35f + 0.65f * hull->lastStrength());
+  knocksHeard_ = hull->knocks();
+}
+
+void RaceSounds::play(const std::shared_ptr<AudioClip>& clip, float volume) {
+  if (AudioSource* effects = effectsSource.get(); effects && clip)
+    effects->playOneShot(clip, volume);
 }
 
 }  // namespace rw

@@ -1,8 +1,10 @@
 // RaceSounds: the race's sound effects around the driving and the race flow. It only
 // listens: the engine hum follows the craft's speed, a chime marks each ring counted,
-// a beep marks each start light and a higher one the start, and a fanfare or a jingle
-// ends the race. The effects go silent with the click sound (the player's sound switch),
-// and the hum holds while the game is stopped on a panel.
+// a beep marks each start light and a higher one the start, the clock ticks each of its
+// last seconds, a thump answers each hard knock of the hull (as the craft's CraftImpact
+// counts them), and a fanfare or a jingle ends the race. The effects go silent with the
+// click sound (the player's sound switch), and the hum holds while the game is stopped
+// on a panel.
 #pragma once
 
 #include <memory>
@@ -15,6 +17,7 @@
 namespace rw {
 
 class AudioSource;
+class CraftImpact;
 class JetSkiControls;
 
 class RaceSounds : public Behaviour {
@@ -29,8 +32,12 @@ class RaceSounds : public Behaviour {
   std::shared_ptr<AudioClip> goBeep;
   std::shared_ptr<AudioClip> finishFanfare;
   std::shared_ptr<AudioClip> failJingle;
+  std::shared_ptr<AudioClip> clockTick;
+  std::shared_ptr<AudioClip> hullThump;
+  Ref<CraftImpact> impacts;     // the knocks to answer
   float idlePitch = 0.7f;       // hum pitch at rest
   float pitchPerSpeed = 0.04f;  // pitch added per unit of |speed|
+  float tickBelow = 5.f;        // the clock ticks once a second below this many seconds
 
   void onStart() override;
   void onLateFrame() override;
@@ -42,7 +49,9 @@ class RaceSounds : public Behaviour {
   void followSoundSwitch();
   void updateHum();
   void listenToRace();
-  void play(const std::shared_ptr<AudioClip>& clip);
+  void listenToClock(const JetSkiControls& craft);
+  void listenToKnocks();
+  void play(const std::shared_ptr<AudioClip>& clip, float volume = 1.f);
 
   int lastRings_ = 0;
   std::vector<bool> lightsOn_;
@@ -50,6 +59,8 @@ class RaceSounds : public Behaviour {
   bool won_ = false;
   bool lost_ = false;
   bool humHeld_ = false;  // the hum is paused with the game
+  int lastTick_ = 0;      // the whole second last ticked; 0 outside the clock's last seconds
+  int knocksHeard_ = 0;
 };
 
 }  // namespace rw

@@ -271,7 +271,9 @@ std::shared_ptr<Texture> speedometer(const std::string& name) {
                    225.f - 240.f * (float(s) / 3.f) - 1.f),
            withAlpha(band[s], 0.9f));
   }
-  c.draw(PC::roundRect({98, 40, 60, 26}, 8), withAlpha(kWhite, 0.12f));
+  // The number plate, where the interface writes the speed.
+  c.draw(PC::roundRect({84, 34, 88, 32}, 9), withAlpha(kInk, 0.85f));
+  c.draw(PC::outline(PC::roundRect({84, 34, 88, 32}, 9), 2), withAlpha(kWhite, 0.25f));
   return c.toTexture(name);
 }
 

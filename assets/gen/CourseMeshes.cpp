@@ -48,6 +48,57 @@ constexpr CutShares kIslandShares{0.3f, 0.12f};
 constexpr CutShares kFenceShares{Mesh::kCoarseBelow, 0.04f};
 constexpr CutShares kSmallSceneryShares{Mesh::kCoarseBelow, 0.03f};
 
+// The glow around the next ring: a flat halo in the ring's plane, brightest over the hoop
+// and fading to nothing inside and out (vertex alpha), for an unlit see-through material.
+std::shared_ptr<Mesh> makeRingGlow(const std::string& name) {
+  auto m = std::make_shared<Mesh>(name);
+  const int segments = 48;
+  const float radii[3] = {2.2f, 3.0f, 4.1f};
+  const float alpha[3] = {0.f, 0.85f, 0.f};
+  for (int i = 0; i <= segments; ++i) {
+    const float a = 2 * kPi * float(i) / float(segments);
+    for (int k = 0; k < 3; ++k) {
+      m->positions.push_back({std::cos(a) * radii[k], std::sin(a) * radii[k], 0});
+      m->normals.push_back({0, 0, -1});
+      m->colors.push_back(withAlpha(mix(kSun, kWhite, 0.45f), alpha[k]));
+    }
+  }
+  for (uint32_t i = 0; i < uint32_t(segments); ++i)
+    for (uint32_t k = 0; k < 2; ++k) {
+      const uint32_t a = i * 3 + k, b = a + 3;
+      m->indices.insert(m->indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+  return m;
+}
+
+// The beacon over the next ring: three crossed upright sheets of light from the top of
+// the hoop up to 40 m, fading as they rise, so the ring reads over islands and far off.
+std::shared_ptr<Mesh> makeRingBeacon(const std::string& name) {
+  auto m = std::make_shared<Mesh>(name);
+  const float bottom = 3.2f, top = 40.f, half = 0.7f;
+  const Color low = withAlpha(mix(kSun, kWhite, 0.3f), 0.55f), high = withAlpha(kSun, 0.f);
+  for (int sheet = 0; sheet < 3; ++sheet) {
+    const float a = kPi * float(sheet) / 3.f;
+    const Vec3 side{std::cos(a) * half, 0, std::sin(a) * half};
+    const uint32_t first = uint32_t(m->positions.size());
+    for (Vec3 p : {Vec3{0, bottom, 0} - side, Vec3{0, bottom, 0} + side, Vec3{0, top, 0} - side,
+                   Vec3{0, top, 0} + side})
+      m->positions.push_back(p);
+    m->colors.insert(m->colors.end(), {low, low, high, high});
+    for (int k = 0; k < 4; ++k) m->normals.push_back({-std::sin(a), 0, std::cos(a)});
+    m->indices.insert(m->indices.end(),
+                      {first, first + 1, first + 2, first + 1, first + 3, first + 2});
+  }
+  return m;
+}
+
+// One drop of thrown water, a low round blob 1 m across; the spray scales it.
+std::shared_ptr<Mesh> makeSprayDrop(const std::string& name) {
+  MeshKit kit(name);
+  kit.sphere(0.5f, kFoam, {}, 7, 5);
+  return kit.build();
+}
+
 // The ring ahead is looked for from a hundred metres: coarse only when it is small.
 std::shared_ptr<Mesh> makeRing(const std::string& name) {
   return withCuts(name,
@@ -419,6 +470,9 @@ std::shared_ptr<Mesh> makeTurntable(const std::string& name) {
 
 const ArtTable<Mesh>& table() {
   static const ArtTable<Mesh> t({{"ring", makeRing},
+                                 {"ring_glow", makeRingGlow},
+                                 {"ring_beacon", makeRingBeacon},
+                                 {"spray_drop", makeSprayDrop},
                                  {"finish_gate", makeGateByName},
                                  {"island0", makeIslandByName},
                                  {"island1", makeIslandByName},

@@ -23,13 +23,17 @@ const std::map<std::string, MaterialSpec>& specs() {
   const Color none = Color::black();
   static const std::map<std::string, MaterialSpec> s = [&] {
     std::map<std::string, MaterialSpec> m = {
-        {"water", {Shading::Water, kSeaShallow, "", 0.85f, none}},
-        {"water_deep", {Shading::Water, kSeaDeep, "", 0.85f, none}},
+        {"water", {Shading::Water, kSeaShallow, "", 0.6f, none}},
+        {"water_deep", {Shading::Water, kSeaDeep, "", 0.6f, none}},
         {"sand", {Shading::Lit, kSand, "", 0.1f, none}},
         {"island", {Shading::Lit, Color::white(), "", 0.08f, none}},
         {"rock", {Shading::Lit, Color::white(), "", 0.15f, none}},
         {"palm", {Shading::Lit, Color::white(), "", 0.1f, none}},
         {"ring", {Shading::Lit, Color::white(), "ring_stripes", 0.7f, {0.18f, 0.09f, 0.02f}}},
+        // Light that is seen through: unlit, coloured and faded by the mesh's vertices.
+        {"glow", {Shading::Unlit, Color{1.f, 1.f, 1.f, 0.99f}, "", 0.f, none}},
+        {"spray",
+         {Shading::Transparent, Color{1.f, 1.f, 1.f, 0.5f}, "", 0.5f, {0.22f, 0.24f, 0.26f}}},
         {"gate", {Shading::Lit, Color::white(), "", 0.4f, none}},
         {"buoy", {Shading::Lit, Color::white(), "", 0.6f, none}},
         {"wall", {Shading::Lit, Color::white(), "", 0.2f, none}},

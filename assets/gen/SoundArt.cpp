@@ -190,6 +190,29 @@ std::shared_ptr<AudioClip> hit(const std::string& name) {
   return Synth::clip(name, std::move(s));
 }
 
+// A dry wooden tick, the clock's last seconds: a short knock with a bright edge.
+std::shared_ptr<AudioClip> clockTick(const std::string& name) {
+  std::vector<float> s(Synth::samples(0.09f));
+  auto n = Synth::noise(s.size(), 81u);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / kRate;
+    const float end = std::min({1.f, (0.09f - t) / 0.01f, t / 0.0004f});
+    s[i] = (std::sin(2 * kPi * 1900.f * t) * std::exp(-t / 0.012f) +
+            0.5f * std::sin(2 * kPi * 3100.f * t) * std::exp(-t / 0.006f) +
+            0.7f * n[i] * std::exp(-t / 0.002f)) *
+           end;
+  }
+  Synth::finish(s, 0.75f);
+  return Synth::clip(name, std::move(s));
+}
+
+// The hull slamming into something: a deep thud under a wash of thrown water.
+std::shared_ptr<AudioClip> hullThump(const std::string& name) {
+  auto s = blast(0.7f, 1800.f, 0.18f, 70.f, 82u);
+  Synth::finish(s, 0.9f);
+  return Synth::clip(name, std::move(s));
+}
+
 const ArtTable<AudioClip>& table() {
   static const ArtTable<AudioClip> t({{"Button", click},
                                       {"engine_loop", engine},
@@ -199,6 +222,8 @@ const ArtTable<AudioClip>& table() {
                                       {"go_beep", goBeep},
                                       {"finish_fanfare", fanfare},
                                       {"fail_jingle", failJingle},
+                                      {"clock_tick", clockTick},
+                                      {"hull_thump", hullThump},
                                       {"explosion", explosion},
                                       {"gun_shot", gunShot},
                                       {"missile_launch", missileLaunch},

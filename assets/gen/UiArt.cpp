@@ -284,6 +284,25 @@ std::shared_ptr<Texture> startLight(const std::string& name, Color lens, bool li
   return c.toTexture(name);
 }
 
+// The way arrow: a yellow arrowhead with a dark rim over a soft dark disc, pointing
+// `degrees` counter-clockwise from right about the picture's centre.
+std::shared_ptr<Texture> wayArrow(const std::string& name, float degrees) {
+  PixelCanvas c(96, 96);
+  const Vec2 o{48, 48};
+  const float a = degrees * kDeg2Rad;
+  const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
+  auto at = [&](float x, float y) { return o + along * x + across * y; };
+  c.draw(PC::circle(o, 40), withAlpha(kInk, 0.45f), 8.f);
+  const std::vector<Vec2> head = {at(34, 0), at(-20, 26), at(-8, 0), at(-20, -26)};
+  c.draw(PC::polygon(head), withAlpha(kInk, 0.9f), 5.f);
+  c.draw(PC::polygon(head), kSun);
+  c.draw(PC::polygon({at(34, 0), at(-8, 0), at(-20, -26)}), shade(kButtonBottom, 1.05f));
+  return c.toTexture(name);
+}
+
+constexpr int kWayArrows = 16;
+std::string wayArrowName(int i) { return "way_arrow" + std::to_string(i); }
+
 std::shared_ptr<Texture> makeUi(const std::string& name) {
   if (iconStyles().count(name)) return icon(name);
   if (name == "ui_panel") return panel(name, kPanelTop, kPanelBottom, withAlpha(kSeaShallow, 0.8f));
@@ -299,6 +318,9 @@ std::shared_ptr<Texture> makeUi(const std::string& name) {
   if (name == "ui_button_red")
     return button(name, 256, 96, Color{1.f, 0.52f, 0.42f}, Color{0.78f, 0.14f, 0.12f});
   if (name == "ui_tab") return button(name, 192, 64, kSky, kPanelTop);
+  if (name == "ui_tab_active") return button(name, 192, 64, kButtonTop, kButtonBottom);
+  for (int i = 0; i < kWayArrows; ++i)
+    if (name == wayArrowName(i)) return wayArrow(name, 360.f * float(i) / float(kWayArrows));
   if (name == "ui_button_round") return button(name, 128, 128, kButtonTop, kButtonBottom);
   if (name == "ui_level_button") {
     PixelCanvas c(128, 128);
@@ -316,8 +338,9 @@ std::vector<std::string> uiNames() {
   std::vector<std::string> names = {
       "ui_panel",       "ui_panel_light", "ui_panel_dark", "ui_button",       "ui_button_green",
       "ui_button_blue", "ui_button_red",  "ui_tab",        "ui_button_round", "ui_level_button",
-      "ui_white",       "light_off",      "light_on",      "light_go"};
+      "ui_white",       "light_off",      "light_on",      "light_go",        "ui_tab_active"};
   for (const auto& [name, style] : iconStyles()) names.push_back(name);
+  for (int i = 0; i < kWayArrows; ++i) names.push_back(wayArrowName(i));
   return names;
 }
 

@@ -777,7 +777,7 @@ void GlRenderer::Impl::beginPass(Engine& e, Camera& cam, Vec2 size) {
   ScenePass& p = pass;
   ++p.id;
   const Quat rot = cam.transform().rotation();
-  p.camPos = cam.transform().position();
+  p.camPos = cam.drawPosition();
   p.viewProj = Mat4::perspective(cam.fieldOfView, cam.aspect(), cam.nearClip, cam.farClip) *
                Mat4::view(p.camPos, rot);
   p.forward = rot * Vec3::forward();

@@ -7,7 +7,9 @@ const char* const kGlslVersion = "#version 330 core\nprecision highp float;\n";
 namespace {
 
 // The water's height above its plane: three travelling waves. The water's vertices and the
-// foam over it are lifted by the same sum, so the foam rides the waves it lies on.
+// foam over it are lifted by the same sum, so the foam rides the waves it lies on; the
+// craft's look rides them through WaterSwell (platform/render/WaterSwell.h), which must
+// keep the same three waves.
 const char* kWaves = R"(
 uniform float uTime;
 float wave(vec2 p, vec2 dir, float freq, float speed, float amp) {

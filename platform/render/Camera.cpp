@@ -35,6 +35,8 @@ CameraView Camera::view() const {
   return v;
 }
 
+Vec3 Camera::drawPosition() const { return transform().position() + drawOffset; }
+
 float Camera::aspect() const { return view().aspect(); }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const { return view().worldToScreen(world); }

@@ -27,6 +27,10 @@ class Camera : public Component {
   Color background{0.5f, 0.75f, 0.95f, 1.f};
   int32_t depth = 0;          // higher draws later (on top)
   Rect viewport{0, 0, 1, 1};  // normalized x, y, width, height of the screen
+  // Added to the camera's position where the scene is drawn, and nowhere else: a shake
+  // moves the picture while the transform, the projections and everything that reads
+  // the camera stay where they are. World units; set by effects each frame, not saved.
+  Vec3 drawOffset{};
 
   // Null when there is none (or no engine).
   static Camera* main();
@@ -43,6 +47,8 @@ class Camera : public Component {
   float aspect() const;
   // Pose, lens and pixel rectangle as the projections and the renderer use them.
   CameraView view() const;
+  // Where the scene is drawn from: the position plus drawOffset.
+  Vec3 drawPosition() const;
 };
 
 }  // namespace rw

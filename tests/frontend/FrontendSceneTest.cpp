@@ -218,6 +218,46 @@ TEST_F(FrontendSceneTest, GhostSwitchTurnsTheSavedGhostSettingAndShowsIt) {
   EXPECT_EQ(picture->sprite->name(), "icon_ghost_on");
 }
 
+
+// Settings never open on an empty page: the first tab comes up with them, and the tab
+// shown is the one marked.
+TEST_F(FrontendSceneTest, SettingsOpenOnTheirFirstTabWithTheOpenTabMarked) {
+  loadFrontEnd();
+  auto object = [&](const std::string& name) {
+    SceneObject* o = engine.findObject(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o;
+  };
+  auto look = [&](const std::string& button) {
+    return object(button)->getComponent<UiImage>()->sprite->name();
+  };
+  auto click = [&](const std::string& button) {
+    uiPointerEvent(engine, *object(button), PointerEventKind::Click);
+    engine.frame(kDt);
+    engine.frame(kDt);
+  };
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE("visit " + std::to_string(visit));
+    click("Settings");
+    EXPECT_TRUE(object("SettingsPanel")->activeSelf());
+    EXPECT_TRUE(object("ControlsTab")->activeSelf());
+    EXPECT_FALSE(object("SoundTab")->activeSelf());
+    EXPECT_EQ(look("ControlsTabButton"), "ui_tab_active");
+    EXPECT_EQ(look("SoundTabButton"), "ui_tab");
+    click("SoundTabButton");
+    EXPECT_TRUE(object("SoundTab")->activeSelf());
+    EXPECT_FALSE(object("ControlsTab")->activeSelf());
+    EXPECT_EQ(look("ControlsTabButton"), "ui_tab");
+    EXPECT_EQ(look("SoundTabButton"), "ui_tab_active");
+    // Back to the menu; the next visit opens on the first tab again.
+    Transform* back = object("SettingsPanel")->transform().find("Back");
+    ASSERT_NE(back, nullptr);
+    uiPointerEvent(engine, back->object(), PointerEventKind::Click);
+    engine.frame(kDt);
+    EXPECT_FALSE(object("SettingsPanel")->activeSelf());
+  }
+}
+
 TEST_F(FrontendSceneTest, TheStartSceneBringsTheAdManagerAndGoesOnToTheFrontEnd) {
   ASSERT_TRUE(engine.loadSceneNow("0")) << errors();
   EXPECT_NE(engine.findComponent<LoadLevel>(), nullptr);

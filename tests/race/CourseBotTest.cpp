@@ -3,14 +3,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "app/EngineSetup.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "race/CourseMarks.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceBot.h"
+#include "race/RingPointer.h"
 #include "race/TimeTrial.h"
 
 namespace rw::test {
@@ -58,6 +66,7 @@ class CourseRun {
       const bool hinting = !craft->StartGame && level == 0;
       engine.input().feedMouseButton(0, hinting && frame % 2 == 0);
       engine.frame(kDt);
+      if (everyFrame) everyFrame(*craft);
       if (craft->MissionAccomplished) {
         r.finished = true;
         break;
@@ -79,13 +88,104 @@ class CourseRun {
   }
 
   Engine engine;
+  std::function<void(JetSkiControls&)> everyFrame;  // after each frame of a race
+};
+
+bool inside(const Rect& r, Vec2 p) {
+  return p.x >= r.x && p.y >= r.y && p.x <= r.x + r.width && p.y <= r.y + r.height;
+}
+
+// Whether the player can see the next mark, worked out from the screen as drawn: the mark
+// in front of the camera and on the screen, its centre under none of the interface's
+// pictures (every active picture under the canvas but the full-screen ones and the way
+// arrow itself) and no island, rock or wall between it and the camera.
+class WayCheck {
+ public:
+  explicit WayCheck(Engine& e) : engine_(e) {}
+
+  void operator()(JetSkiControls& craft) {
+    if (!craft.StartGame || craft.MissionAccomplished || craft.GameOver) return;
+    CourseMark mark;
+    Camera* camera = Camera::main();
+    auto* pointer = engine_.findComponent<RingPointer>();
+    ASSERT_TRUE(nextCourseMark(engine_, mark) && camera && pointer);
+    ++frames;
+    const Vec3 at = mark.transform->position();
+    const CameraView v = camera->view();
+    const Vec3 s = camera->worldToScreenPoint(at);
+    const bool inView = s.z > v.nearClip && inside(v.pixelRect, {s.x, s.y}) &&
+                        !underInterface({s.x, s.y}, *pointer) && !behindScenery(v.position, at);
+    if (inView) return;
+    ++hidden;
+    UiImage* arrow = pointer->arrow.get();
+    ASSERT_NE(arrow, nullptr);
+    if (!arrow->object().activeInHierarchy()) {
+      ADD_FAILURE() << "frame " << engine_.time().frameCount << ": the mark at " << at.x << ", "
+                    << at.z << " is out of sight and nothing points to it";
+      return;
+    }
+    // The arrow points from where it stands to the mark (to its side when it is behind).
+    const Rect r = arrow->object().getComponent<UiRect>()->screenRect();
+    const Vec2 from{r.x + r.width / 2, r.y + r.height / 2};
+    Vec2 to{s.x - from.x, s.y - from.y};
+    if (s.z <= v.nearClip) {
+      const Vec3 rel = at - v.position;
+      to = {Vec3::dot(rel, v.rotation * Vec3::right()), Vec3::dot(rel, v.rotation * Vec3::up())};
+    }
+    const float want = std::atan2(to.y, to.x) * kRad2Deg;
+    EXPECT_LT(std::fabs(deltaAngle(pointer->pointingAngle(), want)), 25.f)
+        << "frame " << engine_.time().frameCount;
+    const Vec3 craftAt = craft.transform().position();
+    const int metres =
+        static_cast<int>(std::lround(std::hypot(at.x - craftAt.x, at.z - craftAt.z)));
+    EXPECT_EQ(pointer->distance->text, std::to_string(metres) + " m");
+  }
+
+  int frames = 0, hidden = 0;
+
+ private:
+  bool underInterface(Vec2 p, const RingPointer& pointer) const {
+    SceneObject* canvas = engine_.findObject("Canvas");
+    const Vec2 screen = engine_.app().screenSize();
+    std::vector<const SceneObject*> pending{canvas};
+    while (!pending.empty()) {
+      const SceneObject* o = pending.back();
+      pending.pop_back();
+      if (!o || !o->activeSelf() || o == &pointer.arrow->object()) continue;
+      auto* image = o->getComponent<UiImage>();
+      auto* rect = o->getComponent<UiRect>();
+      if (image && rect && image->color.a > 0.05f) {
+        const Rect r = rect->screenRect();
+        if (r.width * r.height < screen.x * screen.y / 2 && inside(r, p)) return true;
+      }
+      for (Transform* c : o->transform().children()) pending.push_back(&c->object());
+    }
+    return false;
+  }
+  static bool behindScenery(Vec3 eye, Vec3 mark) {
+    Vec3 from = eye;
+    for (int i = 0; i < 4; ++i) {
+      const Vec3 d = mark - from;
+      RaycastHit hit;
+      if (d.length() < 1.f || !Physics::raycast(from, d, hit, d.length() - 1.f)) return false;
+      Transform* first = hit.object ? hit.object->transform().root()->child(0) : nullptr;
+      if (!first || !first->object().compareTag("Player")) return true;
+      from = hit.point + d * (0.05f / d.length());
+    }
+    return false;
+  }
+  Engine& engine_;
 };
 
 // The courses get harder in order: the time the demo driver has to spare falls from
 // level to level, from a third of the clock or more on the first course (room for a crash
 // or a missed line) to under a tenth on the last.
-TEST(CourseBot, FinishesEveryCourseAndTheSpareTimeFallsFromLevelToLevel) {
+// At every frame of every race, the next mark is in plain view or the way arrow points to
+// it with its distance.
+TEST(CourseBot, FinishesEveryCourseShowingTheWayAndTheSpareTimeFallsFromLevelToLevel) {
   CourseRun run;
+  WayCheck way(run.engine);
+  run.everyFrame = std::ref(way);
   double gameSeconds = 0;
   float spare[kCourseCount] = {}, share[kCourseCount] = {};
   const auto wallStart = std::chrono::steady_clock::now();
@@ -103,6 +203,9 @@ TEST(CourseBot, FinishesEveryCourseAndTheSpareTimeFallsFromLevelToLevel) {
     std::printf("| %d | %d / %d | %.0f s | %.2f s | %.0f%% | %.2f s, %s |%s\n", level + 1, r.rings,
                 courseRingQuota(level), allowed, r.timeLeft, 100.0 * share[level], r.trialTime,
                 kMedals[std::clamp(r.medal, 0, 4)], r.finished ? "" : " NOT finished");
+    std::printf("  (the next mark out of sight in %d of %d frames, the arrow showing the way)\n",
+                way.hidden, way.frames);
+    way.frames = way.hidden = 0;
     EXPECT_TRUE(r.finished) << "level " << level;
     EXPECT_GE(r.rings, courseRingQuota(level)) << "level " << level;
     EXPECT_GT(r.timeLeft, 0.f) << "level " << level;

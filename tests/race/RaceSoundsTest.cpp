@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiModule.h"
+#include "race/CraftImpact.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceModule.h"
 #include "race/RaceSounds.h"
@@ -68,6 +69,11 @@ class RaceSoundsTest : public ::testing::Test {
     sounds->goBeep = clip("go_beep");
     sounds->finishFanfare = clip("finish_fanfare");
     sounds->failJingle = clip("fail_jingle");
+    sounds->clockTick = clip("clock_tick");
+    sounds->hullThump = clip("hull_thump");
+    impact = boat->addComponent<CraftImpact>();
+    impact->controls = craft;
+    sounds->impacts = impact;
     engine.frame(kDt);
     AudioSystem::current()->takeCalls();
   }
@@ -85,6 +91,7 @@ class RaceSoundsTest : public ::testing::Test {
   Engine engine;
   JetSkiControls* craft = nullptr;
   RaceSounds* sounds = nullptr;
+  CraftImpact* impact = nullptr;
   AudioSource* humSource = nullptr;
   AudioSource* clickSource = nullptr;
   AudioSource* effectsSource = nullptr;
@@ -143,6 +150,42 @@ TEST_F(RaceSoundsTest, FailureJinglesOnceAndTheHumHoldsWhileTheGameIsStopped) {
   engine.setTimeScale(1);
   engine.frame(kDt);
   EXPECT_TRUE(humSource->isPlaying());
+}
+
+TEST_F(RaceSoundsTest, TheClockTicksEachOfItsLastFiveSecondsWhileRacing) {
+  craft->StartGame = true;
+  craft->TimeLeft = 7;
+  engine.frame(kDt);
+  effectsHeard();
+  int ticks = 0;
+  while (craft->TimeLeft > 0) {
+    craft->TimeLeft -= kDt;  // the race flow's clock, which this component only hears
+    engine.frame(kDt);
+    for (const std::string& c : effectsHeard()) ticks += c == "clock_tick";
+  }
+  EXPECT_EQ(ticks, 5);
+  craft->TimeLeft = 3;
+  craft->MissionAccomplished = true;
+  engine.frame(kDt);
+  engine.frame(kDt);
+  EXPECT_EQ(effectsHeard(), std::vector<std::string>{"finish_fanfare"}) << "no tick after the gate";
+}
+
+TEST_F(RaceSoundsTest, AHardKnockThumpsAndANudgeDoesNot) {
+  SceneObject* walls = engine.createObject("Walls");
+  walls->setTag("Boundary");
+  SceneObject* wall = engine.createObject("Wall", walls);
+  Collision hit;
+  hit.object = wall;
+  for (float speed : {3.f, 24.f}) {
+    craft->speed = speed;
+    impact->onPhysicsStep();  // the step runs at this speed, then the craft meets the wall
+    impact->onCollisionBegin(hit);
+    engine.frame(kDt);
+    EXPECT_EQ(effectsHeard(),
+              speed > 10 ? std::vector<std::string>{"hull_thump"} : std::vector<std::string>{})
+        << "at " << speed;
+  }
 }
 
 TEST_F(RaceSoundsTest, EffectsAndHumFollowTheClickSourcesMute) {

@@ -71,6 +71,11 @@ void place(Json& o, Vec3 position, float heading = 0) {
 // ---- The race interface ---------------------------------------------------------------
 
 const std::string kBoat = "/Player/Boat";
+// The race camera: the point over the craft it looks at, and how far behind and above
+// that point it rides.
+constexpr Vec3 kCameraAim{0, 1.2f, 0};
+constexpr float kCameraDistance = 8.f;
+constexpr float kCameraHeight = 2.f;
 
 const std::string kTimeTrial = "/TimeTrial";
 
@@ -147,7 +152,8 @@ Json iconButton(const std::string& name, const std::string& icon, Json click, Ve
 // A hold button: pressed calls `<op>Down`, released `<op>Up`.
 Json holdButton(const std::string& name, const std::string& icon, const std::string& op,
                 Vec2 anchor, Vec2 offset, float size) {
-  Json o = image(name, anchor, offset, {size, size}, icon, color(1, 1, 1, 0.92f), true);
+  // Opaque, so a bright patch of water behind (the sun's glare) does not wash them out.
+  Json o = image(name, anchor, offset, {size, size}, icon, kWhite, true);
   add(o, "UiButton",
       Json{{"onPointerDown", Json::array({binding(op + "Down")})},
            {"onPointerUp", Json::array({binding(op + "Up")})}});
@@ -181,6 +187,33 @@ void hudPlate(Json& parent, const std::string& name, const std::string& caption,
                      {size.x, 24}, {.fontSize = 20, .tint = color(0.55f, 0.95f, 0.95f)}));
 }
 
+// The speedometer's number plate, under the hub: the speed in km/h.
+Json speedPlate() {
+  return text("Speed", "0 km/h", {0.5f, 0.5f}, {0, -65}, {84, 28},
+              {.fontSize = 17, .tint = color(0.55f, 0.95f, 0.95f), .bold = true});
+}
+
+// The way to the next mark when it is out of sight: an arrow kept to the open part of the
+// screen, with the distance under it. The arrow's pictures turn in 16 steps.
+Json wayPointer() {
+  Json o = object("WayPointer");
+  add(o, "UiRect", fullScreen());
+  Json arrows = Json::array();
+  for (int i = 0; i < 16; ++i) arrows.push_back(asset("way_arrow" + std::to_string(i)));
+  add(o, "RingPointer",
+      Json{{"controls", path(kBoat)},
+           {"arrow", path("./Arrow")},
+           {"distance", path("./Arrow/Distance")},
+           {"interfaceRoot", path("/Canvas")},
+           {"arrowSprites", std::move(arrows)}});
+  Json arrow = image("Arrow", {0, 0}, {640, 360}, {84, 84}, "way_arrow0");
+  arrow["active"] = false;
+  child(arrow, text("Distance", "0 m", {0.5f, 0.5f}, {0, -52}, {120, 30},
+                    {.fontSize = 24, .tint = color(1, 0.9f, 0.4f), .bold = true}));
+  child(o, std::move(arrow));
+  return o;
+}
+
 Json inRacePanel() {
   Json p = object("InRacePanel");
   add(p, "UiRect", fullScreen());
@@ -200,22 +233,34 @@ Json inRacePanel() {
   Json needle =
       image("Needle", {0.5f, 0.5f}, {0, 0}, {215.f * 32 / 256, 215}, "speedometer_needle");
   needle["rotation"] = vec({0, 0, 85});
+  child(dial, speedPlate());
   child(dial, std::move(needle));
-  hudPlate(p, "Clock", "TIME", {0.5f, 1}, {0, -52}, {250, 92});
-  child(p, text("Clock", "0.00", {0.5f, 1}, {0, -62}, {250, 64}, {.fontSize = 46, .bold = true}));
+  // Slim plates along the top edge, so the horizon and the rings ahead stay clear.
+  hudPlate(p, "Clock", "TIME", {0.5f, 1}, {0, -44}, {230, 80});
+  child(p, text("Clock", "0.00", {0.5f, 1}, {0, -53}, {230, 56}, {.fontSize = 42, .bold = true}));
   // Under the clock, each on a small plate: the course's best time, and the split against
   // it after each ring.
-  for (const auto& [name, y, size, font] : {std::tuple{"BestTime", -117.f, Vec2{200, 34}, 24},
-                                            std::tuple{"Split", -160.f, Vec2{150, 46}, 36}}) {
+  for (const auto& [name, y, size, font] : {std::tuple{"BestTime", -104.f, Vec2{200, 34}, 24},
+                                            std::tuple{"Split", -146.f, Vec2{150, 46}, 36}}) {
     Json plate = image(name, {0.5f, 1}, {0, y}, size, "ui_panel_dark");
     plate["active"] = false;
     child(plate, text("Text", "", {0.5f, 0.5f}, {0, 0}, size,
                       {.fontSize = font, .tint = color(0.85f, 0.95f, 1), .bold = true}));
     child(p, std::move(plate));
   }
-  hudPlate(p, "Rings", "RINGS", {0, 1}, {150, -52}, {200, 92});
-  child(p, text("RingCounter", "0", {0, 1}, {150, -62}, {200, 64},
-                {.fontSize = 46, .tint = color(1, 0.85f, 0.3f), .bold = true}));
+  hudPlate(p, "Rings", "RINGS", {0, 1}, {150, -44}, {200, 80});
+  // The count stays a number of its own; the quota stands beside it.
+  child(p, text("RingCounter", "0", {0, 1}, {118, -53}, {70, 56},
+                {.fontSize = 42,
+                 .tint = color(1, 0.85f, 0.3f),
+                 .bold = true,
+                 .alignment = "middle-right"}));
+  child(p, text("RingQuota", "/ 0", {0, 1}, {190, -53}, {74, 56},
+                {.fontSize = 30,
+                 .tint = color(1, 0.93f, 0.7f),
+                 .bold = true,
+                 .alignment = "middle-left"}));
+  child(p, wayPointer());
   return p;
 }
 
@@ -232,17 +277,26 @@ Json hintCard(int i, const std::string& words) {
 
 // Four lamps under the clock: dark housings always, and the lamps the race switches on
 // (Light0..3) lit over them.
+// They come before the panels in the canvas, so a panel's dimming covers them too.
 void startLights(Json& canvas) {
-  const float xs[4] = {-391, -317, -243, -169};
-  child(canvas, image("LightBar", {1, 1}, {-280, -52}, {320, 92}, "ui_panel_dark"));
+  const float xs[4] = {-385, -315, -245, -175};
+  child(canvas, image("LightBar", {1, 1}, {-280, -44}, {300, 80}, "ui_panel_dark"));
   for (int i = 0; i < 4; ++i)
     child(canvas,
-          image("LightHousing" + std::to_string(i), {1, 1}, {xs[i], -52}, {66, 66}, "light_off"));
+          image("LightHousing" + std::to_string(i), {1, 1}, {xs[i], -44}, {60, 60}, "light_off"));
   for (int i = 0; i < 4; ++i) {
-    Json light = image("Light" + std::to_string(i), {1, 1}, {xs[i], -52}, {66, 66}, "light_on");
+    Json light = image("Light" + std::to_string(i), {1, 1}, {xs[i], -44}, {60, 60}, "light_on");
     light["active"] = false;
     child(canvas, std::move(light));
   }
+}
+
+// "GO!" as the lights go out, big in the sky over the course ahead.
+Json goCue() {
+  Json go = text("Go", "GO!", {0.5f, 0.5f}, {0, 212}, {500, 120},
+                 {.fontSize = 96, .tint = color(0.35f, 1, 0.45f), .bold = true});
+  go["active"] = false;
+  return go;
 }
 
 // The front end's cross-promotion carousel; a tap opens the picture's link.
@@ -268,7 +322,15 @@ Json canvas() {
   Json c = object("Canvas");
   add(c, "Canvas");
   add(c, "UiRect", fullScreen());
+  add(c, "RaceHud",
+      Json{{"controls", path(kBoat)},
+           {"ringQuota", path("/Canvas/InRacePanel/RingQuota")},
+           {"go", path("/Canvas/Go")},
+           {"speed", path("/Canvas/InRacePanel/Speedometer/Speed")},
+           {"failureReason", path("/Canvas/FailurePanel/Reason")}});
   child(c, inRacePanel());
+  startLights(c);
+  child(c, goCue());
   Json pause = panel("PausePanel", "Paused");
   child(pause, clickButton("Resume", "Resume", "Resume", "ui_button_green", "icon_play", {0, 115}));
   child(pause,
@@ -279,16 +341,20 @@ Json canvas() {
   Json failed = panel("FailurePanel", "Race lost");
   child(failed, text("Subtitle", "Out of time, or too few rings", {0.5f, 0.5f}, {0, 140}, {540, 40},
                      {.fontSize = 28, .tint = color(1, 0.8f, 0.6f)}));
+  // Why this race was lost, written by the interface when the race is lost.
+  child(failed, text("Reason", "", {0.5f, 0.5f}, {0, 92}, {540, 50},
+                     {.fontSize = 38, .tint = color(1, 0.85f, 0.3f), .bold = true}));
   child(failed,
-        clickButton("Restart", "Try again", "Restart", "ui_button_green", "icon_restart", {0, 45}));
+        clickButton("Restart", "Try again", "Restart", "ui_button_green", "icon_restart", {0, 5}));
   child(failed,
-        clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -55}));
+        clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -95}));
   child(c, std::move(failed));
+  // The stars on the card's rim stay clear below the banner at the top of the screen.
   Json done = panel("CompletePanel", "Level complete!");
   for (int i = 0; i < 3; ++i)
     child(done,
-          image("Star" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 92.f, i == 1 ? 265.f : 250.f},
-                {i == 1 ? 110.f : 90.f, i == 1 ? 110.f : 90.f}, "icon_star"));
+          image("Star" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 88.f, i == 1 ? 246.f : 236.f},
+                {i == 1 ? 96.f : 80.f, i == 1 ? 96.f : 80.f}, "icon_star"));
   // The run's time and medal against the course's best, filled by the time trial.
   const TextStyle result{.fontSize = 28, .bold = true};
   const TextStyle gold{.fontSize = 28, .tint = color(1, 0.85f, 0.3f), .bold = true};
@@ -325,7 +391,6 @@ Json canvas() {
   child(c, hintCard(2, "Pass at least " + std::to_string(rw::courseRingQuota(0)) + "\nof the " +
                            std::to_string(rw::courseRings(0).size()) +
                            " rings, then\ncross the finish\nin time"));
-  startLights(c);
   child(c, crossAds());
   // The quit dialog is modal: drawn over everything, its backdrop takes the pointer from
   // every button beneath it (the pause button, the promotion, a panel's buttons).
@@ -352,7 +417,9 @@ Json look(const std::string& name, const std::string& mesh, const std::string& m
 }
 
 // The hull and the seat are the two painted parts; the race gives them the saved paint.
-// The rider sits in the model so it rolls with the craft.
+// The rider sits in the model so it rolls with the craft. Between the model the race rolls
+// and the meshes, the Ride layer floats the looks on the water (CraftRide); the craft's
+// spray and its answer to a knock sit beside the race on the craft.
 Json craftHierarchy(Json controls) {
   Json root = object("Player");
   Json boat = object("Boat");
@@ -366,10 +433,15 @@ Json craftHierarchy(Json controls) {
   components(boat).push_back(Json{{"type", "RaceBot"}, {"enabled", false}});
   // Foam on the water behind the craft.
   components(boat).push_back(Json{{"type", "WakeSource"}});
+  add(boat, "CraftSpray", Json{{"controls", path(".")}, {"spray", path("/Spray")}});
+  add(boat, "CraftImpact",
+      Json{{"controls", path(".")}, {"spray", path("/Spray")}, {"shake", path("/MainCamera")}});
   Json& model = child(boat, object("Model"));
-  child(model, look("Body", "jetski_hull", "paint0"));
-  child(model, look("Seat", "jetski_seat", "paint0"));
-  child(model, look("Rider", "jetski_rider", "rider"));
+  Json& ride = child(model, object("Ride"));
+  add(ride, "CraftRide", Json{{"controls", path(kBoat)}});
+  child(ride, look("Body", "jetski_hull", "paint0"));
+  child(ride, look("Seat", "jetski_seat", "paint0"));
+  child(ride, look("Rider", "jetski_rider", "rider"));
   Json& hull = child(boat, object("Hull"));
   for (const auto& [name, z] : {std::pair{"HullFront", 0.8f}, std::pair{"HullBack", -0.8f}}) {
     Json o = object(name);
@@ -381,18 +453,35 @@ Json craftHierarchy(Json controls) {
   add(engine, "AudioSource",
       Json{{"clip", asset("engine_loop")}, {"loop", true}, {"volume", 0.45}});
   child(boat, std::move(engine));
+  // What the race camera looks at: a little above the craft, so the view runs out ahead.
+  Json aim = object("CameraTarget");
+  aim["position"] = vec(kCameraAim);
+  child(boat, std::move(aim));
   children(root).push_back(std::move(boat));
   return root;
 }
 
+// The race camera rides low behind the craft and looks just over it, so the horizon and
+// the rings ahead sit well below the plates along the top of the screen.
 Json followCamera(Json sky) {
   Json cam = object("MainCamera");
   cam["tag"] = "MainCamera";
-  cam["position"] = vec({0, 5, -10});
+  cam["position"] = vec(kCameraAim + Vec3{0, kCameraHeight, -kCameraDistance});
   add(cam, "Camera", Json{{"background", std::move(sky)}, {"fieldOfView", 60}, {"farClip", 2000}});
   add(cam, "AudioListener");
-  add(cam, "SmoothFollow", Json{{"target", path(kBoat)}});
+  add(cam, "SmoothFollow",
+      Json{{"target", path(kBoat + "/CameraTarget")},
+           {"distance", kCameraDistance},
+           {"height", kCameraHeight}});
+  add(cam, "CameraShake");
   return cam;
+}
+
+// The pool the craft's spray, the knocks and the buoys throw their water from.
+Json spray() {
+  Json o = object("Spray");
+  add(o, "WaterSpray", Json{{"drop", asset("spray_drop")}, {"material", asset("spray")}});
+  return o;
 }
 
 // ---- Courses --------------------------------------------------------------------------
@@ -594,12 +683,20 @@ Json buoys(int level) {
   int n = 0;
   for (const auto& r : rw::courseRings(level))
     for (float side : {-6.f, 6.f}) {
+      // Ridden into, a buoy splashes and rocks (its collider only notices the craft);
+      // the bobbing float hangs under it so the two motions add up.
       Json o = object("Buoy" + std::to_string(n++));
       Vec3 p = r.position + r.rotation() * Vec3(side, 0, 0);
       p.y = 0;
       o["position"] = vec(p);
-      add(o, "MeshRenderer", meshRenderer(side < 0 ? "buoy" : "buoy_yellow", "buoy"));
-      add(o, "Animation", Json{{"clips", Json::array({asset("BuoyBob")})}, {"playOnStart", true}});
+      add(o, "SphereCollider",
+          Json{{"isTrigger", true}, {"center", vec({0, 0.6f, 0})}, {"radius", 0.8}});
+      add(o, "BuoySplash");  // finds the race's spray by itself: a level cannot name it
+      Json float_ = object("Float");
+      add(float_, "MeshRenderer", meshRenderer(side < 0 ? "buoy" : "buoy_yellow", "buoy"));
+      add(float_, "Animation",
+          Json{{"clips", Json::array({asset("BuoyBob")})}, {"playOnStart", true}});
+      child(o, std::move(float_));
       children(group).push_back(std::move(o));
     }
   return group;
@@ -685,7 +782,11 @@ Json ringTemplate() {
   add(ring, "BoxCollider", Json{{"isTrigger", true}, {"size", vec({8, 6, 1.5f})}});
   add(ring, "Animation",
       Json{{"clips", Json::array({asset("RingRise"), asset("CircleAnimation")})}});
+  // The ring to take next glows and carries a beacon until it is counted.
+  add(ring, "RingGlow", Json{{"glow", path("./Glow")}, {"beacon", path("./Beacon")}});
   child(ring, look("Hoop", "ring", "ring"));
+  child(ring, look("Glow", "ring_glow", "glow"));
+  child(ring, look("Beacon", "ring_beacon", "glow"));
   return ring;
 }
 
@@ -728,7 +829,8 @@ Json raceControls() {
       {"Button1", path("/Canvas/InRacePanel/TurnLeft")},
       {"Button2", path("/Canvas/InRacePanel/TurnRight")},
       {"Env", std::move(env)},
-      {"JetSkiPart", Json::array({path(kBoat + "/Model/Body"), path(kBoat + "/Model/Seat")})},
+      {"JetSkiPart",
+       Json::array({path(kBoat + "/Model/Ride/Body"), path(kBoat + "/Model/Ride/Seat")})},
       {"Textures", assets("paint", 10)},
       {"TimeLeft", rw::kCourseBaseTime},
       {"Clock", path("/Canvas/InRacePanel/Clock")},
@@ -756,7 +858,10 @@ Json raceSounds() {
            {"lightBeep", asset("light_beep")},
            {"goBeep", asset("go_beep")},
            {"finishFanfare", asset("finish_fanfare")},
-           {"failJingle", asset("fail_jingle")}});
+           {"failJingle", asset("fail_jingle")},
+           {"clockTick", asset("clock_tick")},
+           {"hullThump", asset("hull_thump")},
+           {"impacts", path(kBoat)}});
   return o;
 }
 
@@ -806,6 +911,7 @@ Json raceScene() {
   objects.push_back(timeTrial());
   objects.push_back(craftHierarchy(raceControls()));
   objects.push_back(followCamera(skyColor(0)));
+  objects.push_back(spray());
   objects.push_back(musicSource());
   objects.push_back(clickSource());
   objects.push_back(raceSounds());
@@ -822,6 +928,7 @@ Json craftTestScene() {
   Json objects = Json::array();
   objects.push_back(craftHierarchy(std::move(controls)));
   objects.push_back(followCamera(skyColor(0)));
+  objects.push_back(spray());
   objects.push_back(clickSource());
   Json quit = object("QuitPanel");
   quit["active"] = false;
