@@ -45,23 +45,40 @@ size_t RingPointer::spriteFor(float degrees, size_t count) {
   return static_cast<size_t>(k < 0 ? k + static_cast<long>(count) : k);
 }
 
-std::vector<Rect> RingPointer::covers(const SceneObject& root, const SceneObject* except) {
-  std::vector<Rect> out;
-  if (!root.activeInHierarchy()) return out;
-  const Vec2 screen = root.engine().app().screenSize();
-  const float half = screen.x * screen.y / 2;
-  std::vector<const SceneObject*> pending{&root};
+void RingPointer::onStart() {
+  // The interface is laid out once: gather its pictures now, see which show each frame.
+  pictures_.clear();
+  SceneObject* root = interfaceRoot.get();
+  const SceneObject* own = arrow ? &arrow->object() : nullptr;
+  std::vector<SceneObject*> pending;
+  if (root) pending.push_back(root);
   while (!pending.empty()) {
-    const SceneObject* o = pending.back();
+    SceneObject* o = pending.back();
     pending.pop_back();
-    if (o == except || !o->activeSelf()) continue;
-    auto* image = o->getComponent<UiImage>();
-    auto* rect = o->getComponent<UiRect>();
-    if (image && image->enabled() && rect && image->color.a > 0.05f) {
-      const Rect r = rect->screenRect();
-      if (r.width * r.height < half) out.push_back(r);
-    }
+    if (o == own) continue;
+    if (auto* image = o->getComponent<UiImage>(); image && o->getComponent<UiRect>())
+      pictures_.push_back({image, {}});
     for (Transform* c : o->transform().children()) pending.push_back(&c->object());
+  }
+  laidOutFor_ = {};
+}
+
+std::vector<Rect> RingPointer::covers() {
+  // Where each picture sits changes only with the screen's size.
+  const Vec2 screen = engine().app().screenSize();
+  if (screen != laidOutFor_) {
+    for (Picture& p : pictures_)
+      if (const UiImage* image = p.image.get())
+        p.rect = image->object().getComponent<UiRect>()->screenRect();
+    laidOutFor_ = screen;
+  }
+  std::vector<Rect> out;
+  for (const Picture& p : pictures_) {
+    const UiImage* image = p.image.get();
+    if (!image || !image->enabled() || image->color.a <= 0.05f ||
+        !image->object().activeInHierarchy())
+      continue;
+    if (p.rect.width * p.rect.height < screen.x * screen.y / 2) out.push_back(p.rect);
   }
   return out;
 }
@@ -81,7 +98,8 @@ bool RingPointer::blocked(Vec3 eye, Vec3 mark) {
   return false;
 }
 
-RingPointer::View RingPointer::look(const Camera& camera, Vec3 mark, Vec2& screen) const {
+RingPointer::View RingPointer::look(const Camera& camera, Vec3 mark,
+                                    const std::vector<Rect>& hiding, Vec2& screen) const {
   const CameraView v = camera.view();
   const Vec3 s = camera.worldToScreenPoint(mark);
   const Rect px = v.pixelRect;
@@ -98,11 +116,8 @@ RingPointer::View RingPointer::look(const Camera& camera, Vec3 mark, Vec2& scree
   const float m = screenMargin * canvasScale(object());
   const Rect open{px.x + m, px.y + m, px.width - 2 * m, px.height - 2 * m};
   if (!inside(open, screen)) return View::OffScreen;
-  if (SceneObject* root = interfaceRoot.get()) {
-    const SceneObject* own = arrow ? &arrow->object() : nullptr;
-    for (const Rect& r : covers(*root, own))
-      if (inside(r, screen)) return View::Covered;
-  }
+  for (const Rect& r : hiding)
+    if (inside(r, screen)) return View::Covered;
   if (blocked(v.position, mark)) return View::Blocked;
   return View::InView;
 }
@@ -193,8 +208,9 @@ void RingPointer::onLateFrame() {
     return;
   }
   const Vec3 at = mark.transform->position();
+  const std::vector<Rect> hiding = covers();
   Vec2 target;
-  view_ = look(*camera, at, target);
+  view_ = look(*camera, at, hiding, target);
   if (view_ == View::InView) {
     hide();
     return;
@@ -221,8 +237,7 @@ void RingPointer::onLateFrame() {
   }
   pos.x = std::clamp(pos.x, area.x, area.x + area.width);
   pos.y = std::clamp(pos.y, area.y, area.y + area.height);
-  if (SceneObject* root = interfaceRoot.get(); root && arrow)
-    pos = clearOf(covers(*root, &arrow->object()), pos, centre);
+  pos = clearOf(hiding, pos, centre);
   const Vec2 way = target - pos;
   const float degrees = std::atan2(way.y, way.x) * kRad2Deg;
   const Vec3 from = craft ? craft->transform().position() : camera->transform().position();

@@ -36,6 +36,7 @@ class RingPointer : public Behaviour {
   float screenMargin = 20;  // a mark nearer the edge than this is as good as off screen
   float besideMark = 95;    // how far from a hidden mark the arrow stands, canvas units
 
+  void onStart() override;
   void onLateFrame() override;
 
   // Where the mark is, and whether the player can see it.
@@ -47,15 +48,15 @@ class RingPointer : public Behaviour {
 
   // The picture for a screen direction (degrees counter-clockwise from right).
   static size_t spriteFor(float degrees, size_t count);
-  // Rectangles (screen pixels) of the interface pictures that hide the world: every
-  // active picture under `root` smaller than half the screen, but for `except`.
-  static std::vector<Rect> covers(const SceneObject& root, const SceneObject* except);
+  // Rectangles (screen pixels) of the interface pictures that hide the world now: every
+  // picture under `interfaceRoot` but the arrow's own, shown and smaller than half the screen.
+  std::vector<Rect> covers();
   // True when a solid collider, other than the craft's own, lies between the camera and
   // the mark.
   static bool blocked(Vec3 eye, Vec3 mark);
 
  private:
-  View look(const Camera& camera, Vec3 mark, Vec2& screen) const;
+  View look(const Camera& camera, Vec3 mark, const std::vector<Rect>& hiding, Vec2& screen) const;
   // Screen pixels the arrow and its distance take when the arrow stands at `at`.
   Rect footprint(Vec2 at) const;
   // `at`, moved towards `towards` off any of the rectangles the arrow would overlap there.
@@ -63,6 +64,12 @@ class RingPointer : public Behaviour {
   void hide();
   void place(Vec2 pixels, float degrees, float metres);
 
+  struct Picture {
+    Ref<UiImage> image;
+    Rect rect;  // screen pixels, for laidOutFor_
+  };
+  std::vector<Picture> pictures_;  // under interfaceRoot, gathered at start
+  Vec2 laidOutFor_{};              // the screen size the rectangles were worked out for
   View view_ = View::InView;
   bool pointing_ = false;
   float angle_ = 0;

@@ -41,13 +41,15 @@ void WaterSpray::burst(const Throw& t) {
     next_ = (next_ + 1) % drops_.size();
     SceneObject* o = d.object.get();
     if (!o) continue;
-    d.velocity = t.velocity + Vec3{random(), random(), random()} * t.spread;
+    // Drops fly in the spray's own frame, so each frame moves them without a world lookup.
+    d.velocity = toLocal_ * (t.velocity + Vec3{random(), random(), random()} * t.spread);
     // A little variety in size and life, so a burst is not a block of twins.
     d.size = t.size * (0.75f + 0.25f * random());
     d.life = std::max(0.05f, t.life * (0.85f + 0.15f * random()));
     d.age = 0;
     d.flying = true;
-    o->transform().setPosition(t.at);
+    d.at = transform().inverseTransformPoint(t.at);
+    o->transform().setLocalPosition(d.at);
     o->transform().setLocalScale(Vec3{1, 1, 1} * sizeAt(d.size, 0, d.life));
     o->setActive(true);
   }
@@ -70,9 +72,11 @@ void WaterSpray::land(Drop& d) {
 }
 
 void WaterSpray::onLateFrame() {
+  toLocal_ = transform().rotation().inverse();
   const float dt = engine().deltaTime();
   if (dt <= 0) return;
   const float keep = std::max(0.f, 1 - drag * dt);
+  const Vec3 fall = toLocal_ * Vec3{0, -gravity * dt, 0};
   for (Drop& d : drops_) {
     if (!d.flying) continue;
     SceneObject* o = d.object.get();
@@ -81,14 +85,14 @@ void WaterSpray::onLateFrame() {
       land(d);
       continue;
     }
-    d.velocity = d.velocity * keep + Vec3{0, -gravity * dt, 0};
-    Vec3 p = o->transform().position() + d.velocity * dt;
+    d.velocity = d.velocity * keep + fall;
+    d.at += d.velocity * dt;
     // Back in the water: the drop is gone.
-    if (p.y < 0 && d.velocity.y < 0) {
+    if (transform().transformPoint(d.at).y < 0 && (transform().rotation() * d.velocity).y < 0) {
       land(d);
       continue;
     }
-    o->transform().setPosition(p);
+    o->transform().setLocalPosition(d.at);
     o->transform().setLocalScale(Vec3{1, 1, 1} * sizeAt(d.size, d.age, d.life));
   }
 }

@@ -50,7 +50,7 @@ class WaterSpray : public Behaviour {
  private:
   struct Drop {
     Ref<SceneObject> object;
-    Vec3 velocity;
+    Vec3 at, velocity;  // in this object's frame
     float size = 0, age = 0, life = 0;
     bool flying = false;
   };
@@ -58,6 +58,7 @@ class WaterSpray : public Behaviour {
   void land(Drop& d);
 
   std::vector<Drop> drops_;
+  Quat toLocal_ = Quat::identity();  // world directions into this object's frame
   size_t next_ = 0;
   uint32_t seed_ = 0x9e3779b9u;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 #include "app/EngineSetup.h"
@@ -104,6 +105,16 @@ class WayCheck {
   explicit WayCheck(Engine& e) : engine_(e) {}
 
   void operator()(JetSkiControls& craft) {
+    const std::clock_t start = std::clock();
+    check(craft);
+    seconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+
+  int frames = 0, hidden = 0;
+  double seconds = 0;  // processor time the checking took
+
+ private:
+  void check(JetSkiControls& craft) {
     if (!craft.StartGame || craft.MissionAccomplished || craft.GameOver) return;
     CourseMark mark;
     Camera* camera = Camera::main();
@@ -141,24 +152,26 @@ class WayCheck {
     EXPECT_EQ(pointer->distance->text, std::to_string(metres) + " m");
   }
 
-  int frames = 0, hidden = 0;
-
- private:
-  bool underInterface(Vec2 p, const RingPointer& pointer) const {
+  bool underInterface(Vec2 p, const RingPointer& pointer) {
     SceneObject* canvas = engine_.findObject("Canvas");
-    const Vec2 screen = engine_.app().screenSize();
-    std::vector<const SceneObject*> pending{canvas};
-    while (!pending.empty()) {
-      const SceneObject* o = pending.back();
-      pending.pop_back();
-      if (!o || !o->activeSelf() || o == &pointer.arrow->object()) continue;
-      auto* image = o->getComponent<UiImage>();
-      auto* rect = o->getComponent<UiRect>();
-      if (image && rect && image->color.a > 0.05f) {
-        const Rect r = rect->screenRect();
-        if (r.width * r.height < screen.x * screen.y / 2 && inside(r, p)) return true;
+    if (canvas != canvas_) {
+      // A new race scene: its pictures, once.
+      canvas_ = canvas;
+      pictures_.clear();
+      std::vector<SceneObject*> pending{canvas};
+      while (!pending.empty()) {
+        SceneObject* o = pending.back();
+        pending.pop_back();
+        if (!o || o == &pointer.arrow->object()) continue;
+        if (auto* image = o->getComponent<UiImage>(); image && o->getComponent<UiRect>())
+          pictures_.push_back({image, o->getComponent<UiRect>()->screenRect()});
+        for (Transform* c : o->transform().children()) pending.push_back(&c->object());
       }
-      for (Transform* c : o->transform().children()) pending.push_back(&c->object());
+    }
+    const Vec2 screen = engine_.app().screenSize();
+    for (const auto& [image, r] : pictures_) {
+      if (!image->object().activeInHierarchy() || image->color.a <= 0.05f) continue;
+      if (r.width * r.height < screen.x * screen.y / 2 && inside(r, p)) return true;
     }
     return false;
   }
@@ -175,6 +188,8 @@ class WayCheck {
     return false;
   }
   Engine& engine_;
+  SceneObject* canvas_ = nullptr;
+  std::vector<std::pair<UiImage*, Rect>> pictures_;  // the interface's pictures, laid out
 };
 
 // The courses get harder in order: the time the demo driver has to spare falls from
@@ -189,6 +204,7 @@ TEST(CourseBot, FinishesEveryCourseShowingTheWayAndTheSpareTimeFallsFromLevelToL
   double gameSeconds = 0;
   float spare[kCourseCount] = {}, share[kCourseCount] = {};
   const auto wallStart = std::chrono::steady_clock::now();
+  const std::clock_t cpuStart = std::clock();
   std::printf(
       "| level | rings passed / quota | clock | spare | share of the clock | time trial |\n");
   std::printf("|---|---|---|---|---|---|\n");
@@ -221,11 +237,15 @@ TEST(CourseBot, FinishesEveryCourseShowingTheWayAndTheSpareTimeFallsFromLevelToL
   }
   EXPECT_GE(share[0], 1.f / 3.f) << "the first course is generous";
   EXPECT_LT(share[kCourseCount - 1], 0.1f) << "the last course is tight";
-  // A figure to watch, not a check: the ten races back to back against the wall clock.
+  // A figure to watch, not a check: the ten races back to back against the wall clock, and
+  // the processor time they took (which a busy machine disturbs less).
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  std::printf("ten courses: %.0f s of game time in %.3f s, %.0fx real time\n", gameSeconds, wall,
-              gameSeconds / wall);
+  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  std::printf(
+      "ten courses: %.0f s of game time in %.3f s, %.3f s of processor time of which "
+      "%.3f s checking the way: the races alone ran at %.0fx real time\n",
+      gameSeconds, wall, cpu, way.seconds, gameSeconds / (cpu - way.seconds));
 }
 
 // The first course's hint cards tell the quota and the rings the course has, as the

@@ -20,6 +20,7 @@
 #include "platform/backend/WindowLoop.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "race/CourseMarks.h"
@@ -217,9 +218,19 @@ TEST_F(WindowFeel, PanelsDimTheRaceBeneathTheStarsClearTheBannerAndTheGlareLeave
   run(kDt * 3);
   const Image last = shot("last_complete.png");
   EXPECT_FALSE(engine.findObject("NextLevel")->activeSelf());
-  const Rect title = rectOf("Title"), card = rectOf("Card");
+  const Rect card = rectOf("Card");
   const Rect first = rectOf("Restart"), lastButton = rectOf("MainMenu");
-  const float above = title.y - (first.y + first.height), below = lastButton.y - card.y;
+  // The space between the column and the lowest of the panel's other contents above it
+  // (title, results), against the space between the column and the card's bottom.
+  float lowest = card.y + card.height;
+  for (Transform* c : engine.findObject("CompletePanel")->transform().children()) {
+    SceneObject& o = c->object();
+    auto* r = o.getComponent<UiRect>();
+    if (!o.activeSelf() || !r || o.getComponent<UiButton>() || o.name() == "Card") continue;
+    const Rect rr = r->screenRect();
+    if (rr.y >= first.y + first.height) lowest = std::min(lowest, rr.y);
+  }
+  const float above = lowest - (first.y + first.height), below = lastButton.y - card.y;
   EXPECT_LT(std::fabs(above - below), 40.f) << above << " above the buttons, " << below << " below";
   EXPECT_GT(last.stats(inner(first, 0.6f)).white, 0.02) << "a button's label where it stands";
 
