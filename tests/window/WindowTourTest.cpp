@@ -6,14 +6,13 @@
 // Where each thing should be is read from the live game when the picture is taken.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
@@ -156,9 +155,13 @@ TEST_F(WindowTour, ScreenshotsShowTheMenuTheCraftTheClockAndTheCompletePanel) {
   Rect water{r.craft->x < 640 ? r.craft->x + 300 : r.craft->x - 360, r.craft->y - 30, 60, 60};
   EXPECT_GT(colourDistance(race.stats(craft), race.stats(water)), 12.0)
       << "the craft differs from the water beside it";
-  // The craft's wake: foam on the water between the craft and the camera behind it.
-  const Rect wake{r.craft->x - 20, r.craft->y - 110, 40, 40};
-  EXPECT_GT(race.stats(wake).luma, race.stats({water.x, wake.y, 40, 40}).luma + 25.0)
+  // The craft's wake: the foam trail widens behind the craft towards the camera, where the
+  // dial covers its middle; its two edges show either side of the dial, lighter than the
+  // open water farther out at the same height.
+  auto luma = [&](float dx) {
+    return race.stats({r.craft->x + dx, r.craft->y - 240, 40, 50}).luma;
+  };
+  EXPECT_GT((luma(-160) + luma(120)) / 2, (luma(-250) + luma(260)) / 2 + 15.0)
       << "foam behind the craft";
   for (auto [t, ink] : r.texts) {
     ASSERT_GT(t.width, 0.f) << "clock and ring counter are on screen";
