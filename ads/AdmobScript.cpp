@@ -1,6 +1,10 @@
 #include "ads/AdmobScript.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/ads/AdHandleCodec.h"
 #include "platform/ads/AdNetworks.h"
@@ -48,12 +52,22 @@ BannerPlacement placementOf(Pos p) {
 }
 
 // Plain decimal notation, never an exponent, shortest form without trailing zeros: ten is
-// "10", a half "0.5", a million "1000000". The buffer holds the longest double so written
-// (a 309-digit whole number, or 5e-324 with its 323 zeros after the point).
+// "10", a half "0.5", a million "1000000". The fewest significant digits that read back as
+// the amount, then written out in full (std::to_chars does the same, but the web build's C++
+// library has it for integers only). The buffer holds the longest double so written (a
+// 309-digit whole number, or 5e-324 with its 323 zeros after the point).
 std::string amountText(double amount) {
-  char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::fixed);
-  return std::string(buf, res.ptr);
+  if (!std::isfinite(amount)) return std::to_string(amount);
+  char text[400];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, amount);
+    if (std::strtod(text, nullptr) == amount) break;
+  }
+  std::snprintf(text, sizeof text, "%.*e", digits - 1, amount);
+  const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - exponent), amount);
+  return text;
 }
 
 }  // namespace

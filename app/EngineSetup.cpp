@@ -72,11 +72,8 @@ bool setUpEngine(Engine& engine, const Options& options, std::string& error, Pla
   const bool playerSession = platform.desktop && !options.reproducible();
   SaveData save = openSaveData(options, playerSession);
   engine.setPrefs(std::move(save.prefs));
-  std::unique_ptr<AppServicesHeadless> services;
-  if (platform.desktop)
-    services = std::make_unique<AppServicesDesktop>();
-  else
-    services = std::make_unique<AppServicesHeadless>();
+  std::unique_ptr<AppServicesHeadless> services = std::move(platform.services);
+  if (!services) services = std::make_unique<AppServicesHeadless>();
   services->setDataFolder(std::move(save.folder));
   services->setFocusListener([&engine](bool focused) {
     if (!focused) pauseRaceOnFocusLoss(engine);

@@ -15,9 +15,11 @@
 namespace rw::app {
 
 struct Platform {
-  // The window build's desktop services (opening addresses, real network reachability)
-  // and sound device; headless runs use the recording twins.
+  // The window build (it has player input to record).
   bool desktop = false;
+  // The platform's services (opening addresses, network reachability) and sound device;
+  // headless runs leave them unset and get the recording twins.
+  std::unique_ptr<AppServicesHeadless> services;
   std::unique_ptr<AudioBackend> audio;
   // The window build draws full-screen ads until the player closes them.
   bool adsStayUntilClosed = false;

@@ -78,6 +78,7 @@ int runWindowGame(const Options& options) {
   Engine engine;
   Platform platform;
   platform.desktop = true;
+  platform.services = std::make_unique<AppServicesDesktop>();
   platform.audio = openSoundDevice();
   // Scripted runs must run through without someone to close the ads.
   platform.adsStayUntilClosed = !options.script;

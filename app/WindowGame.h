@@ -1,6 +1,7 @@
 // WindowGame: the playable build. Opens the window and plays: on real time for a
 // player, or on the fixed frame duration when a script drives it or input is recorded.
-// A build without the window backend (RINGWAKE_WINDOW off) links WindowNone.cpp instead.
+// A build without the window backend (RINGWAKE_WINDOW off) links WindowNone.cpp instead, the
+// web build WebGame.cpp (its window is the page).
 #pragma once
 
 #include <string>

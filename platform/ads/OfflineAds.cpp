@@ -223,6 +223,8 @@ void OfflineAds::beginFrame() {
 }
 
 const OfflineAdsSettings& OfflineAds::settings() const { return core_->settings(); }
+
+void OfflineAds::setSettings(const OfflineAdsSettings& settings) { core_->setSettings(settings); }
 const std::vector<AdCall>& OfflineAds::calls() const { return core_->calls(); }
 std::vector<AdCall> OfflineAds::takeCalls() { return core_->takeCalls(); }
 

@@ -82,6 +82,8 @@ class OfflineAds : public Subsystem, public AdNetworks {
   void beginFrame() override;
 
   const OfflineAdsSettings& settings() const;
+  // From the next request on (loads already under way keep their delay).
+  void setSettings(const OfflineAdsSettings& settings);
   // Every call recorded so far (the oldest are dropped past a bound), and those since the last
   // take.
   const std::vector<AdCall>& calls() const;

@@ -27,6 +27,7 @@ class Core {
 
   Engine& engine() const { return *engine_; }
   const OfflineAdsSettings& settings() const { return settings_; }
+  void setSettings(const OfflineAdsSettings& settings) { settings_ = settings; }
   uint64_t newHandle() { return nextHandle_++; }
 
   void record(const char* network, const char* call, nlohmann::json args, uint64_t object);

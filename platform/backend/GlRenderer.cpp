@@ -1,7 +1,5 @@
 #include "platform/backend/GlRenderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/Gl.h"
 #include "platform/backend/GlShaders.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"

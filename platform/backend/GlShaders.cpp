@@ -2,7 +2,12 @@
 
 namespace rw::glsl {
 
+#ifdef __EMSCRIPTEN__
+// WebGL2's GLSL ES 3.00, which wants the precision said.
+const char* const kGlslVersion = "#version 300 es\nprecision highp float;\n";
+#else
 const char* const kGlslVersion = "#version 330 core\nprecision highp float;\n";
+#endif
 
 namespace {
 

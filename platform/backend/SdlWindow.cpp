@@ -1,7 +1,6 @@
 #include "platform/backend/SdlWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend/Gl.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -36,6 +36,7 @@ struct SdlWindow::State {
   bool triggerW = false, triggerS = false;
   int arrowTilt = 0;  // -1 left, +1 right
   float keyTilt = 0;  // eases towards arrowTilt so a key tilt feels like turning a device
+  std::optional<Vec3> deviceMotion;  // the device's own accelerometer, where it has one
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 };
 
@@ -120,14 +121,22 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     error = std::string("SDL could not start: ") + SDL_GetError();
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL2, which is OpenGL ES 3.0.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* win = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -139,12 +148,19 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
   }
   SDL_GLContext gl = SDL_GL_CreateContext(win);
   if (!gl) {
+#ifdef __EMSCRIPTEN__
+    error = std::string("no WebGL2 context: ") + SDL_GetError();
+#else
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+#endif
     SDL_DestroyWindow(win);
     SDL_Quit();
     return nullptr;
   }
+#ifndef __EMSCRIPTEN__
+  // In the page the browser's animation frames pace the loop.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+#endif
   auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
   w->s_ = std::make_unique<State>();
   w->s_->window = win;
@@ -321,15 +337,22 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
   input.feedGamepadAxis("Left Stick Y", s.leftStickY);
   input.feedGamepadAxis("Right Stick X", s.rightStickX);
   input.feedGamepadAxis("Right Stick Y", s.rightStickY);
-  // Tilt: the stick when it is moved, else the arrow keys eased in over a fraction of a second.
+  // Tilt: the stick when it is moved, else the arrow keys eased in over a fraction of a
+  // second, else the device's own accelerometer.
   s.keyTilt = moveTowards(s.keyTilt, static_cast<float>(s.arrowTilt) * 0.8f, 0.08f);
-  float tilt = s.leftStickX != 0 ? s.leftStickX : s.keyTilt;
-  input.feedAcceleration({tilt, 0, -1});
+  if (s.leftStickX != 0)
+    input.feedAcceleration({s.leftStickX, 0, -1});
+  else if (s.keyTilt != 0 || !s.deviceMotion)
+    input.feedAcceleration({s.keyTilt, 0, -1});
+  else
+    input.feedAcceleration(*s.deviceMotion);
   app.setScreenSize(size);
   SDL_SetRelativeMouseMode(input.cursorLocked() ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(input.cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
   return open;
 }
+
+void SdlWindow::feedDeviceMotion(Vec3 acceleration) { s_->deviceMotion = acceleration; }
 
 void SdlWindow::swap() { SDL_GL_SwapWindow(s_->window); }
 

@@ -1,11 +1,12 @@
-// SdlWindow: the desktop window of the playable build: an SDL2 window with an
-// OpenGL 3.3 core context, and the pump that turns SDL events into engine input.
+// SdlWindow: the window of the playable build: an SDL2 window with an OpenGL 3.3 core
+// context (in the web build, the page's canvas with WebGL2), and the pump that turns SDL
+// events into engine input.
 //
-// The mouse is touch 0 and the UI pointer; keys are keys; a gamepad's left stick
-// tilts (accelerometer x) and adds to the "Horizontal" and "Vertical" axes; the sticks
-// alone are also "Left Stick X/Y" and "Right Stick X/Y"; its triggers accelerate (W) and
-// reverse (S), A is Space, B and Start are Escape. The arrow keys also tilt, so tilt
-// steering can be played on a keyboard.
+// The mouse is touch 0 and the UI pointer; keys are keys; a gamepad's left stick tilts
+// (accelerometer x) and adds to the "Horizontal" and "Vertical" axes; the sticks alone are
+// also "Left Stick X/Y" and "Right Stick X/Y"; its triggers accelerate (W) and reverse (S),
+// A is Space, B and Start are Escape. The arrow keys also tilt, so tilt steering can be
+// played on a keyboard; in the web build a phone's own accelerometer tilts.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,9 @@ struct WindowOptions {
   bool vsync = true;
   bool fullscreen = false;
   bool resizable = true;
+  // Drawn at the screen's full pixel density; off, the window is drawn at one pixel per
+  // point and scaled up (the web build on phones, whose screens have three per point).
+  bool highDpi = true;
   // Frames per second at most when vsync does not pace the loop; 0 means no cap.
   int frameCap = 120;
   std::string title = "Ringwake";
@@ -48,6 +52,9 @@ class SdlWindow {
   // minimised) goes to the application services.
   bool pumpEvents(Input& input, AppServices& app,
                   const std::function<bool(Vec2 pixels)>& takePress = {});
+  // The device's accelerometer (in g, the engine's axes), from the next frame on; the stick
+  // and the arrow keys still win while they are used.
+  void feedDeviceMotion(Vec3 acceleration);
   void swap();
   // Sleeps as needed so frames come no faster than the cap; returns the real seconds
   // since the previous call.

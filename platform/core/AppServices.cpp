@@ -1,17 +1,22 @@
 #include "platform/core/AppServices.h"
 
+#include <cctype>
+
+#ifndef __EMSCRIPTEN__
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <cctype>
 #include <cerrno>
 #include <thread>
+#endif
 
 #include "platform/core/Log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace rw {
 
@@ -44,6 +49,7 @@ void AppServices::setFocused(bool focused) {
   if (focusListener_) focusListener_(focused);
 }
 
+#ifndef __EMSCRIPTEN__
 bool AppServicesDesktop::networkReachable() const {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
@@ -81,5 +87,6 @@ void AppServicesDesktop::reapWhenDone(pid_t pid) {
     }
   }).detach();
 }
+#endif
 
 }  // namespace rw

@@ -74,8 +74,10 @@ class AppServicesHeadless : public AppServices {
   Vec2 screen_{1280, 720};
 };
 
+#ifndef __EMSCRIPTEN__
 // The desktop: addresses open with xdg-open (spawned directly, no shell, and waited for
-// once it exits); the network is reachable when any non-loopback interface is up.
+// once it exits); the network is reachable when any non-loopback interface is up. (The web
+// build's page has services of its own.)
 class AppServicesDesktop : public AppServicesHeadless {
  public:
   bool networkReachable() const override;
@@ -86,5 +88,6 @@ class AppServicesDesktop : public AppServicesHeadless {
  private:
   static void reapWhenDone(pid_t pid);
 };
+#endif
 
 }  // namespace rw

@@ -257,6 +257,8 @@ void PreferenceStore::save() const {
   if (!failure.empty()) {
     logWarning("Could not save preferences to " + pathText(*file_) + ": " + failure +
                "; the change is kept in memory and saved with the next write that succeeds.");
+  } else if (afterWrite_) {
+    afterWrite_();
   }
 }
 

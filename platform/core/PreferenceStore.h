@@ -31,11 +31,16 @@
 //
 // A failed write (disk full, no permission) logs a warning and keeps the value in memory;
 // the next write tries again with the whole store.
+//
+// Where the file system is itself a copy (the web build keeps its files in memory and
+// copies them to the browser's storage), the platform asks to hear of every write that
+// reached the file, to copy it on at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -77,6 +82,8 @@ class PreferenceStore {
   bool isFileBacked() const { return file_.has_value(); }
   // The file in use; none when the store lives in memory.
   const std::optional<std::filesystem::path>& file() const { return file_; }
+  // Called after each write that reached the file (none for a failed write).
+  void setAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
 
  private:
   explicit PreferenceStore(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
@@ -86,6 +93,7 @@ class PreferenceStore {
 
   std::map<std::string, int32_t, std::less<>> values_;
   std::optional<std::filesystem::path> file_;
+  std::function<void()> afterWrite_;
 };
 
 }  // namespace rw

@@ -427,6 +427,26 @@ TEST_F(PreferenceStoreTest, SymbolicLinksAreWrittenThroughAndKept) {
   EXPECT_EQ(PreferenceStore::openFile(file_).getInt("SelectedTexture"), 2);
 }
 
+// The web build copies the file on to the browser's storage from this call, so it must come
+// after the file holds the write, and never for a write that failed.
+TEST_F(PreferenceStoreTest, AfterWriteHearsOfEachWriteThatReachedTheFile) {
+  const fs::path file = dir_ / "saves" / "prefs.txt";
+  PreferenceStore store = PreferenceStore::openFile(file);
+  std::vector<Values> seenOnDisk;
+  store.setAfterWrite([&] { seenOnDisk.push_back(PreferenceStore::openFile(file).all()); });
+  store.setInt("LevelsCompleted", 3);
+  // A file where the store's folder must go makes the next save fail.
+  fs::rename(dir_ / "saves", dir_ / "kept");
+  writeBytes(dir_ / "saves", "not a folder");
+  store.setInt("LevelsCompleted", 4);
+  fs::remove(dir_ / "saves");
+  fs::rename(dir_ / "kept", dir_ / "saves");
+  store.setInt("TiltCont", 1);
+  newWarnings();
+  EXPECT_EQ(seenOnDisk, (std::vector<Values>{{{"LevelsCompleted", 3}},
+                                             {{"LevelsCompleted", 4}, {"TiltCont", 1}}}));
+}
+
 TEST_F(PreferenceStoreTest, StoreTooLargeForItsFileKeepsTheLastGoodFile) {
   PreferenceStore store = PreferenceStore::openFile(file_);
   store.setInt("IsMusic", 1);

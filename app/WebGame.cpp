@@ -1,0 +1,146 @@
+// The web build's window is the page: the engine runs one frame per browser animation frame,
+// keeps its preferences in the browser's storage, and serves the page's scripted runs:
+// `window.ringwakeScript(text)` plays JSON lines on the live game with the headless run's
+// fixed frame duration and answers with the lines it printed, the last one
+// {"exit": status}. A script starts as a headless run starts: the fixed-step clock at zero
+// and the engine's random numbers from the run's seed. The web build links this in place of
+// the desktop's WindowGame.cpp.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/EngineSetup.h"
+#include "app/SceneTable.h"
+#include "app/ScriptRunner.h"
+#include "app/WindowGame.h"
+#include "platform/ads/OfflineAds.h"
+#include "platform/backend/WebPage.h"
+#include "platform/backend/WindowLoop.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+
+namespace rw::app {
+
+namespace {
+
+// The front end's build index: the page counts as ready once it shows.
+constexpr int kMenuScene = 1;
+
+struct WebGame {
+  Engine engine;
+  std::unique_ptr<WindowSession> session;
+  float scriptDt = 1.f / 60.f;
+  uint32_t seed = 1;
+  bool shown = false;
+};
+
+// Lives as long as the page.
+WebGame* game = nullptr;
+
+void frame() {
+  game->session->frame();
+  if (!game->shown && game->engine.activeSceneIndex() == kMenuScene) {
+    game->shown = true;
+    announceGameReady();
+  }
+}
+
+// Scripted runs end their full-screen ads themselves and get their ads at once, as a headless
+// run does; the player's ads come back after.
+class HeadlessAds {
+ public:
+  explicit HeadlessAds(Engine& engine) : ads_(engine.subsystem<OfflineAds>()) {
+    if (!ads_) return;
+    saved_ = ads_->settings();
+    OfflineAdsSettings headless = saved_;
+    headless.autoCloseFullScreen = true;
+    headless.loadLatency = 0;
+    ads_->setSettings(headless);
+  }
+  ~HeadlessAds() {
+    if (ads_) ads_->setSettings(saved_);
+  }
+
+ private:
+  OfflineAds* ads_;
+  OfflineAdsSettings saved_;
+};
+
+}  // namespace
+
+bool windowAvailable(std::string&) { return true; }
+
+// Starts the game and returns at once; the browser's animation frames run it from then on.
+int runWindowGame(const Options& runOptions) {
+  Options options = runOptions;
+  game = new WebGame();
+  Platform platform;
+  platform.services = std::make_unique<AppServicesWeb>();
+  platform.audio = openSoundDevice();
+  platform.adsStayUntilClosed = true;
+  if (!options.prefs) options.prefs = std::string(kBrowserStorageDir) + "/prefs.txt";
+  game->scriptDt = options.dt;
+  game->seed = options.seed;
+  std::string error;
+  if (!setUpEngine(game->engine, options, error, std::move(platform))) {
+    std::fprintf(stderr, "ringwake: %s\n", error.c_str());
+    return 2;
+  }
+  game->engine.prefs().setAfterWrite(persistBrowserStorage);
+  WindowOptions wo;
+  wo.width = static_cast<int>(options.screen.x);
+  wo.height = static_cast<int>(options.screen.y);
+  // The page sizes the canvas; the game draws one pixel per CSS pixel (see SdlWindow.h).
+  wo.highDpi = false;
+  wo.frameCap = 0;
+  game->session = WindowSession::open(game->engine, wo, error);
+  if (!game->session) {
+    std::fprintf(stderr, "ringwake: the game cannot be shown: %s\n", error.c_str());
+    return 2;
+  }
+  watchDeviceMotion(game->session->window());
+  if (!game->engine.loadSceneNow(options.scene)) {
+    std::fprintf(stderr, "ringwake: the scene \"%s\" could not be loaded (see the log above)\n",
+                 options.scene.c_str());
+    return 2;
+  }
+  emscripten_set_main_loop(frame, 0, false);
+  return 0;
+}
+
+}  // namespace rw::app
+
+// The page's scripted runs (web/pre.js wraps this as window.ringwakeScript). The script's
+// frames run here and now, one after another, without drawing; the page shows the state
+// they leave.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ringwake_script(const char* text) {
+  using rw::app::game;
+  static std::string printed;
+  std::ostringstream out;
+  if (!game || !game->session) {
+    out << nlohmann::json{{"error", "the game is not running"}, {"line", 0}}.dump() << "\n"
+        << nlohmann::json{{"exit", rw::app::ScriptRunner::kCommandError}}.dump() << "\n";
+    printed = out.str();
+    return printed.c_str();
+  }
+  // A script starts as a headless run does: the fixed-step clock from zero and the engine's
+  // random numbers from the run's seed, so a script that loads its scene plays it out the
+  // same way in the page as headless.
+  game->engine.time().physicsAccumulator = 0;
+  rw::Random::setSeed(game->seed);
+  int status = 0;
+  {
+    rw::app::HeadlessAds ads(game->engine);
+    rw::app::ScriptRunner runner(game->engine, game->scriptDt, out);
+    std::istringstream in(text ? text : "");
+    status = runner.run(in);
+  }
+  out << nlohmann::json{{"exit", status}}.dump() << "\n";
+  // The live frames go on from here; the time the script took is not theirs.
+  game->session->window().paceFrame();
+  printed = out.str();
+  return printed.c_str();
+}

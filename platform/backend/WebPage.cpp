@@ -1,0 +1,56 @@
+#include "platform/backend/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/backend/SdlWindow.h"
+#include "platform/input/DeviceMotion.h"
+
+namespace rw {
+
+// The JavaScript side of each call is in web/pre.js.
+
+bool AppServicesWeb::networkReachable() const {
+  return EM_ASM_INT({ return Module.ringwakeOnline(); }) != 0;
+}
+
+bool AppServicesWeb::launchAddress(const std::string& address) {
+  // The click that asked for it came a frame ago, so the browser still counts the new tab as
+  // the player's doing. With "noopener" window.open answers nothing to check.
+  EM_ASM({ Module.ringwakeOpen(UTF8ToString($0)); }, address.c_str());
+  return true;
+}
+
+namespace {
+
+int screenAngle() {
+  return EM_ASM_INT({ return Module.ringwakeScreenAngle(); });
+}
+
+EM_BOOL onDeviceMotion(int, const EmscriptenDeviceMotionEvent* e, void* window) {
+  if (!(e->supportedFields &
+        EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
+    return EM_FALSE;
+  Vec3 reading{static_cast<float>(e->accelerationIncludingGravityX),
+               static_cast<float>(e->accelerationIncludingGravityY),
+               static_cast<float>(e->accelerationIncludingGravityZ)};
+  static_cast<SdlWindow*>(window)->feedDeviceMotion(
+      accelerationFromDeviceMotion(reading, screenAngle()));
+  return EM_FALSE;
+}
+
+}  // namespace
+
+void watchDeviceMotion(SdlWindow& window) {
+  emscripten_set_devicemotion_callback(&window, EM_FALSE, onDeviceMotion);
+}
+
+void persistBrowserStorage() {
+  EM_ASM({ Module.ringwakePersist(); });
+}
+
+void announceGameReady() {
+  EM_ASM({ Module.ringwakeShown(); });
+}
+
+}  // namespace rw

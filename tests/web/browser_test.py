@@ -1,0 +1,723 @@
+#!/usr/bin/python3
+"""The web build in a real browser: Debian's Chromium, headless, with software WebGL.
+
+    tests/web/browser_test.py [--page build-web] [--headless-game build/ringwake]
+                              [--out build-web/test] [--figures]
+
+Serves the page on 127.0.0.1 (web/serve.py, stopped by its process id at the end), opens
+it in a phone-sized landscape viewport (844x390, touch, a landscape screen) and plays it as
+a player on a phone would, reading the game's state through window.ringwakeScript:
+
+  - the page reaches its first menu frame (window.ringwakeReady) and the menu shows;
+  - a scripted scenario of tests/scenarios/ runs in the page with the result it has headless;
+  - taps on Play, Back, the garage (a paint, Next) and a level start the race;
+  - two fingers hold accelerate and a turn button at once: the craft speeds up and turns;
+    lifting the turn finger releases only its button;
+  - the steering switch, then the accelerometer (DevTools' sensor override) steers the craft;
+  - the craft passes a ring;
+  - the page is reloaded, and the browser closed and started again on its profile: the
+    progress, the paint and the switches are kept; a damaged preference file falls back to
+    the defaults with the game still showing;
+  - upright (portrait) the page asks to turn the phone;
+  - with the server gone, the service worker's copy starts the game offline.
+
+Screenshots of each stop go to --out and are checked for what they show. Any page error, any
+WebGL error, any error line of the game's log or failed check fails the run; the last line is
+"N passed, N failed". --figures also measures the page's load and the race's frame times and
+prints them as one JSON line.
+"""
+import argparse
+import json
+import os
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+VIEW_W, VIEW_H = 844, 390
+
+
+# ---- Pictures ----------------------------------------------------------------------------
+
+def read_png(path):
+    """RGBA rows, top to bottom, from a PNG as Chromium writes them (8-bit, RGB or RGBA)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, chunks = 8, []
+    width = height = color = 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and color in (2, 6), "unexpected PNG format"
+        elif kind == b"IDAT":
+            chunks.append(body)
+        pos += 12 + length
+    raw = zlib.decompress(b"".join(chunks))
+    channels = 4 if color == 6 else 3
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        filt = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if filt == 1:
+                line[i] = (line[i] + a) & 255
+            elif filt == 2:
+                line[i] = (line[i] + b) & 255
+            elif filt == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif filt == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+
+class Picture:
+    def __init__(self, path):
+        self.path = path
+        self.w, self.h, self.channels, self.rows = read_png(path)
+
+    def stats(self, rect):
+        """Mean colour, luminance spread and share of near-white pixels inside a rectangle
+        given as the game gives it (pixels, origin bottom-left)."""
+        x, y, w, h = rect
+        x0, x1 = max(0, int(x)), min(self.w, int(x + w))
+        top, bottom = max(0, int(self.h - (y + h))), min(self.h, int(self.h - y))
+        n = r = g = b = white = 0
+        lum = []
+        for row in self.rows[top:bottom]:
+            for px in range(x0, x1):
+                i = px * self.channels
+                pr, pg, pb = row[i], row[i + 1], row[i + 2]
+                r, g, b, n = r + pr, g + pg, b + pb, n + 1
+                lum.append(0.299 * pr + 0.587 * pg + 0.114 * pb)
+                white += pr > 225 and pg > 225 and pb > 225
+        if not n:
+            return None
+        return {"r": r / n, "g": g / n, "b": b / n, "spread": statistics.pstdev(lum),
+                "white": white / n}
+
+
+# ---- The page and the game ---------------------------------------------------------------
+
+class Game:
+    """The game in a tab: scripted runs, screen rectangles of its interface, touches."""
+
+    def __init__(self, tab):
+        self.tab = tab
+
+    def script(self, *commands):
+        text = "\n".join(c if isinstance(c, str) else json.dumps(c) for c in commands)
+        out = self.tab.evaluate(f"window.ringwakeScript({json.dumps(text)})")
+        lines = [json.loads(line) for line in out.strip().split("\n") if line.strip()]
+        if not lines or "exit" not in lines[-1]:
+            raise AssertionError(f"ringwakeScript answered without an exit line: {out!r}")
+        return lines
+
+    def get(self, *what):
+        lines = self.script({"get": list(what)})
+        if lines[-1]["exit"] != 0:
+            raise AssertionError(f"get {what}: {lines}")
+        values = lines[0]["values"]
+        return values if len(what) > 1 else values[what[0]]
+
+    def screen(self):
+        return self.tab.evaluate("[Module.canvas.width, Module.canvas.height]")
+
+    def ui_rect(self, path):
+        """The element's rectangle on the screen (pixels, origin bottom-left), worked out
+        from its UiRect and those above it the way the interface lays them out."""
+        w, h = self.screen()
+        parts = path.strip("/").split("/")
+        chain = ["/" + "/".join(parts[:i + 1]) for i in range(len(parts))]
+        objects = self.get(*chain) if len(chain) > 1 else {chain[0]: self.get(chain[0])}
+        rects = {}
+        canvas_scale = h / 720.0
+        for p in chain:
+            if "Canvas" in objects[p]["components"]:
+                ref = self.get(p + ":Canvas")["referenceSize"]
+                canvas_scale = h / ref[1] if ref[1] > 0 else 1.0
+        parent = (0.0, 0.0, float(w), float(h))
+        for p in chain:
+            comps = objects[p]["components"]
+            if "Canvas" in comps:
+                parent = (0.0, 0.0, float(w), float(h))
+                continue
+            if "UiRect" not in comps:
+                continue
+            r = self.get(p + ":UiRect")
+            px, py, pw, ph = parent
+            x0, x1 = px + r["anchorMin"][0] * pw, px + r["anchorMax"][0] * pw
+            y0, y1 = py + r["anchorMin"][1] * ph, py + r["anchorMax"][1] * ph
+            rw = (x1 - x0) + r["size"][0] * canvas_scale
+            rh = (y1 - y0) + r["size"][1] * canvas_scale
+            cx = x0 + (x1 - x0) * r["pivot"][0] + r["offset"][0] * canvas_scale
+            cy = y0 + (y1 - y0) * r["pivot"][1] + r["offset"][1] * canvas_scale
+            parent = (cx - r["pivot"][0] * rw, cy - r["pivot"][1] * rh, rw, rh)
+            rects[p] = parent
+        return rects[path]
+
+    def centre_on_page(self, path):
+        x, y, w, h = self.ui_rect(path)
+        _, sh = self.screen()
+        return x + w / 2, sh - (y + h / 2)
+
+    def touch(self, kind, points):
+        """Sends the page the touch points now down: [(id, path or (x, y)), ...]."""
+        pts = []
+        for ident, where in points:
+            x, y = self.centre_on_page(where) if isinstance(where, str) else where
+            pts.append({"x": x, "y": y, "id": ident, "radiusX": 8, "radiusY": 8, "force": 1})
+        self.tab.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": pts})
+
+    def tap(self, where, hold=0.12):
+        self.touch("touchStart", [(1, where)])
+        time.sleep(hold)
+        self.touch("touchEnd", [])
+        time.sleep(0.25)
+
+    def wait_until(self, what, check, timeout=20):
+        deadline = time.monotonic() + timeout
+        value = None
+        while time.monotonic() < deadline:
+            value = self.get(what)
+            if value is not None and check(value):
+                return value
+            time.sleep(0.1)
+        shown = driving(value) if value and "StartGame" in value else str(value)[:300]
+        raise AssertionError(f"{what} never came to the expected state; last: {shown}")
+
+    def active(self, path):
+        return self.get(path)["activeInHierarchy"]
+
+
+class Page:
+    """Watches a tab for what fails the run: page errors, console errors, WebGL errors and
+    error lines of the game's log."""
+
+    WATCH = ("Runtime.enable", "Log.enable", "Page.enable")
+
+    def __init__(self, browser, url, orientation=("landscapePrimary", 90), size=(VIEW_W, VIEW_H)):
+        self.browser = browser
+        self.url = url
+        self.tab = browser.open_tab()
+        self.problems = []
+        for method in self.WATCH:
+            self.tab.send(method)
+        self.tab.send("Emulation.setDeviceMetricsOverride", {
+            "width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": True,
+            "screenOrientation": {"type": orientation[0], "angle": orientation[1]}})
+        self.tab.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.game = Game(self.tab)
+
+    def load(self, timeout=90):
+        self.tab.send("Page.navigate", {"url": self.url})
+        return self.wait_ready(timeout)
+
+    def reload(self, timeout=90):
+        self.tab.send("Page.reload", {"ignoreCache": False})
+        return self.wait_ready(timeout)
+
+    def wait_ready(self, timeout):
+        time.sleep(0.3)
+        ok = self.tab.wait_for("window.ringwakeReady === true", timeout=timeout)
+        self.collect()
+        return ok
+
+    def collect(self):
+        self.browser.pump(0.05)
+        for event in self.browser.take_events():
+            if event.get("sessionId") not in (None, self.tab.session):
+                continue
+            problem = describe_problem(event)
+            if problem:
+                self.problems.append(problem)
+        found, self.problems = self.problems, []
+        return found
+
+
+def describe_problem(event):
+    method, params = event["method"], event.get("params", {})
+    if method == "Runtime.exceptionThrown":
+        d = params["exceptionDetails"]
+        return "page error: " + (d.get("exception", {}).get("description") or d.get("text", ""))
+    if method == "Runtime.consoleAPICalled":
+        text = " ".join(str(a.get("value", a.get("description", ""))) for a in params["args"])
+        if params["type"] == "error":
+            return "console error: " + text
+        # The game's log reaches the console; its errors fail the run like the page's.
+        if text.startswith("[error]"):
+            return "game error: " + text
+        if "WebGL" in text and ("error" in text.lower() or "INVALID" in text):
+            return "WebGL: " + text
+        return None
+    if method == "Log.entryAdded":
+        entry = params["entry"]
+        text = entry.get("text", "")
+        if entry.get("level") == "error" or "WebGL" in text or "GL_INVALID" in text:
+            return f"{entry.get('source')} {entry.get('level')}: {text} {entry.get('url', '')}"
+    return None
+
+
+class Run:
+    def __init__(self, out_dir):
+        self.out_dir = out_dir
+        self.passed = self.failed = 0
+
+    def check(self, name, fn, page=None):
+        try:
+            detail = fn()
+            problems = page.collect() if page else []
+            if problems:
+                raise AssertionError("; ".join(problems[:5]))
+            self.passed += 1
+            print(f"PASS {name}" + (f": {detail}" if detail else ""), flush=True)
+            return True
+        except Exception as e:  # a failed check is reported and the run goes on
+            self.failed += 1
+            print(f"FAIL {name}: {type(e).__name__}: {e}", flush=True)
+            if page:
+                try:
+                    page.tab.screenshot(os.path.join(self.out_dir, "failed-" + slug(name) + ".png"))
+                except Exception:
+                    pass
+            return False
+
+    def shot(self, page, name):
+        return Picture(page.tab.screenshot(os.path.join(self.out_dir, name + ".png")))
+
+
+def slug(text):
+    return "".join(c if c.isalnum() else "-" for c in text.lower()).strip("-")[:60]
+
+
+def expect(cond, message):
+    if not cond:
+        raise AssertionError(message)
+
+
+# ---- The steps ---------------------------------------------------------------------------
+
+def check_menu(run, page, figures):
+    g = page.game
+
+    def ready():
+        expect(page.load(), "window.ringwakeReady never became true")
+        ms = page.tab.evaluate("window.ringwakeReadyMs")
+        figures["firstMenuFrameMs"] = round(ms)
+        expect(g.get("engine")["sceneIndex"] == 1, "the first menu frame is not the front end")
+        return f"first menu frame {ms / 1000:.2f} s after the page started loading"
+    if not run.check("page loads to the first menu frame", ready, page):
+        return False
+
+    def menu_shows():
+        # The StartApp splash covers the menu for its first 3 s of real time.
+        shown = g.get("engine")["realtime"]
+        g.wait_until("engine", lambda e: e["realtime"] > shown + 3.2, timeout=30)
+        pic = run.shot(page, "menu")
+        sky = pic.stats((0, VIEW_H - 20, VIEW_W, 20))
+        expect(sky and sky["spread"] < 40, "no scene behind the menu")
+        for button in ("/Canvas/MainPanel/Play", "/Canvas/MainPanel/Garage",
+                       "/Canvas/MainPanel/Settings"):
+            s = pic.stats(g.ui_rect(button))
+            expect(s and s["spread"] > 12 and s["white"] > 0.02,
+                   f"{button} does not show as a button with its label: {s}")
+        return None
+    return run.check("the menu shows its buttons over the lagoon", menu_shows, page)
+
+
+def check_scenario(run, page, headless_game):
+    g = page.game
+    script_path = os.path.join(ROOT, "tests/scenarios/race_level1.jsonl")
+    with open(script_path) as f:
+        script = f.read()
+
+    def same_as_headless():
+        t0 = time.monotonic()
+        out = g.tab.evaluate(f"window.ringwakeScript({json.dumps(script)})", timeout=600)
+        took = time.monotonic() - t0
+        lines = [json.loads(x) for x in out.strip().split("\n")]
+        expect(lines[-1] == {"exit": 0}, f"the scenario failed in the page: {lines}")
+        got = [line["values"] for line in lines if "values" in line]
+        if not headless_game:
+            return f"exit 0 in {took:.1f} s (no headless game given to compare with)"
+        first = open(script_path).readline()
+        args = first[len("// args:"):].split() if first.startswith("// args:") else []
+        ref = subprocess.run([headless_game, "--headless", "--script", script_path] + args,
+                             cwd=ROOT, capture_output=True, text=True, timeout=300)
+        want = [json.loads(x)["values"] for x in ref.stdout.strip().split("\n")
+                if x.strip() and "values" in json.loads(x)]
+        expect(ref.returncode == 0, f"headless run failed: {ref.stdout[-500:]}")
+        expect(got == want, "the page and headless differ: " + differences(got, want))
+        return f"exit 0 and the same {len(got)} read-out(s) as headless, in {took:.1f} s"
+    run.check("a scripted scenario gives the headless result in the page", same_as_headless,
+              page)
+    # Back to the front end for the player's part.
+    g.script({"load": 1}, {"frames": 2})
+
+
+def differences(got, want, path=""):
+    """Where two read-outs differ, briefly."""
+    if isinstance(got, dict) and isinstance(want, dict):
+        keys = sorted(set(got) | set(want))
+        found = [differences(got.get(k), want.get(k), f"{path}/{k}") for k in keys
+                 if got.get(k) != want.get(k)]
+        return "; ".join(found[:6])
+    if isinstance(got, list) and isinstance(want, list) and len(got) == len(want):
+        found = [differences(a, b, f"{path}[{i}]") for i, (a, b) in enumerate(zip(got, want))
+                 if a != b]
+        return "; ".join(found[:6])
+    return f"{path}: page {str(got)[:80]}, headless {str(want)[:80]}"
+
+
+def check_menu_to_race(run, page):
+    g = page.game
+
+    def play_and_back():
+        g.tap("/Canvas/MainPanel/Play")
+        expect(g.active("/Canvas/LevelSelectionPanel"), "Play did not open the levels")
+        g.tap("/Canvas/LevelSelectionPanel/Back")
+        expect(g.active("/Canvas/MainPanel"), "Back did not return to the menu")
+    if not run.check("a tap on Play opens the levels, Back returns", play_and_back, page):
+        return False
+
+    def garage():
+        g.tap("/Canvas/MainPanel/Garage")
+        expect(g.active("/Canvas/GaragePanel"), "Garage did not open")
+        g.tap("/Canvas/GaragePanel/Right")
+        time.sleep(0.4)
+        run.shot(page, "garage")
+        g.tap("/Canvas/GaragePanel/Next")
+        expect(g.active("/Canvas/LevelSelectionPanel"), "Next did not open the levels")
+        expect(g.get("prefs").get("SelectedTexture") == 1, "the paint was not saved")
+    if not run.check("the garage: another paint, Next saves it", garage, page):
+        return False
+
+    def level():
+        run.shot(page, "levels")
+        g.tap("/Canvas/LevelSelectionPanel/Levels/Level0")
+        g.wait_until("engine", lambda e: e["sceneIndex"] == 2, timeout=30)
+        start_race(page)
+    return run.check("a tap on the first level starts the race", level, page)
+
+
+def start_race(page):
+    """Taps through the first level's hints ("Tap to continue") until the lights go out."""
+    g = page.game
+    hints = ["/Canvas/Hint0", "/Canvas/Hint1", "/Canvas/Hint2"]
+    deadline = time.monotonic() + 40
+    while time.monotonic() < deadline:
+        state = g.get("/Player/Boat:JetSkiControls", *hints)
+        if state["/Player/Boat:JetSkiControls"]["StartGame"]:
+            return
+        if any(state[h] and state[h]["activeInHierarchy"] for h in hints):
+            g.tap((VIEW_W / 2, VIEW_H / 2))
+        time.sleep(0.3)
+    raise AssertionError("the race never started")
+
+
+def driving(controls):
+    """The craft's driving state, for messages."""
+    keys = ("speed", "tilt", "SpeedCheck", "TurnLeftCheck", "TurnRightCheck", "StartGame",
+            "count", "TimeLeft")
+    return {k: controls[k] for k in keys if k in controls}
+
+
+def yaw(g):
+    return g.get("/Player/Boat")["rotation"][1]
+
+
+def turned(before, after):
+    return (after - before + 180) % 360 - 180
+
+
+def check_two_fingers(run, page):
+    g = page.game
+
+    def two_thumbs():
+        start_yaw = yaw(g)
+        g.touch("touchStart", [(1, "/Canvas/InRacePanel/Accelerate")])
+        g.touch("touchStart", [(1, "/Canvas/InRacePanel/Accelerate"),
+                               (2, "/Canvas/InRacePanel/TurnRight")])
+        time.sleep(1.5)
+        c = g.get("/Player/Boat:JetSkiControls")
+        pic = run.shot(page, "race")
+        expect(c["SpeedCheck"] and c["TurnRightCheck"],
+               f"both buttons should be held: {driving(c)}")
+        expect(c["speed"] > 3, f"the craft did not speed up: {c['speed']}")
+        right = turned(start_yaw, yaw(g))
+        expect(right > 5, f"the craft did not turn right: {right:.1f} degrees")
+        s = pic.stats(g.ui_rect("/Canvas/InRacePanel/Clock"))
+        expect(s and s["spread"] > 10, f"the race clock does not show: {s}")
+        # Lifting the turn finger releases only its button.
+        g.touch("touchMove", [(1, "/Canvas/InRacePanel/Accelerate")])
+        time.sleep(0.4)
+        c = g.get("/Player/Boat:JetSkiControls")
+        expect(c["SpeedCheck"] and not c["TurnRightCheck"],
+               f"lifting the turn finger should release only the turn: {driving(c)}")
+        g.touch("touchEnd", [])
+        time.sleep(0.3)
+        c = g.get("/Player/Boat:JetSkiControls")
+        expect(not c["SpeedCheck"], "lifting the last finger should release accelerate")
+        return f"speed {c['speed']:.1f}, turned {right:.0f} degrees right"
+    run.check("two fingers hold accelerate and turn right; one lifts, one stays", two_thumbs,
+              page)
+
+
+def check_tilt(run, page):
+    g = page.game
+    sensors = ("accelerometer", "linear-acceleration", "gyroscope")
+
+    def tilt():
+        g.tap("/Canvas/InRacePanel/SteeringSwitch")
+        expect(g.get("prefs").get("TiltCont") == 1, "the steering switch did not turn tilt on")
+        origin = page.url.rstrip("/")
+        page.browser.send("Browser.grantPermissions", {"permissions": ["sensors"],
+                                                       "origin": origin})
+        for kind in sensors:
+            page.tab.send("Emulation.setSensorOverrideEnabled", {"enabled": True, "type": kind})
+            page.tab.send("Emulation.setSensorOverrideReadings",
+                          {"type": kind, "reading": {"xyz": {"x": 0, "y": 0, "z": 0}}})
+        # The screen is landscape with the phone's top to the left (90 degrees); the phone
+        # stands before the player turned 30 degrees to the right like a steering wheel.
+        g9 = 9.80665
+        page.tab.send("Emulation.setSensorOverrideReadings", {"type": "accelerometer", "reading": {
+            "xyz": {"x": 0.8660254 * g9, "y": 0.5 * g9, "z": 0}}})
+        g.touch("touchStart", [(1, "/Canvas/InRacePanel/Accelerate")])
+        start_yaw = yaw(g)
+        time.sleep(1.5)
+        c = g.get("/Player/Boat:JetSkiControls")
+        right = turned(start_yaw, yaw(g))
+        g.touch("touchEnd", [])
+        expect(abs(c["tilt"] + 12.5) < 1.0, f"tilt should be -12.5 for a 0.5 g lean: {c['tilt']}")
+        expect(right > 5, f"the craft did not turn right by tilt: {right:.1f} degrees")
+        for kind in sensors:
+            page.tab.send("Emulation.setSensorOverrideEnabled", {"enabled": False, "type": kind})
+        g.tap("/Canvas/InRacePanel/SteeringSwitch")
+        expect(g.get("prefs").get("TiltCont") == 0, "the steering switch did not turn tilt off")
+        return f"tilt {c['tilt']:.1f}, turned {right:.0f} degrees right"
+    run.check("the accelerometer steers the craft once tilt is on", tilt, page)
+
+
+def check_ring(run, page):
+    g = page.game
+
+    def ring():
+        before = g.get("/Player/Boat:JetSkiControls")["count"]
+        # The game's own demo driver takes the craft through the next ring on live frames.
+        g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}})
+        g.wait_until("/Player/Boat:JetSkiControls", lambda c: c["count"] > before, timeout=40)
+        g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": False}})
+        counter = g.get("/Canvas/InRacePanel/RingCounter:UiText")["text"]
+        return f"rings passed {before} -> counter shows {counter}"
+    run.check("the craft passes a ring", ring, page)
+
+
+def check_progress(run, page, relaunch):
+    g = page.game
+    state = {}
+
+    def unlock():
+        # Finishing level 1 unlocks level 2; the demo driver finishes it quickly.
+        g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}})
+        g.wait_until("/Canvas/CompletePanel", lambda o: o["activeInHierarchy"], timeout=120)
+        run.shot(page, "complete")
+        prefs = g.get("prefs")
+        expect(prefs.get("LevelsCompleted", 0) >= 2, f"no level unlocked: {prefs}")
+        state["prefs"] = prefs
+        return f"prefs {prefs}"
+    if not run.check("finishing the race unlocks the next level", unlock, page):
+        return page
+
+    def after_reload():
+        expect(page.reload(), "the page did not come back after a reload")
+        prefs = g.get("prefs")
+        expect(all(prefs.get(k) == v for k, v in state["prefs"].items()),
+               f"reloaded prefs {prefs} != {state['prefs']}")
+        g.tap("/Canvas/MainPanel/Play")
+        lock = g.get("/Canvas/LevelSelectionPanel/Levels/Level1:UiButton")
+        expect(lock["interactable"], "level 2 is locked again after the reload")
+        return f"prefs kept: {prefs}"
+    run.check("progress, paint and switches survive a reload", after_reload, page)
+
+    def after_restart():
+        new_page = relaunch()
+        expect(new_page.load(), "the page did not start in the restarted browser")
+        prefs = new_page.game.get("prefs")
+        expect(all(prefs.get(k) == v for k, v in state["prefs"].items()),
+               f"prefs after the browser restarted {prefs} != {state['prefs']}")
+        state["page"] = new_page
+        return f"prefs kept: {prefs}"
+    run.check("progress survives closing the browser", after_restart,
+              None)
+    page = state.get("page", page)
+
+    def damaged():
+        page.tab.evaluate("""new Promise(done => {
+            Module.FS.writeFile('/ringwake/prefs.txt', 'ringwake-prefs 1\\nLevelsCompleted=7\\n');
+            Module.FS.syncfs(false, done); })""")
+        expect(page.reload(), "a damaged preference file left the page without the game")
+        prefs = page.game.get("prefs")
+        log = page.game.get("log")
+        expect(prefs.get("LevelsCompleted", 0) < 7, f"the damaged file was read: {prefs}")
+        kept = page.tab.evaluate("Module.FS.readdir('/ringwake')")
+        expect(any(n.startswith("prefs.txt.corrupt-") for n in kept),
+               f"the damaged file was not kept aside: {kept}")
+        warned = [e for e in log if e["level"] == "warning" and "Preferences file" in e["text"]]
+        return f"defaults, the bad file kept as {[n for n in kept if 'corrupt' in n]}" + (
+            ", with a warning" if warned else "")
+    run.check("a damaged preference file falls back to the defaults", damaged, page)
+    return page
+
+
+def check_portrait(run, browser, url):
+    def hint():
+        upright = Page(browser, url, orientation=("portraitPrimary", 0), size=(VIEW_H, VIEW_W))
+        expect(upright.load(), "the page did not start upright")
+        shown = upright.tab.evaluate(
+            "getComputedStyle(document.getElementById('turn')).display !== 'none'")
+        text = upright.tab.evaluate("document.getElementById('turn').innerText")
+        upright.tab.screenshot(os.path.join(run.out_dir, "portrait.png"))
+        expect(shown and "Turn your phone" in text, f"no turn-your-phone hint upright: {text!r}")
+        upright.tab.send("Page.close")
+        return None
+    run.check("upright, the page asks to turn the phone", hint, None)
+
+
+def check_offline(run, page, stop_server):
+    def offline():
+        expect(page.tab.evaluate("navigator.serviceWorker.ready.then(r => !!r.active)"),
+               "no service worker")
+        expect(page.tab.wait_for("navigator.serviceWorker.controller !== null", timeout=30),
+               "the service worker does not look after the page")
+        stop_server()
+        page.tab.send("Network.enable")
+        page.tab.send("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        expect(page.reload(), "the page did not start from its offline copy")
+        return "started with the server stopped and the network off"
+    run.check("the service worker starts the game offline", offline, page)
+
+
+# ---- Figures -----------------------------------------------------------------------------
+
+def measure_race(page, seconds=8.0):
+    """Frame times of a race on the demo driver, from the page's animation frames."""
+    g = page.game
+    g.script({"set": "statics", "fields": {"MenuManager.CurrentLevel": 1,
+                                           "MenuManager.CurrentRings": 6}}, {"load": 2})
+    g.wait_until("/Player/Boat:JetSkiControls", lambda c: c["StartGame"], timeout=30)
+    g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}})
+    times = page.tab.evaluate(f"""new Promise(done => {{
+        const t = []; const end = performance.now() + {seconds * 1000};
+        function f(now) {{ t.push(now); if (now < end) requestAnimationFrame(f); else done(t); }}
+        requestAnimationFrame(f); }})""", timeout=seconds + 60)
+    gaps = sorted(b - a for a, b in zip(times, times[1:]))
+    return {"frames": len(gaps), "medianFrameMs": round(gaps[len(gaps) // 2], 1),
+            "p99FrameMs": round(gaps[min(len(gaps) - 1, len(gaps) * 99 // 100)], 1),
+            "fps": round(len(gaps) / ((times[-1] - times[0]) / 1000), 1)}
+
+
+def page_sizes(page_dir):
+    sizes = {}
+    for name in ("ringwake.wasm", "ringwake.data", "ringwake.js"):
+        with open(os.path.join(page_dir, name), "rb") as f:
+            data = f.read()
+        sizes[name] = {"bytes": len(data), "gzipBytes": len(zlib.compress(data, 9))}
+    return sizes
+
+
+# ---- Main --------------------------------------------------------------------------------
+
+def start_server(page_dir):
+    server = subprocess.Popen([sys.executable, os.path.join(ROOT, "web/serve.py"), page_dir,
+                               "--port", "0"], stdout=subprocess.PIPE, text=True)
+    url = server.stdout.readline().strip()
+    if not url.startswith("http://127.0.0.1:"):
+        server.kill()
+        raise SystemExit("the page server did not start")
+    return server, url
+
+
+def stop_server(server):
+    if server.poll() is None:
+        os.kill(server.pid, signal.SIGTERM)
+        try:
+            server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.kill(server.pid, signal.SIGKILL)
+            server.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--page", default=os.path.join(ROOT, "build-web"))
+    parser.add_argument("--headless-game", default=None,
+                        help="the desktop build's executable, to compare a scenario with")
+    parser.add_argument("--out", default=None, help="screenshots (default PAGE/test)")
+    parser.add_argument("--figures", action="store_true")
+    args = parser.parse_args()
+    out_dir = args.out or os.path.join(args.page, "test")
+    os.makedirs(out_dir, exist_ok=True)
+    run = Run(out_dir)
+    figures = {}
+    server, url = start_server(args.page)
+    browser = cdp.Browser().start()
+    browsers = [browser]
+    try:
+        page = Page(browser, url)
+        if check_menu(run, page, figures):
+            check_scenario(run, page, args.headless_game)
+            if not check_menu_to_race(run, page):
+                # The later checks still say what they can from a race started by script.
+                page.game.script({"set": "statics", "fields": {"MenuManager.CurrentLevel": 0,
+                                                               "MenuManager.CurrentRings": 4}},
+                                 {"load": 2}, {"frames": 1})
+                start_race(page)
+            if True:
+                check_two_fingers(run, page)
+                check_tilt(run, page)
+                check_ring(run, page)
+
+                def relaunch():
+                    profile = browser.profile_dir
+                    browser.close(keep_profile=True)
+                    again = cdp.Browser(profile_dir=profile).start()
+                    browsers.append(again)
+                    return Page(again, url)
+                page = check_progress(run, page, relaunch)
+            check_portrait(run, browsers[-1], url)
+            if args.figures:
+                figures["race844x390"] = measure_race(page)
+                figures["sizes"] = page_sizes(args.page)
+            check_offline(run, page, lambda: stop_server(server))
+    finally:
+        stop_server(server)
+        # The browsers share one profile (the restart test): it goes once they are all closed.
+        for b in browsers:
+            b.close(keep_profile=True)
+        shutil.rmtree(browser.profile_dir, ignore_errors=True)
+    if args.figures:
+        print(json.dumps({"figures": figures}))
+    print(f"{run.passed} passed, {run.failed} failed")
+    return 1 if run.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
