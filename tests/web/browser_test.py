@@ -29,6 +29,7 @@ prints them as one JSON line.
 import argparse
 import json
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -617,21 +618,58 @@ def check_offline(run, page, stop_server):
 
 # ---- Figures -----------------------------------------------------------------------------
 
+def process_cpu(root_pid):
+    """CPU seconds used so far by Chromium's processes, by kind (browser, renderer,
+    gpu-process, ...), from /proc."""
+    tick = os.sysconf("SC_CLK_TCK")
+    procs = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                cmdline = f.read().replace(b"\0", b" ")
+        except OSError:
+            continue
+        procs[int(entry)] = (int(fields[1]), (int(fields[11]) + int(fields[12])) / tick, cmdline)
+
+    def descends(pid):
+        while pid in procs and pid != root_pid:
+            pid = procs[pid][0]
+        return pid == root_pid
+    used = {}
+    for pid, (_, cpu, cmdline) in procs.items():
+        if descends(pid):
+            kind = re.search(rb"--type=([a-z-]+)", cmdline)
+            name = kind.group(1).decode() if kind else "browser"
+            used[name] = used.get(name, 0) + cpu
+    return used
+
+
 def measure_race(page, seconds=8.0):
-    """Frame times of a race on the demo driver, from the page's animation frames."""
+    """Frame times of a race on the demo driver, from the page's animation frames, and the
+    CPU time Chromium's processes spent per frame meanwhile (software WebGL runs in the GPU
+    process)."""
     g = page.game
     g.script({"set": "statics", "fields": {"MenuManager.CurrentLevel": 1,
                                            "MenuManager.CurrentRings": 6}}, {"load": 2})
     g.wait_until("/Player/Boat:JetSkiControls", lambda c: c["StartGame"], timeout=30)
     g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}})
+    before = process_cpu(page.browser.process.pid)
     times = page.tab.evaluate(f"""new Promise(done => {{
         const t = []; const end = performance.now() + {seconds * 1000};
         function f(now) {{ t.push(now); if (now < end) requestAnimationFrame(f); else done(t); }}
         requestAnimationFrame(f); }})""", timeout=seconds + 60)
+    after = process_cpu(page.browser.process.pid)
     gaps = sorted(b - a for a, b in zip(times, times[1:]))
+    cpu = {k: round((after[k] - before.get(k, 0)) / len(gaps) * 1000, 1) for k in after
+           if after[k] - before.get(k, 0) > 0}
     return {"frames": len(gaps), "medianFrameMs": round(gaps[len(gaps) // 2], 1),
             "p99FrameMs": round(gaps[min(len(gaps) - 1, len(gaps) * 99 // 100)], 1),
-            "fps": round(len(gaps) / ((times[-1] - times[0]) / 1000), 1)}
+            "fps": round(len(gaps) / ((times[-1] - times[0]) / 1000), 1),
+            "cpuMsPerFrame": cpu, "loadAverage": os.getloadavg()[0]}
 
 
 def page_sizes(page_dir):
