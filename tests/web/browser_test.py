@@ -19,7 +19,8 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
     progress, the paint and the switches are kept; a damaged preference file falls back to
     the defaults with the game still showing;
   - upright (portrait) the page asks to turn the phone;
-  - with the server gone, the service worker's copy starts the game offline.
+  - the browser finds the page installable (manifest, icon, service worker), and with the
+    server gone the service worker's copy starts the game offline.
 
 Screenshots of each stop go to --out and are checked for what they show. Any page error, any
 WebGL error, any error line of the game's log or failed check fails the run; the last line is
@@ -219,6 +220,7 @@ class Page:
         self.url = url
         self.tab = browser.open_tab()
         self.problems = []
+        self.console = []
         for method in self.WATCH:
             self.tab.send(method)
         self.tab.send("Emulation.setDeviceMetricsOverride", {
@@ -246,6 +248,9 @@ class Page:
         for event in self.browser.take_events():
             if event.get("sessionId") not in (None, self.tab.session):
                 continue
+            if event["method"] == "Runtime.consoleAPICalled":
+                self.console.append(" ".join(str(a.get("value", a.get("description", "")))
+                                             for a in event["params"]["args"]))
             problem = describe_problem(event)
             if problem:
                 self.problems.append(problem)
@@ -323,6 +328,9 @@ def check_menu(run, page, figures):
         ms = page.tab.evaluate("window.ringwakeReadyMs")
         figures["firstMenuFrameMs"] = round(ms)
         expect(g.get("engine")["sceneIndex"] == 1, "the first menu frame is not the front end")
+        # The game's log reaches the console: its sound and its WebGL2 context opened.
+        for line in ("Sound: OpenAL on", "Window open: OpenGL OpenGL ES 3.0 (WebGL 2.0"):
+            expect(any(line in text for text in page.console), f"the log never said {line!r}")
         return f"first menu frame {ms / 1000:.2f} s after the page started loading"
     if not run.check("page loads to the first menu frame", ready, page):
         return False
@@ -603,6 +611,10 @@ def check_portrait(run, browser, url):
 
 def check_offline(run, page, stop_server):
     def offline():
+        manifest = page.tab.send("Page.getAppManifest")
+        expect(not manifest["errors"], f"the manifest has errors: {manifest['errors']}")
+        installable = page.tab.send("Page.getInstallabilityErrors")["installabilityErrors"]
+        expect(not installable, f"the browser would not install the page: {installable}")
         expect(page.tab.evaluate("navigator.serviceWorker.ready.then(r => !!r.active)"),
                "no service worker")
         expect(page.tab.wait_for("navigator.serviceWorker.controller !== null", timeout=30),
@@ -612,8 +624,8 @@ def check_offline(run, page, stop_server):
         page.tab.send("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         expect(page.reload(), "the page did not start from its offline copy")
-        return "started with the server stopped and the network off"
-    run.check("the service worker starts the game offline", offline, page)
+        return "installable; started with the server stopped and the network off"
+    run.check("installable, and the service worker starts the game offline", offline, page)
 
 
 # ---- Figures -----------------------------------------------------------------------------
