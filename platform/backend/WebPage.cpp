@@ -3,6 +3,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
+
 #include "platform/backend/SdlWindow.h"
 #include "platform/input/DeviceMotion.h"
 
@@ -28,12 +30,13 @@ int screenAngle() {
 }
 
 EM_BOOL onDeviceMotion(int, const EmscriptenDeviceMotionEvent* e, void* window) {
-  if (!(e->supportedFields &
-        EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY))
-    return EM_FALSE;
+  // A reading the device does not give arrives as NaN. (Emscripten 3.1.6 works out
+  // `supportedFields` but never stores it, so it cannot be asked.)
   Vec3 reading{static_cast<float>(e->accelerationIncludingGravityX),
                static_cast<float>(e->accelerationIncludingGravityY),
                static_cast<float>(e->accelerationIncludingGravityZ)};
+  if (!std::isfinite(reading.x) || !std::isfinite(reading.y) || !std::isfinite(reading.z))
+    return EM_FALSE;
   static_cast<SdlWindow*>(window)->feedDeviceMotion(
       accelerationFromDeviceMotion(reading, screenAngle()));
   return EM_FALSE;

@@ -29,6 +29,7 @@ prints them as one JSON line.
 """
 import argparse
 import json
+import math
 import os
 import re
 import shutil
@@ -45,6 +46,7 @@ import cdp  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 VIEW_W, VIEW_H = 844, 390
+SENSORS = ("accelerometer", "linear-acceleration", "gyroscope")
 
 
 # ---- Pictures ----------------------------------------------------------------------------
@@ -123,6 +125,7 @@ class Game:
 
     def __init__(self, tab):
         self.tab = tab
+        self.fingers = {}
 
     def script(self, *commands):
         text = "\n".join(c if isinstance(c, str) else json.dumps(c) for c in commands)
@@ -180,19 +183,48 @@ class Game:
         _, sh = self.screen()
         return x + w / 2, sh - (y + h / 2)
 
-    def touch(self, kind, points):
-        """Sends the page the touch points now down: [(id, path or (x, y)), ...]."""
-        pts = []
-        for ident, where in points:
-            x, y = self.centre_on_page(where) if isinstance(where, str) else where
-            pts.append({"x": x, "y": y, "id": ident, "radiusX": 8, "radiusY": 8, "force": 1})
-        self.tab.send("Input.dispatchTouchEvent", {"type": kind, "touchPoints": pts})
+    def press(self, ident, where):
+        """A finger touches down (CDP's touchStart lists every finger down)."""
+        x, y = self.centre_on_page(where) if isinstance(where, str) else where
+        self.fingers[ident] = {"x": x, "y": y, "id": ident, "radiusX": 8, "radiusY": 8,
+                               "force": 1}
+        self.tab.send("Input.dispatchTouchEvent",
+                      {"type": "touchStart", "touchPoints": list(self.fingers.values())})
+
+    def lift(self, *idents):
+        """These fingers lift; the others stay (CDP's touchEnd lists the fingers that lift)."""
+        points = [self.fingers.pop(i) for i in (idents or list(self.fingers)) if i in self.fingers]
+        if points:
+            self.tab.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": points})
 
     def tap(self, where, hold=0.12):
-        self.touch("touchStart", [(1, where)])
+        """A tap as a player makes it; a full-screen ad it brings up is closed as a player
+        closes it, with its close button."""
+        self.press(1, where)
         time.sleep(hold)
-        self.touch("touchEnd", [])
+        self.lift(1)
         time.sleep(0.25)
+        self.close_ads()
+
+    # The ad shows that bring up a full-screen ad, and how long a video runs before its
+    # close button works (the offline overlay's layout, platform/backend/AdOverlay.cpp).
+    FULL_SCREEN_SHOWS = {("admob", "interstitialShow"): 0, ("admob", "rewardedShow"): 5.2,
+                         ("startapp", "show"): 0, ("lumo", "show"): 5.2}
+
+    def close_ads(self):
+        time.sleep(0.4)
+        for call in self.get("ads")["calls"]:
+            wait = self.FULL_SCREEN_SHOWS.get((call["network"], call["call"]))
+            if wait is None:
+                continue
+            time.sleep(wait)
+            w, h = self.screen()
+            side = max(36.0, h * 0.06)
+            x, y = 0.85 * w - side / 2 - 10, 0.85 * h - side / 2 - 10
+            self.press(1, (x, h - y))
+            time.sleep(0.1)
+            self.lift(1)
+            time.sleep(0.4)
 
     def wait_until(self, what, check, timeout=20):
         deadline = time.monotonic() + timeout
@@ -227,7 +259,24 @@ class Page:
             "width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": True,
             "screenOrientation": {"type": orientation[0], "angle": orientation[1]}})
         self.tab.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        # A phone's motion sensors, held up level before the player until a test turns it.
+        browser.send("Browser.grantPermissions", {"permissions": ["sensors"],
+                                                  "origin": url.rstrip("/")})
+        for kind in SENSORS:
+            self.tab.send("Emulation.setSensorOverrideEnabled", {"enabled": True, "type": kind})
+        self.hold_phone(0)
         self.game = Game(self.tab)
+
+    def hold_phone(self, turned_right_deg):
+        """The accelerometer of a landscape phone (its top to the left, as the screen's 90
+        degrees says) held up before the player, turned like a steering wheel."""
+        a = math.radians(turned_right_deg)
+        g = 9.80665
+        readings = {"accelerometer": (math.cos(a) * g, math.sin(a) * g, 0),
+                    "linear-acceleration": (0, 0, 0), "gyroscope": (0, 0, 0)}
+        for kind, (x, y, z) in readings.items():
+            self.tab.send("Emulation.setSensorOverrideReadings",
+                          {"type": kind, "reading": {"xyz": {"x": x, "y": y, "z": z}}})
 
     def load(self, timeout=90):
         self.tab.send("Page.navigate", {"url": self.url})
@@ -276,6 +325,10 @@ def describe_problem(event):
     if method == "Log.entryAdded":
         entry = params["entry"]
         text = entry.get("text", "")
+        # The browser's word that it let a page's touch handler go unheeded while it
+        # scrolled or flung is advice about the page, not a fault of the game.
+        if entry.get("source") == "intervention":
+            return None
         if entry.get("level") == "error" or "WebGL" in text or "GL_INVALID" in text:
             return f"{entry.get('source')} {entry.get('level')}: {text} {entry.get('url', '')}"
     return None
@@ -406,6 +459,17 @@ def check_menu_to_race(run, page):
     if not run.check("a tap on Play opens the levels, Back returns", play_and_back, page):
         return False
 
+    def music_switch():
+        g.tap("/Canvas/MainPanel/Settings")
+        expect(g.active("/Canvas/SettingsPanel"), "Settings did not open")
+        g.tap("/Canvas/SettingsPanel/SoundTabButton")
+        g.tap("/Canvas/SettingsPanel/SoundTab/MusicSwitch")
+        expect(g.get("prefs").get("IsMusic") == 1, "the music switch did not turn music off")
+        g.tap("/Canvas/SettingsPanel/Back")
+        expect(g.active("/Canvas/MainPanel"), "Back did not return to the menu")
+    if not run.check("settings: the music switch turns the music off", music_switch, page):
+        return False
+
     def garage():
         g.tap("/Canvas/MainPanel/Garage")
         expect(g.active("/Canvas/GaragePanel"), "Garage did not open")
@@ -452,72 +516,69 @@ def yaw(g):
     return g.get("/Player/Boat")["rotation"][1]
 
 
-def turned(before, after):
-    return (after - before + 180) % 360 - 180
+def turn_while(g, seconds):
+    """Degrees the craft turns (right positive) over a while, added up from readings a
+    quarter of a second apart so a turn past half a circle still counts."""
+    total, last = 0.0, yaw(g)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        time.sleep(0.25)
+        now = yaw(g)
+        total += (now - last + 180) % 360 - 180
+        last = now
+    return total
 
 
 def check_two_fingers(run, page):
     g = page.game
+    accelerate, right = "/Canvas/InRacePanel/Accelerate", "/Canvas/InRacePanel/TurnRight"
 
     def two_thumbs():
-        start_yaw = yaw(g)
-        g.touch("touchStart", [(1, "/Canvas/InRacePanel/Accelerate")])
-        g.touch("touchStart", [(1, "/Canvas/InRacePanel/Accelerate"),
-                               (2, "/Canvas/InRacePanel/TurnRight")])
-        time.sleep(1.5)
-        c = g.get("/Player/Boat:JetSkiControls")
-        pic = run.shot(page, "race")
-        expect(c["SpeedCheck"] and c["TurnRightCheck"],
-               f"both buttons should be held: {driving(c)}")
-        expect(c["speed"] > 3, f"the craft did not speed up: {c['speed']}")
-        right = turned(start_yaw, yaw(g))
-        expect(right > 5, f"the craft did not turn right: {right:.1f} degrees")
-        s = pic.stats(g.ui_rect("/Canvas/InRacePanel/Clock"))
-        expect(s and s["spread"] > 10, f"the race clock does not show: {s}")
-        # Lifting the turn finger releases only its button.
-        g.touch("touchMove", [(1, "/Canvas/InRacePanel/Accelerate")])
-        time.sleep(0.4)
-        c = g.get("/Player/Boat:JetSkiControls")
-        expect(c["SpeedCheck"] and not c["TurnRightCheck"],
-               f"lifting the turn finger should release only the turn: {driving(c)}")
-        g.touch("touchEnd", [])
+        try:
+            g.press(1, accelerate)
+            g.press(2, right)
+            turned = turn_while(g, 1.2)
+            c = g.get("/Player/Boat:JetSkiControls")
+            pic = run.shot(page, "race")
+            expect(c["SpeedCheck"] and c["TurnRightCheck"],
+                   f"both buttons should be held: {driving(c)}")
+            expect(c["speed"] > 3, f"the craft did not speed up: {c['speed']}")
+            expect(turned > 5, f"the craft did not turn right: {turned:.1f} degrees")
+            s = pic.stats(g.ui_rect("/Canvas/InRacePanel/Clock"))
+            expect(s and s["spread"] > 10, f"the race clock does not show: {s}")
+            # Lifting the turn finger releases only its button.
+            g.lift(2)
+            time.sleep(0.4)
+            c = g.get("/Player/Boat:JetSkiControls")
+            expect(c["SpeedCheck"] and not c["TurnRightCheck"],
+                   f"lifting the turn finger should release only the turn: {driving(c)}")
+        finally:
+            g.lift()
         time.sleep(0.3)
         c = g.get("/Player/Boat:JetSkiControls")
         expect(not c["SpeedCheck"], "lifting the last finger should release accelerate")
-        return f"speed {c['speed']:.1f}, turned {right:.0f} degrees right"
+        return f"speed {c['speed']:.1f}, turned {turned:.0f} degrees right"
     run.check("two fingers hold accelerate and turn right; one lifts, one stays", two_thumbs,
               page)
 
 
 def check_tilt(run, page):
     g = page.game
-    sensors = ("accelerometer", "linear-acceleration", "gyroscope")
 
     def tilt():
         g.tap("/Canvas/InRacePanel/SteeringSwitch")
         expect(g.get("prefs").get("TiltCont") == 1, "the steering switch did not turn tilt on")
-        origin = page.url.rstrip("/")
-        page.browser.send("Browser.grantPermissions", {"permissions": ["sensors"],
-                                                       "origin": origin})
-        for kind in sensors:
-            page.tab.send("Emulation.setSensorOverrideEnabled", {"enabled": True, "type": kind})
-            page.tab.send("Emulation.setSensorOverrideReadings",
-                          {"type": kind, "reading": {"xyz": {"x": 0, "y": 0, "z": 0}}})
-        # The screen is landscape with the phone's top to the left (90 degrees); the phone
-        # stands before the player turned 30 degrees to the right like a steering wheel.
-        g9 = 9.80665
-        page.tab.send("Emulation.setSensorOverrideReadings", {"type": "accelerometer", "reading": {
-            "xyz": {"x": 0.8660254 * g9, "y": 0.5 * g9, "z": 0}}})
-        g.touch("touchStart", [(1, "/Canvas/InRacePanel/Accelerate")])
-        start_yaw = yaw(g)
-        time.sleep(1.5)
-        c = g.get("/Player/Boat:JetSkiControls")
-        right = turned(start_yaw, yaw(g))
-        g.touch("touchEnd", [])
+        page.hold_phone(30)
+        try:
+            g.press(1, "/Canvas/InRacePanel/Accelerate")
+            right = turn_while(g, 1.2)
+            c = g.get("/Player/Boat:JetSkiControls")
+        finally:
+            g.lift()
+            page.hold_phone(0)
+        # sin 30 degrees is half a g across the screen: the craft leans by half of 25 degrees.
         expect(abs(c["tilt"] + 12.5) < 1.0, f"tilt should be -12.5 for a 0.5 g lean: {c['tilt']}")
         expect(right > 5, f"the craft did not turn right by tilt: {right:.1f} degrees")
-        for kind in sensors:
-            page.tab.send("Emulation.setSensorOverrideEnabled", {"enabled": False, "type": kind})
         g.tap("/Canvas/InRacePanel/SteeringSwitch")
         expect(g.get("prefs").get("TiltCont") == 0, "the steering switch did not turn tilt off")
         return f"tilt {c['tilt']:.1f}, turned {right:.0f} degrees right"
@@ -528,6 +589,12 @@ def check_ring(run, page):
     g = page.game
 
     def ring():
+        # The race again from its start, through the pause panel.
+        g.tap("/Canvas/InRacePanel/PauseButton")
+        expect(g.active("/Canvas/PausePanel"), "the pause button did not pause")
+        g.tap("/Canvas/PausePanel/Restart")
+        g.wait_until("engine", lambda e: e["sceneIndex"] == 2 and e["timeScale"] == 1)
+        start_race(page)
         before = g.get("/Player/Boat:JetSkiControls")["count"]
         # The game's own demo driver takes the craft through the next ring on live frames.
         g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}})
