@@ -2,7 +2,7 @@
 # Installs what is missing, builds into build/, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --web
 jobs=$(nproc)
 # Optimised without debug information: the sanitizer build below carries the line tables
 # any report needs, and leaving them out here keeps a small CI machine's build short.
@@ -10,6 +10,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHD
   -DRINGWAKE_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# The web build (build-web/) in a real browser: headless Chromium with software WebGL plays
+# the page as a player on a phone would, and a scripted scenario must end in the page as it
+# does headless (tests/web/browser_test.py; its screenshots go to build-web/test). Debian's
+# own python3 carries the DevTools protocol's WebSocket client.
+JOBS=$jobs scripts/web.sh --build
+/usr/bin/python3 tests/web/browser_test.py --page build-web --headless-game build/ringwake
 
 # The same engine, game and tests again with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer, into build-asan: every test, the scripted runs, the hostile
