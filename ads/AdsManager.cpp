@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "ads/AdmobScript.h"
-#include "platform/ads/AdHandleCodec.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -13,16 +12,6 @@ namespace lumo = rw::lumo;
 namespace startapp = rw::startapp;
 
 rw::Ref<AdsManager> AdsManager::_instance;
-
-std::string rw::Codec<AdsManager::BannerSizeAndPosition>::read(
-    const Json& j, AdsManager::BannerSizeAndPosition* out, RefResolver& r) {
-  int32_t v = 0;
-  if (auto err = Codec<int32_t>::read(j, &v, r); !err.empty()) return err;
-  if (v < 0 || v >= AdsManager::kBannerSizeAndPositionCount)
-    return "expected a banner size and position from 0 to 11, got " + std::to_string(v);
-  if (out) *out = static_cast<AdsManager::BannerSizeAndPosition>(v);
-  return {};
-}
 
 // ---- The single instance ---------------------------------------------------------------------
 

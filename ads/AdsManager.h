@@ -20,7 +20,6 @@
 #include "platform/ads/AdNetworks.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/core/TypeRegistry.h"
 
 class AdmobScript;
 
@@ -134,11 +133,4 @@ class AdsManager : public rw::Behaviour {
   bool admobRewardedLoaded() const;
   bool startAppReady() const;
   void requestAdmobBanner(BannerSizeAndPosition position);
-};
-
-// Scene files and scripts may only give one of the twelve banner values.
-template <>
-struct rw::Codec<AdsManager::BannerSizeAndPosition> {
-  static Json write(const AdsManager::BannerSizeAndPosition& v) { return static_cast<int32_t>(v); }
-  static std::string read(const Json& j, AdsManager::BannerSizeAndPosition* out, RefResolver& r);
 };

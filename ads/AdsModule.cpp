@@ -3,9 +3,23 @@
 #include "ads/AdmobScript.h"
 #include "ads/AdsManager.h"
 #include "platform/ads/AdHandleCodec.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace rw {
+
+// Scene files and scripts may only give one of the twelve banner values.
+template <>
+struct Codec<AdsManager::BannerSizeAndPosition> {
+  static Json write(const AdsManager::BannerSizeAndPosition& v) { return static_cast<int32_t>(v); }
+  static std::string read(const Json& j, AdsManager::BannerSizeAndPosition* out, RefResolver& r) {
+    int32_t v = 0;
+    if (auto err = Codec<int32_t>::read(j, &v, r); !err.empty()) return err;
+    if (v < 0 || v >= AdsManager::kBannerSizeAndPositionCount)
+      return "expected a banner size and position from 0 to 11, got " + std::to_string(v);
+    if (out) *out = static_cast<AdsManager::BannerSizeAndPosition>(v);
+    return {};
+  }
+};
 
 // Outcomes cross the registry as their 32-bit values.
 template <>

@@ -22,9 +22,43 @@
 #include "aircombat/PlayerManager.h"
 #include "aircombat/RayShoot.h"
 #include "aircombat/Spawner.h"
-#include "platform/core/TypeRegistry.h"
+#include "aircombat/TouchScreenVal.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace rw {
+
+// Scripted runs read and write the four areas of the player controller as objects.
+template <>
+struct Codec<TouchScreenVal> {
+  static Json write(const TouchScreenVal& v) {
+    return Json{{"AreaTouch", Codec<Rect>::write(v.AreaTouch)},
+                {"controllerPositionTemp", Codec<Vec2>::write(v.controllerPositionTemp)},
+                {"controllerPositionNext", Codec<Vec2>::write(v.controllerPositionNext)},
+                {"slideVal", Codec<Vec2>::write(v.slideVal)}};
+  }
+  static std::string read(const Json& j, TouchScreenVal* out, RefResolver& r) {
+    if (!j.is_object())
+      return "expected an object with AreaTouch, controllerPositionTemp, "
+             "controllerPositionNext and slideVal";
+    TouchScreenVal v = out ? *out : TouchScreenVal{};
+    for (auto& [key, value] : j.items()) {
+      std::string err;
+      if (key == "AreaTouch")
+        err = Codec<Rect>::read(value, &v.AreaTouch, r);
+      else if (key == "controllerPositionTemp")
+        err = Codec<Vec2>::read(value, &v.controllerPositionTemp, r);
+      else if (key == "controllerPositionNext")
+        err = Codec<Vec2>::read(value, &v.controllerPositionNext, r);
+      else if (key == "slideVal")
+        err = Codec<Vec2>::read(value, &v.slideVal, r);
+      else
+        err = "unknown key \"" + key + "\"";
+      if (!err.empty()) return key + ": " + err;
+    }
+    if (out) *out = v;
+    return {};
+  }
+};
 
 void registerAirCombatTypes() {
   RW_REGISTER_TYPE(AIController, Behaviour, [](TypeBuilder<AIController>& t) {

@@ -1,6 +1,7 @@
 #include "aircombat/PlayerController.h"
 
 #include "aircombat/MouseLock.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 

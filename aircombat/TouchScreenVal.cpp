@@ -1,5 +1,6 @@
 #include "aircombat/TouchScreenVal.h"
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 
 namespace rw {
@@ -46,36 +47,6 @@ Vec2 TouchScreenVal::OnDragDirection(bool fixdrag) {
       controllerPositionTemp = Vec2::lerp(controllerPositionTemp, controllerPositionNext, 0.5f);
   }
   return result;
-}
-
-Json Codec<TouchScreenVal>::write(const TouchScreenVal& v) {
-  return Json{{"AreaTouch", Codec<Rect>::write(v.AreaTouch)},
-              {"controllerPositionTemp", Codec<Vec2>::write(v.controllerPositionTemp)},
-              {"controllerPositionNext", Codec<Vec2>::write(v.controllerPositionNext)},
-              {"slideVal", Codec<Vec2>::write(v.slideVal)}};
-}
-
-std::string Codec<TouchScreenVal>::read(const Json& j, TouchScreenVal* out, RefResolver& r) {
-  if (!j.is_object())
-    return "expected an object with AreaTouch, controllerPositionTemp, "
-           "controllerPositionNext and slideVal";
-  TouchScreenVal v = out ? *out : TouchScreenVal{};
-  for (auto& [key, value] : j.items()) {
-    std::string err;
-    if (key == "AreaTouch")
-      err = Codec<Rect>::read(value, &v.AreaTouch, r);
-    else if (key == "controllerPositionTemp")
-      err = Codec<Vec2>::read(value, &v.controllerPositionTemp, r);
-    else if (key == "controllerPositionNext")
-      err = Codec<Vec2>::read(value, &v.controllerPositionNext, r);
-    else if (key == "slideVal")
-      err = Codec<Vec2>::read(value, &v.slideVal, r);
-    else
-      err = "unknown key \"" + key + "\"";
-    if (!err.empty()) return key + ": " + err;
-  }
-  if (out) *out = v;
-  return {};
 }
 
 }  // namespace rw

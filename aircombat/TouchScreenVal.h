@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/core/Math.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 
 namespace rw {
@@ -30,13 +29,6 @@ class TouchScreenVal {
   // Edges included on every side, as the on-screen areas meet at their borders.
   bool inside(Vec2 p) const;
   void slide(Vec2 p);
-};
-
-// Scripted runs read and write the four areas of the player controller as objects.
-template <>
-struct Codec<TouchScreenVal> {
-  static Json write(const TouchScreenVal& v);
-  static std::string read(const Json& j, TouchScreenVal* out, RefResolver& r);
 };
 
 }  // namespace rw

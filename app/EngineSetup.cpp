@@ -9,6 +9,7 @@
 #include "platform/ads/OfflineAds.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/CoreModule.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -10,6 +10,7 @@
 #include "app/GameData.h"
 #include "app/Options.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 
 namespace rw::app {

@@ -1,5 +1,6 @@
 #include "app/ScriptPath.h"
 
+#include "platform/core/TypeRegistry.h"
 #include "platform/scene/ObjectPath.h"
 
 namespace rw::app {

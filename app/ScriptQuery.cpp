@@ -1,9 +1,12 @@
 #include "app/ScriptQuery.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "app/ScriptPath.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/Probe.h"
 
 namespace rw::app {

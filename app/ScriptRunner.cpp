@@ -6,8 +6,11 @@
 
 #include "app/ScriptPath.h"
 #include "app/ScriptQuery.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/Probe.h"
+#include "platform/core/TypeCodecs.h"
 #include "platform/scene/JsonFile.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/scene/SceneLoader.h"

@@ -20,6 +20,7 @@
 #include "platform/backend/WebPage.h"
 #include "platform/backend/WindowLoop.h"
 #include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/Random.h"
 
 namespace rw::app {

@@ -1,6 +1,7 @@
 #include "frontend/CrossAds.h"
 
 #include "frontend/RealTimeWait.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 

@@ -8,7 +8,7 @@
 #include "frontend/MenuManager.h"
 #include "frontend/TabMarker.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

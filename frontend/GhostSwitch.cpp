@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/ui/UiImage.h"
 #include "race/TimeTrial.h"
 

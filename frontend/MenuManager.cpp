@@ -4,8 +4,10 @@
 
 #include "ads/AdsManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"

@@ -3,7 +3,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/physics/RigidBody.h"
 
 namespace rw {

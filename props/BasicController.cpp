@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 
 namespace rw {

@@ -2,7 +2,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/heli/HeliController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"

@@ -5,7 +5,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/heli/HeliController.h"
 
 namespace rw {

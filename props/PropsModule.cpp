@@ -1,6 +1,6 @@
 #include "props/PropsModule.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 #include "props/AddForce.h"
 #include "props/BasicController.h"
 #include "props/HeliPropeller.h"

@@ -1,7 +1,6 @@
 #include "race/HurdleCont.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Animation.h"
 #include "race/JetSkiControls.h"

@@ -1,7 +1,7 @@
 #include "race/LevelSky.h"
 
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 
 namespace rw {

@@ -1,7 +1,7 @@
 #include "race/MissionComplete.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "race/JetSkiControls.h"

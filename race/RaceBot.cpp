@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
 #include "race/CourseMarks.h"
 #include "race/JetSkiControls.h"
 

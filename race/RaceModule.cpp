@@ -1,7 +1,7 @@
 #include "race/RaceModule.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"

@@ -4,7 +4,6 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
 #include "race/CraftImpact.h"
 #include "race/JetSkiControls.h"
 

@@ -1,7 +1,6 @@
 #include "race/SmoothFollow.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
 
 namespace rw {
 

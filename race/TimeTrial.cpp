@@ -7,6 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/SaveFiles.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"

@@ -8,6 +8,7 @@
 
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeBuilder.h"
 
 using namespace rw;
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "platform/ads/AdEvent.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeCodecs.h"
 
 namespace rw {
 

@@ -2,6 +2,7 @@
 // load one frame after each load request and show once per load; the back-press exit ad ends
 // the application when the player closes it without clicking it.
 #include "platform/ads/OfflineNetworks.h"
+#include "platform/core/AppServices.h"
 
 namespace rw::offline {
 

@@ -2,7 +2,6 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
 
 namespace rw {
 

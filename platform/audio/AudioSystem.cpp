@@ -5,6 +5,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
 #include "platform/core/Probe.h"
+#include "platform/core/TypeCodecs.h"
 #include "platform/core/TypeRegistry.h"
 
 namespace rw {

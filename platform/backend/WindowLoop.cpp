@@ -7,6 +7,7 @@
 #include "platform/backend/AdOverlay.h"
 #include "platform/backend/AudioOpenAL.h"
 #include "platform/backend/GlRenderer.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 
 namespace rw {

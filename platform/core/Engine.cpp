@@ -5,7 +5,11 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/SaveFiles.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rw {
 
@@ -35,6 +39,7 @@ void Engine::setPrefs(std::unique_ptr<PreferenceStore> prefs) {
   saves_ = std::make_unique<SaveFiles>(file ? SaveFiles::besidePreferences(*file)
                                             : SaveFiles::inMemory());
 }
+void Engine::setApp(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
 
 Engine::~Engine() {
   // Objects first: their components may still talk to subsystems while they leave.
@@ -586,6 +591,19 @@ std::vector<SceneObject*> Engine::findAllWithTag(const std::string& tag) const {
   std::vector<SceneObject*> out;
   findAllWithTag(tag, out);
   return out;
+}
+
+Component* Engine::findComponent(std::type_index type, bool includeInactive) const {
+  const TypeInfo* info = TypeRegistry::global().find(type);
+  return info ? findComponent(*info, includeInactive) : nullptr;
+}
+
+const std::vector<Component*>& Engine::componentsOfType(std::type_index type) const {
+  static const std::vector<Component*> none;
+  const TypeInfo* info = TypeRegistry::global().find(type);
+  if (!info) return none;
+  auto it = byType_.find(info);
+  return it == byType_.end() ? none : it->second;
 }
 
 Component* Engine::findComponent(const TypeInfo& type, bool includeInactive) const {

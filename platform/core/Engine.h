@@ -20,19 +20,21 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/AppServices.h"
 #include "platform/core/Asset.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
-#include "platform/core/PreferenceStore.h"
+#include "platform/core/OpArg.h"
 #include "platform/core/Routine.h"
-#include "platform/core/SaveFiles.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Template.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 
 namespace rw {
+
+class AppServices;
+class PreferenceStore;
+class SaveFiles;
+struct TypeInfo;
 
 // A service that takes part in the frame. All hooks are optional.
 class Subsystem {
@@ -102,7 +104,7 @@ class Engine {
   void setPrefs(std::unique_ptr<PreferenceStore> prefs);
   SaveFiles& saves() { return *saves_; }
   AppServices& app() { return *app_; }
-  void setApp(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
+  void setApp(std::unique_ptr<AppServices> app);
   AssetLibrary& assets() { return assets_; }
   template <class T>
   T& addSubsystem(std::unique_ptr<T> s) {
@@ -150,19 +152,15 @@ class Engine {
   void findAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
   // First component of the type (or a derived type) on an active object, in creation order.
   Component* findComponent(const TypeInfo& type, bool includeInactive = false) const;
+  Component* findComponent(std::type_index type, bool includeInactive = false) const;
   template <class T>
   T* findComponent(bool includeInactive = false) const {
-    const TypeInfo* t = TypeRegistry::global().find<T>();
-    return t ? dynamic_cast<T*>(findComponent(*t, includeInactive)) : nullptr;
+    return dynamic_cast<T*>(findComponent(std::type_index(typeid(T)), includeInactive));
   }
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    const TypeInfo* t = TypeRegistry::global().find<T>();
-    if (!t) return out;
-    auto it = byType_.find(t);
-    if (it == byType_.end()) return out;
-    for (Component* c : it->second)
+    for (Component* c : componentsOfType(std::type_index(typeid(T))))
       if (c && (includeInactive || c->object().activeInHierarchy()))
         out.push_back(static_cast<T*>(c));
     return out;
@@ -236,6 +234,9 @@ class Engine {
     double due;
   };
 
+  // The components of a registered type and its derived types, in creation order; empty for
+  // a type that is not registered.
+  const std::vector<Component*>& componentsOfType(std::type_index type) const;
   void dispatch(Hook hook);
   template <void (Behaviour::*Fn)()>
   void dispatchList(Hook hook, const char* name);

@@ -1,6 +1,6 @@
 #include "platform/heli/HeliModule.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/heli/HeliController.h"
 
 namespace rw {

@@ -1,7 +1,5 @@
 #include "platform/physics/CapsuleCollider.h"
 
-#include "platform/core/TypeRegistry.h"
-
 namespace rw {
 
 void CapsuleCollider::setRadius(float r) {

@@ -1,7 +1,6 @@
 #include "platform/physics/Collider.h"
 
 #include "platform/core/SceneObject.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/RigidBody.h"
 

@@ -1,7 +1,5 @@
 #include "platform/physics/MeshCollider.h"
 
-#include "platform/core/TypeRegistry.h"
-
 namespace rw {
 
 void MeshCollider::setMesh(std::shared_ptr<Mesh> m) {

@@ -4,7 +4,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace rw {

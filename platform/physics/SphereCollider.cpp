@@ -1,7 +1,5 @@
 #include "platform/physics/SphereCollider.h"
 
-#include "platform/core/TypeRegistry.h"
-
 namespace rw {
 
 void SphereCollider::setRadius(float r) {

@@ -1,7 +1,7 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/render/RenderSystem.h"
 
 namespace rw {

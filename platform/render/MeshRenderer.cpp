@@ -1,7 +1,5 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/core/TypeRegistry.h"
-
 namespace rw {
 
 Material& MeshRenderer::material() {

@@ -1,6 +1,6 @@
 #include "platform/render/RenderModule.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/Animation.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Camera.h"

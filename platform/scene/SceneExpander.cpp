@@ -1,6 +1,7 @@
 #include "platform/scene/SceneExpander.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "platform/scene/SceneLimits.h"

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneWriter.h"
 
+#include <nlohmann/json.hpp>
+
 namespace rw::scene {
 
 namespace {

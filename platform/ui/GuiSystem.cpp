@@ -1,6 +1,8 @@
 #include "platform/ui/GuiSystem.h"
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Probe.h"
+#include "platform/core/TypeCodecs.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/ui/Gui.h"
 

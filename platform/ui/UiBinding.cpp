@@ -4,6 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/UiBindingCodec.h"
 
 namespace rw {
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/OpArg.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/TypeRegistry.h"
 
 namespace rw {
 
@@ -27,11 +27,5 @@ struct UiBinding {
 // The operation argument a binding's JSON argument stands for (none for null); nullopt
 // when the JSON has no argument form.
 std::optional<OpArg> bindingArg(const nlohmann::json& j);
-
-template <>
-struct Codec<UiBinding> {
-  static Json write(const UiBinding& b);
-  static std::string read(const Json& j, UiBinding* out, RefResolver& r);
-};
 
 }  // namespace rw

@@ -1,8 +1,9 @@
 #include "platform/ui/UiModule.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiSkin.h"
+#include "platform/ui/UiBindingCodec.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/UiRect.h"
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
 
 namespace rw {
 

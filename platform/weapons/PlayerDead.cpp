@@ -1,6 +1,7 @@
 #include "platform/weapons/PlayerDead.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace rw {
 

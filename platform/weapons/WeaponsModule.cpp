@@ -1,6 +1,6 @@
 #include "platform/weapons/WeaponsModule.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/weapons/DamageBase.h"
 #include "platform/weapons/DamageManager.h"
 #include "platform/weapons/Explosion.h"

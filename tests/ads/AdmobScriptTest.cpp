@@ -4,6 +4,7 @@
 
 #include "AdsTestSupport.h"
 #include "ads/AdmobScript.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace rw;
 using adstest::callNames;

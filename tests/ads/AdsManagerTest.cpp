@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "AdsTestSupport.h"
 #include "ads/AdmobScript.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsModule.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/CoreModule.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/TypeBuilder.h"
 
 using namespace rw;
 using adstest::callNames;

@@ -2,6 +2,7 @@
 
 #include "AdsTestSupport.h"
 #include "platform/ads/OfflineAds.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Probe.h"
 
 using namespace rw;

@@ -4,6 +4,7 @@
 #include "aircombat/GameUI.h"
 #include "aircombat/MouseLock.h"
 #include "aircombat/PlayerController.h"
+#include "platform/core/TypeBuilder.h"
 
 using namespace rw;
 using rw::testing::AirFixture;

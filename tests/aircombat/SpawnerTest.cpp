@@ -1,6 +1,7 @@
 #include "AirFixture.h"
 #include "aircombat/EnemySpawner.h"
 #include "aircombat/Spawner.h"
+#include "platform/core/TypeCodecs.h"
 
 using namespace rw;
 using rw::testing::AirFixture;

@@ -8,10 +8,12 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/core/AppServices.h"
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
 
 using namespace rw;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/SaveFiles.h"
 
 namespace rw {

@@ -10,6 +10,7 @@
 #include "frontend/LoadLevel.h"
 #include "frontend/RealTimeWait.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

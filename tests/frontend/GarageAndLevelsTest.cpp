@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "platform/core/PreferenceStore.h"
 #include "tests/frontend/MenuFixture.h"
 
 using namespace rw;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/AppServices.h"
+#include "platform/core/PreferenceStore.h"
 #include "tests/frontend/MenuFixture.h"
 
 using namespace rw;

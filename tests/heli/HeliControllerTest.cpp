@@ -7,6 +7,7 @@
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/heli/HeliController.h"
 #include "platform/heli/HeliModule.h"
 #include "platform/physics/BoxCollider.h"

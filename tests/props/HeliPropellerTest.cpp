@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioModule.h"
 #include "platform/core/CoreModule.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/heli/HeliController.h"
 #include "platform/heli/HeliModule.h"
 #include "platform/physics/BoxCollider.h"

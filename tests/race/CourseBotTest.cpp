@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/EngineSetup.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"

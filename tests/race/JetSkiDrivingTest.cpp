@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/PreferenceStore.h"
 #include "tests/race/CraftFixture.h"
 
 namespace rw::test {

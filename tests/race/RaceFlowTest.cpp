@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/AppServices.h"
+#include "platform/core/PreferenceStore.h"
 #include "tests/race/RaceFixture.h"
 
 namespace rw::test {

@@ -7,6 +7,7 @@
 
 #include "app/EngineSetup.h"
 #include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/AppServices.h"
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"

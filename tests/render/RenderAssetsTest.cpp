@@ -2,6 +2,7 @@
 
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"

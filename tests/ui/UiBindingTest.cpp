@@ -3,7 +3,9 @@
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/render/RenderModule.h"
+#include "platform/ui/UiBindingCodec.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiModule.h"
 

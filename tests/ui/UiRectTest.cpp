@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/AppServices.h"
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderModule.h"

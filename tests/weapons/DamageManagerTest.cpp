@@ -1,6 +1,7 @@
 #include "WeaponFixture.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/core/CoreModule.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiModule.h"

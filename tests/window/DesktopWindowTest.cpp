@@ -13,6 +13,7 @@
 #include "app/WindowGame.h"
 #include "app/WindowPlacement.h"
 #include "platform/backend/WindowLoop.h"
+#include "platform/core/PreferenceStore.h"
 #include "race/JetSkiControls.h"
 
 using namespace rw;

@@ -17,6 +17,7 @@
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
 #include "platform/backend/WindowLoop.h"
+#include "platform/core/AppServices.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/GuiSystem.h"
 #include "platform/ui/UiButton.h"

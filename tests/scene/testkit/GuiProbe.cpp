@@ -1,6 +1,6 @@
 #include "tests/scene/testkit/GuiProbe.h"
 
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 #include "platform/ui/Gui.h"
 
 namespace rw::testkit {

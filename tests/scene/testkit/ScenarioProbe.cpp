@@ -1,7 +1,7 @@
 #include "tests/scene/testkit/ScenarioProbe.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/core/TypeBuilder.h"
 
 namespace rw::testkit {
 

@@ -1,0 +1,16 @@
+// A UI binding as a registry field value: {"target": {"path": ...}, "type": ..., "op": ...,
+// "arg": ...}. For the UI module's registration and the tests that read bindings.
+#pragma once
+
+#include "platform/core/TypeCodecs.h"
+#include "platform/ui/UiBinding.h"
+
+namespace rw {
+
+template <>
+struct Codec<UiBinding> {
+  static Json write(const UiBinding& b);
+  static std::string read(const Json& j, UiBinding* out, RefResolver& r);
+};
+
+}  // namespace rw
