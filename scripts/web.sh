@@ -23,9 +23,10 @@ jobs=${JOBS:-$(nproc)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 JOBS=$jobs scripts/web-libs.sh
 # Tests, benchmarks and the desktop-only tools stay out; the page goes to build-web/ itself.
+# It is the release build: the engine's invariant checks (RW_ASSERT) are compiled out.
 # Node runs the icon painter at build time (emcmake's default node flags are too old for it).
 emcmake cmake -S . -B build-web/cmake -DCMAKE_BUILD_TYPE=Release -DRINGWAKE_WERROR=ON \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
+  -DRINGWAKE_ASSERTS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
   -DRINGWAKE_TESTS=OFF -DRINGWAKE_BENCH=OFF -DRINGWAKE_WEB_LIBS="$PWD/build-web/libs/prefix" \
   -DRINGWAKE_WEB_PAGE_DIR="$PWD/build-web" >/dev/null
 cmake --build build-web/cmake -j"$jobs"

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "platform/core/AppServices.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SaveFiles.h"
@@ -52,7 +54,10 @@ Engine::~Engine() {
   if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::current() { return *g_current; }
+Engine& Engine::current() {
+  RW_ASSERT(g_current, "Engine::current() is reached only while an engine exists");
+  return *g_current;
+}
 bool Engine::exists() { return g_current != nullptr; }
 
 void Engine::setTimeScale(float s) {
@@ -133,6 +138,7 @@ void Engine::dispatchList(Hook hook, const char* name) {
 }
 
 void Engine::flushHookAdds() {
+  RW_ASSERT(dispatchDepth_ == 0, "held-back behaviours join the hook lists after the last pass");
   std::vector<Ref<Behaviour>> adds;
   adds.swap(pendingHookAdds_);
   for (auto& ref : adds)
@@ -312,7 +318,8 @@ SceneObject* Engine::createObject(const std::string& name, SceneObject* parent) 
 void Engine::beginBuild() { ++buildDepth_; }
 
 void Engine::endBuild() {
-  if (buildDepth_ > 0 && --buildDepth_ == 0) runPendingCreates();
+  RW_ASSERT(buildDepth_ > 0, "every endBuild closes a beginBuild");
+  if (--buildDepth_ == 0) runPendingCreates();
 }
 
 SceneObject* CodeTemplate::build(Engine& engine) {
@@ -359,6 +366,7 @@ void Engine::componentAdded(Component& c) {
 }
 
 void Engine::addToHookLists(Behaviour& b) {
+  RW_ASSERT(dispatchDepth_ == 0, "a hook list never grows while a pass walks it");
   HookMask m = b.typeInfo() ? b.typeInfo()->hooks : 0;
   for (Hook h : {Hook::Frame, Hook::LateFrame, Hook::PhysicsStep, Hook::Gui}) {
     int i = static_cast<int>(h);
@@ -496,13 +504,12 @@ void Engine::removeComponentFromIndexes(Component& c) {
   }
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
-      int slot = b->hookSlot_[h];
-      if (slot >= 0 && static_cast<size_t>(slot) < hookLists_[h].size() &&
-          hookLists_[h][slot] == b) {
-        hookLists_[h][slot] = nullptr;
-        hookListsDirty_ = true;
-      }
-      b->hookSlot_[h] = -1;
+      const int slot = std::exchange(b->hookSlot_[h], -1);
+      if (slot < 0) continue;  // not listed for this hook, or held back until a pass ends
+      RW_ASSERT(static_cast<size_t>(slot) < hookLists_[h].size() && hookLists_[h][slot] == b,
+                "a listed behaviour's hook slot holds that behaviour");
+      hookLists_[h][slot] = nullptr;
+      hookListsDirty_ = true;
     }
   }
 }
@@ -542,7 +549,8 @@ void Engine::destroyTree(SceneObject* root) {
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     SceneObject* o = *it;
     auto slotIt = objectSlot_.find(o);
-    if (slotIt == objectSlot_.end()) continue;
+    RW_ASSERT(slotIt != objectSlot_.end() && objects_[slotIt->second].get() == o,
+              "every live object owns the slot it is indexed under");
     size_t slot = slotIt->second;
     objectSlot_.erase(slotIt);
     if (slot != objects_.size() - 1) {

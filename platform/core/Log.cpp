@@ -1,8 +1,17 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Assert.h"
 
 namespace rw {
+
+void assertFailed(const char* condition, const char* what, const char* file, int line) {
+  std::fprintf(stderr, "%s:%d: invariant broken: %s (%s)\n", file, line, what, condition);
+  std::fflush(stderr);
+  std::abort();
+}
 
 const char* logLevelName(LogLevel level) {
   switch (level) {

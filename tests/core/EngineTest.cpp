@@ -506,6 +506,20 @@ TEST_F(EngineTest, ExceptionsInHooksAreLoggedAndTheFrameGoesOn) {
   EXPECT_NE(LogRecord::instance().entries().back().text.find("boom"), std::string::npos);
 }
 
+// A programming error stops the process at the fault and says which invariant it broke.
+TEST(EngineInvariantsDeathTest, ABrokenInvariantAbortsWithItsReason) {
+#ifdef RINGWAKE_NO_ASSERTS
+  GTEST_SKIP() << "this build compiles the invariant checks out";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_FALSE(Engine::exists());
+  EXPECT_DEATH(Engine::current(),
+               "invariant broken: Engine::current\\(\\) is reached only "
+               "while an engine exists");
+  Engine engine;
+  EXPECT_DEATH(engine.endBuild(), "invariant broken: every endBuild closes a beginBuild");
+}
+
 TEST(Random, RangesAndSeeds) {
   Random::setSeed(42);
   int32_t first = Random::range(0, 1000);
