@@ -7,10 +7,10 @@
 #include "platform/core/TypeRegistry.h"
 
 using namespace rw;
-using adstest::callNames;
-using adstest::callsNamed;
-using adstest::newLogTexts;
 using nlohmann::json;
+using rw::test::callNames;
+using rw::test::callsNamed;
+using rw::test::newLogTexts;
 using Pos = AdsManager::BannerSizeAndPosition;
 
 namespace {
@@ -22,7 +22,7 @@ const json kRequest = {{"testDevices", {"SIMULATOR", "0123456789ABCDEF0123456789
                        {"childDirected", false},
                        {"extras", {{"color_bg", "9B30FF"}}}};
 
-class AdmobScriptTest : public adstest::AdsFixture {
+class AdmobScriptTest : public rw::test::AdsFixture {
  protected:
   AdmobScript& adapter(const OfflineAdsSettings& s = {}) {
     install(s);

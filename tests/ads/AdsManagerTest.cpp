@@ -12,11 +12,11 @@
 #include "platform/core/TypeBuilder.h"
 
 using namespace rw;
-using adstest::callNames;
-using adstest::callsNamed;
-using adstest::newLog;
-using adstest::newLogTexts;
 using nlohmann::json;
+using rw::test::callNames;
+using rw::test::callsNamed;
+using rw::test::newLog;
+using rw::test::newLogTexts;
 using Fill = OfflineAdsSettings::Fill;
 using LumoMode = OfflineAdsSettings::LumoMode;
 
@@ -37,7 +37,7 @@ void registerTypes() {
   RW_REGISTER_TYPE(EarlyCaller, Behaviour, nullptr);
 }
 
-class AdsManagerTest : public adstest::AdsFixture {
+class AdsManagerTest : public rw::test::AdsFixture {
  protected:
   static void SetUpTestSuite() { registerTypes(); }
   // A start scene (0) with the manager, a race scene (1) without one.

@@ -13,7 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-namespace adstest {
+namespace rw::test {
 
 inline std::vector<rw::LogEntry> newLog() { return rw::LogRecord::instance().takeNew(); }
 
@@ -59,4 +59,4 @@ class AdsFixture : public testing::Test {
   rw::OfflineAds* ads = nullptr;
 };
 
-}  // namespace adstest
+}  // namespace rw::test

@@ -6,9 +6,9 @@
 #include "platform/core/Probe.h"
 
 using namespace rw;
-using adstest::AdsFixture;
-using adstest::callNames;
 using nlohmann::json;
+using rw::test::AdsFixture;
+using rw::test::callNames;
 using Fill = OfflineAdsSettings::Fill;
 using LumoMode = OfflineAdsSettings::LumoMode;
 
@@ -242,7 +242,7 @@ TEST_F(OfflineAdsTest, AThrowingHandlerIsLoggedAndTheFrameGoesOn) {
   ad->loadAd({});
   frames(1);
   EXPECT_TRUE(ad->isLoaded());
-  auto log = adstest::newLog();
+  auto log = rw::test::newLog();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back().level, LogLevel::Error);
   EXPECT_NE(log.back().text.find("bad"), std::string::npos);

@@ -3,7 +3,7 @@
 #include "platform/core/Random.h"
 
 using namespace rw;
-using rw::testing::AirFixture;
+using rw::test::AirFixture;
 
 namespace {
 class AIControllerTest : public AirFixture {

@@ -22,7 +22,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/weapons/WeaponsModule.h"
 
-namespace rw::testing {
+namespace rw::test {
 
 class AirFixture : public ::testing::Test {
  protected:
@@ -94,4 +94,4 @@ inline Touch touch(int id, float x, float y, TouchPhase phase) {
   return t;
 }
 
-}  // namespace rw::testing
+}  // namespace rw::test

@@ -12,7 +12,7 @@
 #include "platform/weapons/Projectile.h"
 
 using namespace rw;
-using rw::testing::AirFixture;
+using rw::test::AirFixture;
 
 namespace {
 class DamageAndDeathTest : public AirFixture {

@@ -3,7 +3,7 @@
 #include "aircombat/PlayerController.h"
 
 using namespace rw;
-using rw::testing::AirFixture;
+using rw::test::AirFixture;
 
 namespace {
 

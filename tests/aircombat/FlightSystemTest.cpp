@@ -1,7 +1,7 @@
 #include "AirFixture.h"
 
 using namespace rw;
-using rw::testing::AirFixture;
+using rw::test::AirFixture;
 
 namespace {
 class FlightSystemTest : public AirFixture {

@@ -5,7 +5,7 @@
 #include "platform/audio/AudioSource.h"
 
 using namespace rw;
-using rw::testing::AirFixture;
+using rw::test::AirFixture;
 
 namespace {
 class FlightViewTest : public AirFixture {

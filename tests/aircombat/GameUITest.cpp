@@ -7,7 +7,7 @@
 #include "platform/core/TypeBuilder.h"
 
 using namespace rw;
-using rw::testing::AirFixture;
+using rw::test::AirFixture;
 
 namespace {
 std::shared_ptr<Texture> picture(const std::string& name, int w, int h) {

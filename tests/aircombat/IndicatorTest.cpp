@@ -4,7 +4,7 @@
 #include "aircombat/Indicator.h"
 
 using namespace rw;
-using rw::testing::AirFixture;
+using rw::test::AirFixture;
 
 namespace {
 std::shared_ptr<Texture> picture(const std::string& name, int w, int h) {

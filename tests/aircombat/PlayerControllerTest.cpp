@@ -3,8 +3,8 @@
 #include "aircombat/PlayerController.h"
 
 using namespace rw;
-using rw::testing::AirFixture;
-using rw::testing::touch;
+using rw::test::AirFixture;
+using rw::test::touch;
 
 namespace {
 class PlayerControllerTest : public AirFixture {

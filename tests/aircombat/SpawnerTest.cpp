@@ -4,7 +4,7 @@
 #include "platform/core/TypeCodecs.h"
 
 using namespace rw;
-using rw::testing::AirFixture;
+using rw::test::AirFixture;
 
 namespace {
 class SpawnerTest : public AirFixture {

@@ -6,7 +6,7 @@
 #include "tests/frontend/MenuFixture.h"
 
 using namespace rw;
-using rw::testing::MenuFixture;
+using rw::test::MenuFixture;
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "platform/ui/UiSystem.h"
 #include "race/RaceModule.h"
 
-namespace rw::testing {
+namespace rw::test {
 
 class MenuFixture : public ::testing::Test {
  protected:
@@ -173,4 +173,4 @@ class MenuFixture : public ::testing::Test {
   std::shared_ptr<AudioClip> clickClip;
 };
 
-}  // namespace rw::testing
+}  // namespace rw::test

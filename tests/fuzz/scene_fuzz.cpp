@@ -36,7 +36,7 @@ void build(rw::Engine& engine, const rw::scene::SceneTree& tree) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rw::registerCoreTypes();
-  rw::testkit::registerScenarioProbe();
+  rw::test::registerScenarioProbe();
   return 0;
 }
 
@@ -44,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rw::LogRecord::instance().setEcho(false);
   rw::LogRecord::instance().clear();
   rw::Engine engine;
-  engine.assets().add(std::make_shared<rw::testkit::ProbeSound>("Horn"));
+  engine.assets().add(std::make_shared<rw::test::ProbeSound>("Horn"));
   auto tree = load(engine, std::string_view(reinterpret_cast<const char*>(data), size));
   if (!tree) return 0;
   build(engine, *tree);
   engine.frame(1.f / 60);
   const std::string written = rw::scene::writeScene(engine).dump();
   rw::Engine again;
-  again.assets().add(std::make_shared<rw::testkit::ProbeSound>("Horn"));
+  again.assets().add(std::make_shared<rw::test::ProbeSound>("Horn"));
   if (!load(again, written)) __builtin_trap();
   return 0;
 }

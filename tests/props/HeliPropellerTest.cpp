@@ -17,7 +17,7 @@
 #include "tests/props/PhysicsFixture.h"
 
 using namespace rw;
-using namespace rw::testing_support;
+using namespace rw::test;
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/render/RenderModule.h"
 #include "props/PropsModule.h"
 
-namespace rw::testing_support {
+namespace rw::test {
 
 constexpr float kStep = 0.02f;
 
@@ -68,4 +68,4 @@ class PhysicsFixture : public ::testing::Test {
   }
 };
 
-}  // namespace rw::testing_support
+}  // namespace rw::test

@@ -13,14 +13,14 @@
 namespace rw::app {
 namespace {
 
-using testkit::ScenarioProbe;
+using test::ScenarioProbe;
 
 class ScriptRunnerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     registerGameTypes();
-    testkit::registerScenarioProbe();
-    testkit::registerGuiProbe();
+    test::registerScenarioProbe();
+    test::registerGuiProbe();
   }
   void SetUp() override {
     LogRecord::instance().setEcho(false);

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   rw::app::registerGameTypes();
-  rw::testkit::registerScenarioProbe();
-  rw::testkit::registerGuiProbe();
+  rw::test::registerScenarioProbe();
+  rw::test::registerGuiProbe();
   return ringwakeMain(argc, argv);
 }

@@ -8,11 +8,11 @@
 #include "tests/scene/SceneTestSupport.h"
 #include "tests/scene/testkit/ScenarioProbe.h"
 
-namespace rw::scene::test {
-namespace {
+namespace rw::test {
 
-using testkit::ProbeSound;
-using testkit::ScenarioProbe;
+using namespace rw::scene;
+
+namespace {
 
 const char* const kHarbour = R"({"objects": [
   {"name": "Harbour", "tag": "Dock", "position": [1, 2, 3], "rotation": [0, 90, 0],
@@ -160,4 +160,4 @@ TEST_F(SceneFormat, CommentsAreAllowed) {
 }
 
 }  // namespace
-}  // namespace rw::scene::test
+}  // namespace rw::test

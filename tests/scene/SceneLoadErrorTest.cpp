@@ -7,7 +7,10 @@
 #include "platform/scene/SceneFiles.h"
 #include "tests/scene/SceneTestSupport.h"
 
-namespace rw::scene::test {
+namespace rw::test {
+
+using namespace rw::scene;
+
 namespace {
 
 struct ErrorCase {
@@ -126,10 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"JSON nested too deep",
                   std::string(200, '[') + std::string(200, ']'),
                   {"scenes/bad.json:1", "nesting deeper than"}},
-        ErrorCase{
-            "JSON nested too deep after a comment ended by a carriage return",
-            "{\"objects\": [// note\r" + std::string(200, '[') + std::string(200, ']') + "]}",
-            {"scenes/bad.json:1", "nesting deeper than"}},
+        ErrorCase{"JSON nested too deep after a comment ended by a carriage return",
+                  "{\"objects\": [// note\r" + std::string(200, '[') + std::string(200, ']') + "]}",
+                  {"scenes/bad.json:1", "nesting deeper than"}},
         ErrorCase{"key given twice",
                   "{\"objects\": [{\"name\": \"Boat\",\n \"name\": \"Raft\"}]}",
                   {"scenes/bad.json:2", "duplicate key \"name\""}},
@@ -196,4 +198,4 @@ TEST_F(SceneFileTest, MissingFileIsAnError) {
 }
 
 }  // namespace
-}  // namespace rw::scene::test
+}  // namespace rw::test

@@ -16,7 +16,7 @@
 #include "tests/scene/testkit/GuiProbe.h"
 #include "tests/scene/testkit/ScenarioProbe.h"
 
-namespace rw::scene::test {
+namespace rw::test {
 
 inline std::filesystem::path testScenes() { return RINGWAKE_TEST_SCENES; }
 inline std::filesystem::path testTemplates() { return testScenes() / "templates"; }
@@ -27,15 +27,16 @@ class SceneFileTest : public ::testing::Test {
     registerCoreTypes();
     registerRenderTypes();
     registerUiTypes();
-    testkit::registerScenarioProbe();
-    testkit::registerGuiProbe();
+    registerScenarioProbe();
+    registerGuiProbe();
   }
   void SetUp() override { LogRecord::instance().setEcho(false); }
   void TearDown() override { LogRecord::instance().setEcho(true); }
 
-  std::optional<SceneTree> load(const std::string& text, const std::string& label = "test.json") {
-    errors = LoadErrors();
-    SceneLoader loader(engine, testTemplates());
+  std::optional<scene::SceneTree> load(const std::string& text,
+                                       const std::string& label = "test.json") {
+    errors = scene::LoadErrors();
+    scene::SceneLoader loader(engine, testTemplates());
     return loader.loadSceneText(text, label, errors);
   }
   // Loads and builds; fails the test with the errors when the text does not load.
@@ -44,14 +45,14 @@ class SceneFileTest : public ::testing::Test {
     EXPECT_TRUE(tree.has_value()) << errors.text();
     if (!tree) return false;
     engine.beginBuild();
-    SceneLoader loader(engine, testTemplates());
+    scene::SceneLoader loader(engine, testTemplates());
     tree->build(engine, [&](const std::string& n) { return loader.loadTemplate(n, errors); });
     engine.endBuild();
     return true;
   }
 
   Engine engine;
-  LoadErrors errors;
+  scene::LoadErrors errors;
 };
 
-}  // namespace rw::scene::test
+}  // namespace rw::test

@@ -10,7 +10,7 @@
 #include "platform/weapons/WeaponsModule.h"
 
 using namespace rw;
-using rw::testing::WeaponFixture;
+using rw::test::WeaponFixture;
 
 namespace {
 // Records every death it is told about, with the killer's name.

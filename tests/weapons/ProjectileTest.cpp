@@ -3,7 +3,7 @@
 #include "platform/weapons/Projectile.h"
 
 using namespace rw;
-using rw::testing::WeaponFixture;
+using rw::test::WeaponFixture;
 
 namespace {
 class ProjectileTest : public WeaponFixture {

@@ -2,7 +2,7 @@
 #include "platform/weapons/DamageBase.h"
 
 using namespace rw;
-using rw::testing::WeaponFixture;
+using rw::test::WeaponFixture;
 
 namespace {
 class WeaponControllerTest : public WeaponFixture {};

@@ -19,7 +19,7 @@
 #include "platform/weapons/WeaponController.h"
 #include "platform/weapons/WeaponsModule.h"
 
-namespace rw::testing {
+namespace rw::test {
 
 class WeaponFixture : public ::testing::Test {
  protected:
@@ -64,4 +64,4 @@ class WeaponFixture : public ::testing::Test {
   const float dt = 1.f / 50.f;  // one physics step per frame
 };
 
-}  // namespace rw::testing
+}  // namespace rw::test

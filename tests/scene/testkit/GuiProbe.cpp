@@ -3,7 +3,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Gui.h"
 
-namespace rw::testkit {
+namespace rw::test {
 
 void GuiProbe::onGui() {
   if (Gui::button(area, caption)) ++presses;
@@ -15,4 +15,4 @@ void registerGuiProbe() {
   });
 }
 
-}  // namespace rw::testkit
+}  // namespace rw::test

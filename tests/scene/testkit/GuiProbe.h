@@ -7,7 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 
-namespace rw::testkit {
+namespace rw::test {
 
 class GuiProbe : public Behaviour {
  public:
@@ -20,4 +20,4 @@ class GuiProbe : public Behaviour {
 
 void registerGuiProbe();
 
-}  // namespace rw::testkit
+}  // namespace rw::test

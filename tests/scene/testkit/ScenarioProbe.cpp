@@ -3,7 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeBuilder.h"
 
-namespace rw::testkit {
+namespace rw::test {
 
 int32_t ScenarioProbe::Created = 0;
 
@@ -74,4 +74,4 @@ void registerScenarioProbe() {
   AssetLibrary::setKindName(std::type_index(typeid(ProbeSound)), "probe sound");
 }
 
-}  // namespace rw::testkit
+}  // namespace rw::test

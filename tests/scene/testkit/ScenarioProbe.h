@@ -14,7 +14,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 
-namespace rw::testkit {
+namespace rw::test {
 
 // An asset kind of the tests' own, so asset references are checked without the game's.
 class ProbeSound : public Asset {
@@ -74,4 +74,4 @@ class ScenarioProbe : public Behaviour {
 // Registers ScenarioProbe, AbstractProbe, the static field and the probe sound kind.
 void registerScenarioProbe();
 
-}  // namespace rw::testkit
+}  // namespace rw::test
