@@ -10,11 +10,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-namespace admob = rw::admob;
-using rw::logInfo;
+namespace rw {
+
 using Pos = AdsManager::BannerSizeAndPosition;
 
-rw::Ref<AdmobScript> AdmobScript::_instance;
+Ref<AdmobScript> AdmobScript::_instance;
 
 namespace {
 
@@ -43,8 +43,8 @@ BannerPlacement placementOf(Pos p) {
   auto i = static_cast<int32_t>(p);
   if (i < 0 || i >= AdsManager::kBannerSizeAndPositionCount) {
     // Scene files cannot carry such a value; a caller in code that computes one gets the default.
-    rw::logWarning("AdmobScript: banner size and position " + std::to_string(i) +
-                   " is not one of the twelve; the top centre banner is used");
+    logWarning("AdmobScript: banner size and position " + std::to_string(i) +
+               " is not one of the twelve; the top centre banner is used");
     i = 0;
   }
   return kPlacements[i];
@@ -72,9 +72,9 @@ std::string amountText(double amount) {
 }  // namespace
 
 AdmobScript* AdmobScript::Instance() {
-  if (!_instance && rw::Engine::exists()) {
-    rw::Engine& engine = rw::Engine::current();
-    rw::SceneObject* holder = engine.createObject("AdmobScript");
+  if (!_instance && Engine::exists()) {
+    Engine& engine = Engine::current();
+    SceneObject* holder = engine.createObject("AdmobScript");
     engine.keepAcrossLoads(holder);
     _instance = holder->addComponent<AdmobScript>();
   }
@@ -84,13 +84,13 @@ AdmobScript* AdmobScript::Instance() {
 template <class Sender, class Args>
 auto AdmobScript::handler(void (AdmobScript::*fn)(Sender&, const Args&)) {
   // The client may outlive the adapter's holder; a handler then has no one to tell.
-  return [self = rw::Ref<AdmobScript>(this), fn](Sender& sender, const Args& args) {
+  return [self = Ref<AdmobScript>(this), fn](Sender& sender, const Args& args) {
     if (AdmobScript* me = self.get()) (me->*fn)(sender, args);
   };
 }
 
 admob::Client* AdmobScript::client(const char* what) {
-  auto* net = rw::AdNetworks::require(engine(), what);
+  auto* net = AdNetworks::require(engine(), what);
   return net ? &net->admob() : nullptr;
 }
 
@@ -222,46 +222,46 @@ void AdmobScript::ShowRewardedAd() {
 
 // ---- Client events ---------------------------------------------------------------------------
 
-void AdmobScript::HandleAdLoaded(admob::BannerView&, const rw::AdNoArgs&) {
+void AdmobScript::HandleAdLoaded(admob::BannerView&, const AdNoArgs&) {
   logInfo("HandleAdLoaded event received");
 }
 void AdmobScript::HandleAdFailedToLoad(admob::BannerView&,
                                        const admob::AdFailedToLoadEventArgs& args) {
   logInfo("HandleFailedToReceiveAd event received with message: " + args.message);
 }
-void AdmobScript::HandleAdOpened(admob::BannerView&, const rw::AdNoArgs&) {
+void AdmobScript::HandleAdOpened(admob::BannerView&, const AdNoArgs&) {
   logInfo("HandleAdOpened event received");
 }
-void AdmobScript::HandleAdClosed(admob::BannerView&, const rw::AdNoArgs&) {
+void AdmobScript::HandleAdClosed(admob::BannerView&, const AdNoArgs&) {
   logInfo("HandleAdClosed event received");
 }
-void AdmobScript::HandleAdLeftApplication(admob::BannerView&, const rw::AdNoArgs&) {
+void AdmobScript::HandleAdLeftApplication(admob::BannerView&, const AdNoArgs&) {
   logInfo("HandleAdLeftApplication event received");
 }
-void AdmobScript::HandleInterstitialLoaded(admob::InterstitialAd&, const rw::AdNoArgs&) {
+void AdmobScript::HandleInterstitialLoaded(admob::InterstitialAd&, const AdNoArgs&) {
   logInfo("HandleInterstitialLoaded event received");
 }
 void AdmobScript::HandleInterstitialFailedToLoad(admob::InterstitialAd&,
                                                  const admob::AdFailedToLoadEventArgs& args) {
   logInfo("HandleInterstitialFailedToLoad event received with message: " + args.message);
 }
-void AdmobScript::HandleInterstitialOpened(admob::InterstitialAd&, const rw::AdNoArgs&) {
+void AdmobScript::HandleInterstitialOpened(admob::InterstitialAd&, const AdNoArgs&) {
   logInfo("HandleInterstitialOpened event received");
 }
-void AdmobScript::HandleInterstitialClosed(admob::InterstitialAd&, const rw::AdNoArgs&) {
+void AdmobScript::HandleInterstitialClosed(admob::InterstitialAd&, const AdNoArgs&) {
   logInfo("HandleInterstitialClosed event received");
 }
-void AdmobScript::HandleInterstitialLeftApplication(admob::InterstitialAd&, const rw::AdNoArgs&) {
+void AdmobScript::HandleInterstitialLeftApplication(admob::InterstitialAd&, const AdNoArgs&) {
   logInfo("HandleInterstitialLeftApplication event received");
 }
-void AdmobScript::HandleRewardedAdLoaded(admob::RewardedAd&, const rw::AdNoArgs&) {
+void AdmobScript::HandleRewardedAdLoaded(admob::RewardedAd&, const AdNoArgs&) {
   logInfo("HandleRewardedAdLoaded event received");
 }
 void AdmobScript::HandleRewardedAdFailedToLoad(admob::RewardedAd&,
                                                const admob::AdFailedToLoadEventArgs& args) {
   logInfo("HandleRewardedAdFailedToLoad event received with message: " + args.message);
 }
-void AdmobScript::HandleRewardedAdOpening(admob::RewardedAd&, const rw::AdNoArgs&) {
+void AdmobScript::HandleRewardedAdOpening(admob::RewardedAd&, const AdNoArgs&) {
   logInfo("HandleRewardedAdOpening event received");
 }
 void AdmobScript::HandleRewardedAdFailedToShow(admob::RewardedAd&,
@@ -272,6 +272,8 @@ void AdmobScript::HandleUserEarnedReward(admob::RewardedAd&, const admob::Reward
   logInfo("HandleRewardedAdRewarded event received for " + amountText(args.amount) + " " +
           args.type);
 }
-void AdmobScript::HandleRewardedAdClosed(admob::RewardedAd&, const rw::AdNoArgs&) {
+void AdmobScript::HandleRewardedAdClosed(admob::RewardedAd&, const AdNoArgs&) {
   logInfo("HandleRewardedAdClosed event received");
 }
+
+}  // namespace rw

@@ -17,7 +17,9 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
-class AdmobScript : public rw::Behaviour {
+namespace rw {
+
+class AdmobScript : public Behaviour {
  public:
   using BannerSizeAndPosition = AdsManager::BannerSizeAndPosition;
 
@@ -29,7 +31,7 @@ class AdmobScript : public rw::Behaviour {
   void RequestBanner();
   void RequestInterstitial();
   void CreateAndLoadRewardedAd();
-  rw::admob::AdRequest CreateAdRequest() const;
+  admob::AdRequest CreateAdRequest() const;
 
   void ShowBanner();
   void HideBanner();
@@ -54,31 +56,28 @@ class AdmobScript : public rw::Behaviour {
   void ShowRewardedAd();
 
   // Client events: each writes one information line and does nothing else.
-  void HandleAdLoaded(rw::admob::BannerView& sender, const rw::AdNoArgs& args);
-  void HandleAdFailedToLoad(rw::admob::BannerView& sender,
-                            const rw::admob::AdFailedToLoadEventArgs& args);
-  void HandleAdOpened(rw::admob::BannerView& sender, const rw::AdNoArgs& args);
-  void HandleAdClosed(rw::admob::BannerView& sender, const rw::AdNoArgs& args);
-  void HandleAdLeftApplication(rw::admob::BannerView& sender, const rw::AdNoArgs& args);
-  void HandleInterstitialLoaded(rw::admob::InterstitialAd& sender, const rw::AdNoArgs& args);
-  void HandleInterstitialFailedToLoad(rw::admob::InterstitialAd& sender,
-                                      const rw::admob::AdFailedToLoadEventArgs& args);
-  void HandleInterstitialOpened(rw::admob::InterstitialAd& sender, const rw::AdNoArgs& args);
-  void HandleInterstitialClosed(rw::admob::InterstitialAd& sender, const rw::AdNoArgs& args);
-  void HandleInterstitialLeftApplication(rw::admob::InterstitialAd& sender,
-                                         const rw::AdNoArgs& args);
-  void HandleRewardedAdLoaded(rw::admob::RewardedAd& sender, const rw::AdNoArgs& args);
-  void HandleRewardedAdFailedToLoad(rw::admob::RewardedAd& sender,
-                                    const rw::admob::AdFailedToLoadEventArgs& args);
-  void HandleRewardedAdOpening(rw::admob::RewardedAd& sender, const rw::AdNoArgs& args);
-  void HandleRewardedAdFailedToShow(rw::admob::RewardedAd& sender,
-                                    const rw::admob::AdErrorEventArgs& args);
-  void HandleUserEarnedReward(rw::admob::RewardedAd& sender, const rw::admob::Reward& args);
-  void HandleRewardedAdClosed(rw::admob::RewardedAd& sender, const rw::AdNoArgs& args);
+  void HandleAdLoaded(admob::BannerView& sender, const AdNoArgs& args);
+  void HandleAdFailedToLoad(admob::BannerView& sender, const admob::AdFailedToLoadEventArgs& args);
+  void HandleAdOpened(admob::BannerView& sender, const AdNoArgs& args);
+  void HandleAdClosed(admob::BannerView& sender, const AdNoArgs& args);
+  void HandleAdLeftApplication(admob::BannerView& sender, const AdNoArgs& args);
+  void HandleInterstitialLoaded(admob::InterstitialAd& sender, const AdNoArgs& args);
+  void HandleInterstitialFailedToLoad(admob::InterstitialAd& sender,
+                                      const admob::AdFailedToLoadEventArgs& args);
+  void HandleInterstitialOpened(admob::InterstitialAd& sender, const AdNoArgs& args);
+  void HandleInterstitialClosed(admob::InterstitialAd& sender, const AdNoArgs& args);
+  void HandleInterstitialLeftApplication(admob::InterstitialAd& sender, const AdNoArgs& args);
+  void HandleRewardedAdLoaded(admob::RewardedAd& sender, const AdNoArgs& args);
+  void HandleRewardedAdFailedToLoad(admob::RewardedAd& sender,
+                                    const admob::AdFailedToLoadEventArgs& args);
+  void HandleRewardedAdOpening(admob::RewardedAd& sender, const AdNoArgs& args);
+  void HandleRewardedAdFailedToShow(admob::RewardedAd& sender, const admob::AdErrorEventArgs& args);
+  void HandleUserEarnedReward(admob::RewardedAd& sender, const admob::Reward& args);
+  void HandleRewardedAdClosed(admob::RewardedAd& sender, const AdNoArgs& args);
 
  private:
-  friend void rw::registerAdsTypes();
-  rw::admob::Client* client(const char* what);
+  friend void registerAdsTypes();
+  admob::Client* client(const char* what);
   template <class Sender, class Args>
   auto handler(void (AdmobScript::*fn)(Sender&, const Args&));
 
@@ -87,15 +86,17 @@ class AdmobScript : public rw::Behaviour {
   std::string admobRewardedVideoId = "ca-app-pub-3940256099942544/5224354917";
 
  public:
-  std::shared_ptr<rw::admob::BannerView> bannerView;
-  std::shared_ptr<rw::admob::InterstitialAd> interstitial;
+  std::shared_ptr<admob::BannerView> bannerView;
+  std::shared_ptr<admob::InterstitialAd> interstitial;
 
  private:
   BannerSizeAndPosition bannerType = BannerSizeAndPosition::BannerTopCenter;
 
  public:
-  std::shared_ptr<rw::admob::RewardedAd> rewardedAd;
+  std::shared_ptr<admob::RewardedAd> rewardedAd;
 
  private:
-  static rw::Ref<AdmobScript> _instance;
+  static Ref<AdmobScript> _instance;
 };
+
+}  // namespace rw

@@ -6,12 +6,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-using rw::AdNetworks;
-using rw::logInfo;
-namespace lumo = rw::lumo;
-namespace startapp = rw::startapp;
+namespace rw {
 
-rw::Ref<AdsManager> AdsManager::_instance;
+Ref<AdsManager> AdsManager::_instance;
 
 // ---- The single instance ---------------------------------------------------------------------
 
@@ -21,9 +18,9 @@ void AdsManager::registerInstance(AdsManager& manager) {
 }
 
 AdsManager* AdsManager::Instance() {
-  if (!_instance && rw::Engine::exists()) {
+  if (!_instance && Engine::exists()) {
     // Asked for before any manager has been created: the first active one will do.
-    if (auto* found = rw::Engine::current().findComponent<AdsManager>()) registerInstance(*found);
+    if (auto* found = Engine::current().findComponent<AdsManager>()) registerInstance(*found);
   }
   return _instance.get();
 }
@@ -35,10 +32,10 @@ bool AdsManager::Call(void (AdsManager::*entryPoint)()) {
   }
   // A game without a manager would otherwise warn at every pause, panel and button.
   static uint64_t warnedEngine = 0;
-  const uint64_t engine = rw::Engine::exists() ? rw::Engine::current().serial() : 0;
+  const uint64_t engine = Engine::exists() ? Engine::current().serial() : 0;
   if (warnedEngine != engine || engine == 0) {
     warnedEngine = engine;
-    rw::logWarning("No AdsManager in the game: the ad call is skipped");
+    logWarning("No AdsManager in the game: the ad call is skipped");
   }
   return false;
 }
@@ -159,7 +156,7 @@ void AdsManager::ShowLumoAd() { ShowAd(); }
 void AdsManager::ShowAd() {
   auto* net = networks("Lumo video");
   if (!net) return;
-  net->lumo().show(placementId, [self = rw::Ref<AdsManager>(this)](lumo::ShowResult r) {
+  net->lumo().show(placementId, [self = Ref<AdsManager>(this)](lumo::ShowResult r) {
     if (self) self->HandleShowResult(r);
   });
 }
@@ -194,18 +191,16 @@ struct StartAppRewardedRequest {
 // The shared handlers keep no state, so one of each serves every object.
 using StartAppAd = startapp::InterstitialAd;
 struct StartAppLogHandlers {
-  static void shown(StartAppAd&, const rw::AdNoArgs&) { logInfo("Lumo::RaiseAdShown"); }
+  static void shown(StartAppAd&, const AdNoArgs&) { logInfo("Lumo::RaiseAdShown"); }
   static void loadingFailed(StartAppAd&, const startapp::AdLoadingFailedArgs& a) {
     logInfo("Lumo::RaiseAdLoadingFailed " + a.message);
   }
-  static void closed(StartAppAd&, const rw::AdNoArgs&) { logInfo("Lumo::RaiseAdClosed"); }
-  static void clicked(StartAppAd&, const rw::AdNoArgs&) { logInfo("Lumo::RaiseAdClicked"); }
-  static void videoCompleted(StartAppAd&, const rw::AdNoArgs&) {
+  static void closed(StartAppAd&, const AdNoArgs&) { logInfo("Lumo::RaiseAdClosed"); }
+  static void clicked(StartAppAd&, const AdNoArgs&) { logInfo("Lumo::RaiseAdClicked"); }
+  static void videoCompleted(StartAppAd&, const AdNoArgs&) {
     logInfo("Lumo::RaiseAdVideoCompleted");
   }
-  static void rewardedVideoCompleted(StartAppAd&, const rw::AdNoArgs&) {
-    logInfo("VideoCompleted");
-  }
+  static void rewardedVideoCompleted(StartAppAd&, const AdNoArgs&) { logInfo("VideoCompleted"); }
 };
 
 }  // namespace
@@ -216,7 +211,7 @@ void AdsManager::ShowStartAppInterstitial() {
   auto request = std::make_shared<StartAppInterstitialRequest>();
   auto ad = net->startapp().createInterstitialAd();
   request->ad = ad;
-  ad->onAdLoaded.add([request](StartAppAd&, const rw::AdNoArgs&) {
+  ad->onAdLoaded.add([request](StartAppAd&, const AdNoArgs&) {
     if (auto mine = request->ad.lock(); mine && mine->isReady()) mine->showAd("myTag");
   });
   ad->loadAd(startapp::AdType::Automatic);
@@ -239,7 +234,7 @@ void AdsManager::ShowRewardedAd() {
   auto* net = networks("Lumo rewarded video");
   if (!net) return;
   net->lumo().show(LumoRewardedVideoPlacementId,
-                   [self = rw::Ref<AdsManager>(this)](lumo::ShowResult r) {
+                   [self = Ref<AdsManager>(this)](lumo::ShowResult r) {
                      if (self) self->HandleShowRewardedResult(r);
                    });
 }
@@ -250,7 +245,7 @@ void AdsManager::ShowStartAppRewardedVideo() {
   auto request = std::make_shared<StartAppRewardedRequest>();
   auto ad = net->startapp().createInterstitialAd();
   request->ad = ad;
-  ad->onAdLoaded.add([request](StartAppAd&, const rw::AdNoArgs&) {
+  ad->onAdLoaded.add([request](StartAppAd&, const AdNoArgs&) {
     if (auto mine = request->ad.lock(); mine && mine->isReady()) mine->showAd(std::nullopt);
   });
   ad->onAdVideoCompleted.add(&StartAppLogHandlers::rewardedVideoCompleted);
@@ -298,16 +293,16 @@ namespace {
 // The outcome is only written down: no reward is granted anywhere in the game.
 void logShowResult(lumo::ShowResult result) {
   switch (result) {
-    case lumo::ShowResult::Failed: rw::logError("Video failed to show"); return;
+    case lumo::ShowResult::Failed: logError("Video failed to show"); return;
     case lumo::ShowResult::Skipped:
-      rw::logWarning("Video was skipped - Do NOT reward the player");
+      logWarning("Video was skipped - Do NOT reward the player");
       return;
     case lumo::ShowResult::Finished:
       logInfo("Video completed - Offer a reward to the player");
       return;
   }
-  rw::logWarning("AdsManager: unknown video outcome " +
-                 std::to_string(static_cast<int32_t>(result)) + " ignored");
+  logWarning("AdsManager: unknown video outcome " + std::to_string(static_cast<int32_t>(result)) +
+             " ignored");
 }
 }  // namespace
 
@@ -320,3 +315,5 @@ void AdsManager::ShowStartAppSplashAndQuite() {
   // The client ends the application itself once its exit ad is closed.
   if (auto* net = networks("StartApp exit ad")) (void)net->startapp().onBackPressed();
 }
+
+}  // namespace rw

@@ -21,9 +21,11 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
+namespace rw {
+
 class AdmobScript;
 
-class AdsManager : public rw::Behaviour {
+class AdsManager : public Behaviour {
  public:
   // Banner size and anchor: standard 320 x 50 (0-5) or smart full width (6-11).
   enum class BannerSizeAndPosition : int32_t {
@@ -96,16 +98,16 @@ class AdsManager : public rw::Behaviour {
   void ShowLumoRewardedOrAdmobRewardedOrStartAppRewarded();
   void ShowAdmobRewardedOrLumoRewardedOrStartAppRewarded();
   void ShowStartAppRewardedOrAdmobRewardedOrLumoRewarded();
-  void HandleShowResult(rw::lumo::ShowResult result);
-  void HandleShowRewardedResult(rw::lumo::ShowResult result);
+  void HandleShowResult(lumo::ShowResult result);
+  void HandleShowRewardedResult(lumo::ShowResult result);
 
   // Exit: the StartApp exit ad, which ends the application when closed without a click.
   void ShowStartAppSplashAndQuite();
 
  private:
-  friend void rw::registerAdsTypes();
-  static rw::Ref<AdsManager> _instance;
-  rw::Ref<AdmobScript> admob;
+  friend void registerAdsTypes();
+  static Ref<AdsManager> _instance;
+  Ref<AdmobScript> admob;
 
  public:
   bool IsAdmobTestAds = false;
@@ -123,14 +125,16 @@ class AdsManager : public rw::Behaviour {
 
  public:
   // Pre-loaded at start-up and only ever asked whether it is ready; never shown.
-  std::shared_ptr<rw::startapp::InterstitialAd> StartAppAllAds;
+  std::shared_ptr<startapp::InterstitialAd> StartAppAllAds;
 
  private:
   static void registerInstance(AdsManager& manager);
-  rw::AdNetworks* networks(const char* what);
-  rw::lumo::Service* readyLumo();
+  AdNetworks* networks(const char* what);
+  lumo::Service* readyLumo();
   bool admobInterstitialLoaded() const;
   bool admobRewardedLoaded() const;
   bool startAppReady() const;
   void requestAdmobBanner(BannerSizeAndPosition position);
 };
+
+}  // namespace rw

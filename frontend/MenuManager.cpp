@@ -1,7 +1,5 @@
 #include "frontend/MenuManager.h"
 
-#include <algorithm>
-
 #include "ads/AdsManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AppServices.h"
@@ -11,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "race/SharedControls.h"
 
 namespace rw {
 
@@ -23,15 +22,6 @@ void showAdOnTheWayBack() { AdsManager::Call(&AdsManager::ShowLumoOrInterstitial
 }  // namespace
 
 // ---- Scene plumbing ---------------------------------------------------------------------
-
-void MenuManager::click() {
-  AudioSource* source = sourceOf(ButtonClick);
-  if (source && Button) source->playOneShot(Button, 1.f);
-}
-
-AudioSource* MenuManager::sourceOf(const Ref<SceneObject>& object) {
-  return object ? object->getComponent<AudioSource>() : nullptr;
-}
 
 void MenuManager::setPanel(int index, bool shown) {
   if (index < 0 || static_cast<size_t>(index) >= MenuPanel.size()) return;
@@ -80,11 +70,11 @@ void MenuManager::checkSceneData() const {
 void MenuManager::onStart() {
   checkSceneData();
   const bool musicMuted = prefs().getInt(prefkeys::IsMusic) == 1;
-  if (AudioSource* music = sourceOf(Music)) music->mute = musicMuted;
+  if (AudioSource* music = audioSourceOf(Music)) music->mute = musicMuted;
   showImage(Music1, musicMuted ? MusicOffImage : MusicOnImage);
 
   const bool soundMuted = prefs().getInt(prefkeys::IsSound) == 1;
-  if (AudioSource* clicks = sourceOf(ButtonClick)) clicks->mute = soundMuted;
+  if (AudioSource* clicks = audioSourceOf(ButtonClick)) clicks->mute = soundMuted;
   showImage(Sound1, soundMuted ? SoundOffImage : SoundOnImage);
 
   engine().setTimeScale(1.f);
@@ -102,7 +92,7 @@ void MenuManager::onStart() {
 
 void MenuManager::onFrame() {
   if (!engine().input().getKeyDown(Key::Escape)) return;
-  click();
+  playClick(ButtonClick, Button);
   // Escape never asks for an ad: it is the player's way out, not a placement.
   if (panelShown(MainPanel) && !panelShown(QuitPanel))
     setPanel(QuitPanel, true);
@@ -123,7 +113,7 @@ void MenuManager::backStep() {
 // ---- Main menu and settings -------------------------------------------------------------
 
 void MenuManager::MissionsClick() {
-  click();
+  playClick(ButtonClick, Button);
   setPanel(MainPanel, false);
   setPanel(GaragePanel, false);
   setPanel(LevelsPanel, true);
@@ -131,7 +121,7 @@ void MenuManager::MissionsClick() {
 }
 
 void MenuManager::SettingsClick() {
-  click();
+  playClick(ButtonClick, Button);
   setPanel(MainPanel, false);
   setPanel(GaragePanel, false);
   setPanel(LevelsPanel, false);
@@ -151,29 +141,29 @@ void MenuManager::musicPanel() {
 }
 
 void MenuManager::BackClick() {
-  click();
+  playClick(ButtonClick, Button);
   showAdOnTheWayBack();
   backStep();
 }
 
 void MenuManager::MusicOn() {
-  click();
+  playClick(ButtonClick, Button);
   const bool turnOff = showsImage(Music1, MusicOnImage);
   prefs().setInt(prefkeys::IsMusic, turnOff ? 1 : 0);
-  if (AudioSource* music = sourceOf(Music)) music->mute = turnOff;
+  if (AudioSource* music = audioSourceOf(Music)) music->mute = turnOff;
   showImage(Music1, turnOff ? MusicOffImage : MusicOnImage);
 }
 
 void MenuManager::SoundsOn() {
-  click();
+  playClick(ButtonClick, Button);
   const bool turnOff = showsImage(Sound1, SoundOnImage);
   prefs().setInt(prefkeys::IsSound, turnOff ? 1 : 0);
-  if (AudioSource* clicks = sourceOf(ButtonClick)) clicks->mute = turnOff;
+  if (AudioSource* clicks = audioSourceOf(ButtonClick)) clicks->mute = turnOff;
   showImage(Sound1, turnOff ? SoundOffImage : SoundOnImage);
 }
 
 void MenuManager::Tilt() {
-  click();
+  playClick(ButtonClick, Button);
   const bool turnOn = showsImage(ControlButton, TiltOffImage);
   prefs().setInt(prefkeys::TiltCont, turnOn ? 1 : 0);
   logInfo(std::to_string(prefs().getInt(prefkeys::TiltCont)));
@@ -181,23 +171,18 @@ void MenuManager::Tilt() {
 }
 
 void MenuManager::QuitYes() {
-  click();
-  // The exit ad ends the game when the player closes it; without a network, or without an
-  // ad manager to show it, nothing would ever end the game, so it ends here.
-  if (engine().app().networkReachable() &&
-      AdsManager::Call(&AdsManager::ShowStartAppSplashAndQuite))
-    return;
-  engine().app().quit();
+  playClick(ButtonClick, Button);
+  quitGame(engine());
 }
 
 void MenuManager::QuitNo() {
-  click();
+  playClick(ButtonClick, Button);
   showAdOnTheWayBack();
   showOnlyMainPanel();
 }
 
 void MenuManager::RateUs() {
-  click();
+  playClick(ButtonClick, Button);
   engine().app().openAddress(StoreAddress);
 }
 
@@ -205,16 +190,11 @@ void MenuManager::RateUs() {
 
 void MenuManager::applyPaint(int index) {
   if (index < 0 || static_cast<size_t>(index) >= Textures.size()) return;
-  const size_t parts = std::min<size_t>(JetSkiPart.size(), 2);
-  for (size_t i = 0; i < parts; ++i) {
-    SceneObject* part = JetSkiPart[i].get();
-    MeshRenderer* renderer = part ? part->getComponent<MeshRenderer>() : nullptr;
-    if (renderer) renderer->material().mainTexture = Textures[static_cast<size_t>(index)];
-  }
+  paintCraftParts(JetSkiPart, Textures[static_cast<size_t>(index)]);
 }
 
 void MenuManager::GarageClick() {
-  click();
+  playClick(ButtonClick, Button);
   if (JetSki) JetSki->setActive(true);
   setPanel(MainPanel, false);
   setPanel(GaragePanel, true);
@@ -223,19 +203,19 @@ void MenuManager::GarageClick() {
 }
 
 void MenuManager::RightTextureClick() {
-  click();
+  playClick(ButtonClick, Button);
   if (TexInt < static_cast<int32_t>(Textures.size()) - 1) ++TexInt;
   applyPaint(TexInt);
 }
 
 void MenuManager::LeftTextureClick() {
-  click();
+  playClick(ButtonClick, Button);
   if (TexInt > 0) --TexInt;
   applyPaint(TexInt);
 }
 
 void MenuManager::NextGarageClick() {
-  click();
+  playClick(ButtonClick, Button);
   SceneObject* part = JetSkiPart.empty() ? nullptr : JetSkiPart[0].get();
   MeshRenderer* renderer = part ? part->getComponent<MeshRenderer>() : nullptr;
   if (renderer) {
@@ -263,7 +243,7 @@ void MenuManager::enableLevelButtons() {
 void MenuManager::LevelRingsSelection(int32_t Rings) { CurrentRings = Rings; }
 
 void MenuManager::LevelSelection(int32_t LevelNum) {
-  click();
+  playClick(ButtonClick, Button);
   CurrentLevel = LevelNum;
   LoadingPanel();
   showAdOnTheWayBack();
@@ -271,7 +251,7 @@ void MenuManager::LevelSelection(int32_t LevelNum) {
 }
 
 void MenuManager::LevelToLoad() {
-  click();
+  playClick(ButtonClick, Button);
   engine().loadScene(scenes::Race);
 }
 

@@ -93,7 +93,6 @@ class MenuManager : public Behaviour, public MenuManagerState {
   void LoadingPanel();
 
  private:
-  void click();
   void setPanel(int index, bool shown);
   bool panelShown(int index) const;
   void showOnlyMainPanel();
@@ -104,7 +103,6 @@ class MenuManager : public Behaviour, public MenuManagerState {
   std::shared_ptr<Sprite> switchImage(int index) const;
   bool showsImage(const Ref<SceneObject>& button, int index) const;
   void showImage(const Ref<SceneObject>& button, int index);
-  static AudioSource* sourceOf(const Ref<SceneObject>& object);
 };
 
 }  // namespace rw

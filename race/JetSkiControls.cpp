@@ -6,16 +6,15 @@
 
 #include "ads/AdsManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "race/SharedControls.h"
 
 namespace rw {
 
@@ -202,7 +201,7 @@ void JetSkiControls::onCollisionBegin(const Collision& collision) {
 // ---- Steering switch -------------------------------------------------------------
 
 void JetSkiControls::ControlTransfer() {
-  playClick();
+  playClick(ButtonClick, Button);
   PreferenceStore& prefs = engine().prefs();
   if (prefs.getInt(prefkeys::TiltCont) == 0) {
     prefs.setInt(prefkeys::TiltCont, 1);
@@ -247,10 +246,9 @@ void JetSkiControls::onStart() {
 
 void JetSkiControls::setupAudio() {
   const PreferenceStore& prefs = engine().prefs();
-  if (auto* music = Music ? Music->getComponent<AudioSource>() : nullptr)
-    music->mute = prefs.getInt(prefkeys::IsMusic) == 1;
-  if (auto* click = ButtonClick ? ButtonClick->getComponent<AudioSource>() : nullptr)
-    click->mute = prefs.getInt(prefkeys::IsSound) == 1;
+  if (AudioSource* music = audioSourceOf(Music)) music->mute = prefs.getInt(prefkeys::IsMusic) == 1;
+  if (AudioSource* clicks = audioSourceOf(ButtonClick))
+    clicks->mute = prefs.getInt(prefkeys::IsSound) == 1;
 }
 
 void JetSkiControls::buildEnvironment(int32_t level) {
@@ -283,11 +281,7 @@ void JetSkiControls::paintCraft() {
                " does not exist; using paint 0");
     paint = 0;
   }
-  for (size_t i = 0; i < 2; ++i) {
-    SceneObject* part = at(JetSkiPart, i);
-    auto* renderer = part ? part->getComponent<MeshRenderer>() : nullptr;
-    if (renderer) renderer->material().mainTexture = Textures[static_cast<size_t>(paint)];
-  }
+  paintCraftParts(JetSkiPart, Textures[static_cast<size_t>(paint)]);
 }
 
 // ---- Every frame -----------------------------------------------------------------
@@ -405,12 +399,6 @@ void JetSkiControls::showOnly(int shown) {
   }
 }
 
-void JetSkiControls::playClick() {
-  SceneObject* holder = ButtonClick.get();
-  auto* source = holder ? holder->getComponent<AudioSource>() : nullptr;
-  if (source && Button) source->playOneShot(Button, 1.f);
-}
-
 void JetSkiControls::GameFailed() {
   setCrossAds(true);
   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
@@ -423,7 +411,7 @@ void JetSkiControls::Pause() {
   setCrossAds(true);
   AdsManager::Call(&AdsManager::ShowBannerAtTopCenter);
   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
-  playClick();
+  playClick(ButtonClick, Button);
   showOnly(static_cast<int>(kPausePanel));
   setRaceTimeScale(0);
 }
@@ -432,7 +420,7 @@ void JetSkiControls::Resume() {
   setCrossAds(false);
   AdsManager::Call(&AdsManager::HideBanner);
   setRaceTimeScale(1);
-  playClick();
+  playClick(ButtonClick, Button);
   showOnly(static_cast<int>(kInRacePanel));
 }
 
@@ -504,7 +492,7 @@ void JetSkiControls::LoadingPanel() {
 void JetSkiControls::MainMenu() {
   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   engine().setTimeScale(1);
-  playClick();
+  playClick(ButtonClick, Button);
   LoadingPanel();
   engine().loadScene(scenes::Start);
 }
@@ -512,7 +500,7 @@ void JetSkiControls::MainMenu() {
 void JetSkiControls::Restart() {
   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   engine().setTimeScale(1);
-  playClick();
+  playClick(ButtonClick, Button);
   engine().loadScene(engine().activeSceneIndex());
 }
 
@@ -521,7 +509,7 @@ void JetSkiControls::NextLevel() {
   engine().setTimeScale(1);
   const bool last = isLastLevel();
   if (!last) MenuManagerState::CurrentLevel = raceLevel() + 1;
-  playClick();
+  playClick(ButtonClick, Button);
   LoadingPanel();
   engine().prefs().setInt(prefkeys::NextMission, 1);
   if (last) {
@@ -535,16 +523,12 @@ void JetSkiControls::NextLevel() {
 }
 
 void JetSkiControls::QuitYes() {
-  playClick();
-  // The exit ad quits for us; with no ad manager to hand over to, quit directly.
-  if (engine().app().networkReachable() &&
-      AdsManager::Call(&AdsManager::ShowStartAppSplashAndQuite))
-    return;
-  engine().app().quit();
+  playClick(ButtonClick, Button);
+  quitGame(engine());
 }
 
 void JetSkiControls::QuitNo() {
-  playClick();
+  playClick(ButtonClick, Button);
   AdsManager::Call(&AdsManager::ShowLumoOrInterstitialAd);
   closeQuitDialog();
 }

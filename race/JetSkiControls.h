@@ -147,7 +147,6 @@ class JetSkiControls : public Behaviour {
   void updateNeedle();
   void updateStartGate();
   void updateClock();
-  void playClick();
   void hidePanel(size_t i);
   void showPanel(size_t i);
   void showOnly(int shown);

@@ -13,7 +13,6 @@
 namespace rw {
 
 class Engine;
-struct SceneSlot;
 
 class SceneObject : public Object {
  public:
