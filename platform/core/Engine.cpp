@@ -1,3 +1,36 @@
+// The engine's frame bookkeeping. What holds whenever no engine call is under way:
+//
+// - Objects: `objects_` owns every live object; `objectSlot_[o]` is o's index there. Freeing
+//   an object moves the last one into its slot and renumbers that one, so an index is
+//   found through the map, never kept. `roots_` holds the parentless objects in id order.
+// - Indexes: `byName_` and `byTag_` list every live object under its name and tag, in id
+//   (creation) order; `byType_[t]` lists every live component whose type is t or derives
+//   from it, in creation order. Objects and components leave them before they are freed.
+// - Hook lists: `hookLists_[h]` holds the behaviours whose type overrides hook h (frame,
+//   late frame, physics step, GUI) in the order they joined, and `b->hookSlot_[h]` is b's
+//   index there, or -1 when b is not listed. A behaviour that leaves nulls its entry and
+//   sets `hookListsDirty_`; compactHookLists() closes the gaps and renumbers the slots at
+//   the end of a frame and when a scene unloads, never while a pass runs.
+// - Dispatch depth: `dispatchDepth_` counts the hook passes under way. While it is above 0
+//   no hook list grows or moves: behaviours added meanwhile wait in `pendingHookAdds_`
+//   (their slots -1) and join when the last pass ends. So a pass walks its list through a
+//   pointer and a count taken when it began.
+// - Creation: `pendingCreate_` holds behaviours not yet created (onCreate): all of them
+//   while `buildDepth_` is above 0 (a scene or template copy being built; beginBuild and
+//   endBuild pair up), and those whose object is inactive until it becomes active.
+// - Start: `pendingStart_` holds created behaviours waiting for onStart; the next frame's
+//   start pass starts those it held when it began and that are enabled, the rest wait.
+// - Destruction: destroy() marks the whole tree as going at once (it reads as inactive)
+//   and queues it in `pendingDestroy_`, freed after the frame's last hook; a delayed one
+//   waits in `delayedDestroy_` until due. A destroyed component waits in
+//   `componentGraveyard_` until the frame ends, since it may be running a hook.
+// - The pending lists, delayed destructions, scheduled and timed operations hold what they
+//   name by Ref: an entry whose object or component went meanwhile reads unset and is
+//   skipped, and a scene unload drops the operations whose owner went with the scene.
+// - `g_current` is the engine made or run last; Engine::current() is reached only while
+//   one exists.
+//
+// The invariants a programming error could break are checked with RW_ASSERT.
 #include "platform/core/Engine.h"
 
 #include <algorithm>
@@ -276,6 +309,7 @@ void Engine::runDeferredDestroys() {
 
 void Engine::compactHookLists() {
   if (!hookListsDirty_) return;
+  RW_ASSERT(dispatchDepth_ == 0, "a hook list never moves while a pass walks it");
   for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
     auto& list = hookLists_[h];
     size_t w = 0;

@@ -8,6 +8,9 @@
 //
 // Services that join the frame (physics, rendering, audio, GUI) are Subsystems.
 // There is one engine per process at a time; Engine::current() reaches it.
+//
+// The bookkeeping behind the frame (object slots, indexes, hook lists and their slots,
+// dispatch depth, the deferred lists) and what always holds of it: the top of Engine.cpp.
 #pragma once
 
 #include <cstdint>
