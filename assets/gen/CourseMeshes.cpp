@@ -92,10 +92,13 @@ std::shared_ptr<Mesh> makeRingBeacon(const std::string& name) {
   return m;
 }
 
-// One drop of thrown water, a low round blob 1 m across; the spray scales it.
+// One drop of thrown water, a low round blob 1 m across; the spray scales it. Six sides
+// and four bands (36 triangles): the spray flies dozens at once, the biggest some 40
+// pixels across right behind the craft, most a few pixels; one cut for all of them, so
+// the lot stays one see-through batch however their depths interleave.
 std::shared_ptr<Mesh> makeSprayDrop(const std::string& name) {
   MeshKit kit(name);
-  kit.sphere(0.5f, kFoam, {}, 7, 5);
+  kit.sphere(0.5f, kFoam, {}, 6, 4);
   return kit.build();
 }
 

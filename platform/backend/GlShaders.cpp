@@ -26,6 +26,15 @@ float waveHeight(vec2 p) {
 }
 )";
 
+// pow(c, sharpness) for a highlight, c the cosine to its centre, as exp(sharpness·(c - 1)):
+// the two meet where a highlight shows (c near 1) and are both nothing elsewhere, and this
+// costs one exponential a pixel where the power costs a logarithm and an exponential.
+const char* kHighlight = R"(
+float highlight(float c, float sharpness) {
+  return exp2(sharpness * 1.442695 * (min(c, 1.0) - 1.0));
+}
+)";
+
 // Distance fog towards the horizon colour.
 const char* kFog = R"(
 uniform vec3 uCamPos;
@@ -101,10 +110,11 @@ void main() {
   vec3 toCam = normalize(uCamPos - vWorld);
   float diff = max(dot(n, uToLight), 0.0);
   vec3 h = normalize(uToLight + toCam);
-  float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss;
+  float spec = highlight(dot(n, h), mix(8.0, 96.0, uGloss)) * uGloss;
   vec3 rgb = base.rgb * (uAmbient + diff * uLightColor) + spec * uLightColor;
 #ifdef WATER
-  float fres = pow(1.0 - max(dot(n, toCam), 0.0), 3.0);
+  float rim = 1.0 - max(dot(n, toCam), 0.0);
+  float fres = rim * rim * rim;
   vec3 sky = mix(uFogColor, vec3(0.35, 0.6, 0.95), 0.5);
   rgb = mix(rgb, sky, 0.55 * fres) + spec * 0.6;
 #endif
@@ -162,7 +172,7 @@ void main() {
   vec3 dir = normalize(uForward + uRight * vNdc.x + uUp * vNdc.y);
   float up = clamp(dir.y, 0.0, 1.0);
   vec3 col = mix(uHorizon, uZenith, pow(up, 0.6));
-  float sun = pow(max(dot(dir, -uSunDir), 0.0), 400.0);
+  float sun = highlight(dot(dir, -uSunDir), 400.0);
   col += vec3(1.0, 0.95, 0.8) * sun;
   // Below the horizon the sky stands in for ground lost in the fog, so it takes the fog's
   // colour: fogged ground then meets it without a band.
@@ -207,12 +217,12 @@ std::string meshVertex(MeshMode mode, bool textured) {
   return meshDefines(mode, textured) + (mode == MeshMode::Water ? kWaves : "") + kMeshVs;
 }
 std::string meshFragment(MeshMode mode, bool textured) {
-  return meshDefines(mode, textured) + kFog + kMeshFs;
+  return meshDefines(mode, textured) + kHighlight + kFog + kMeshFs;
 }
 std::string foamVertex() { return std::string(kWaves) + kFoamVs; }
 std::string foamFragment() { return std::string(kFog) + kFoamFs; }
 std::string skyVertex() { return kSkyVs; }
-std::string skyFragment() { return kSkyFs; }
+std::string skyFragment() { return std::string(kHighlight) + kSkyFs; }
 std::string uiVertex() { return kUiVs; }
 std::string uiFragment() { return kUiFs; }
 
