@@ -14,9 +14,15 @@ struct Surface {
 };
 using SurfaceFn = std::function<Surface(float u, float v)>;
 
-// Adds a triangle, turning it round when it faces into the surface.
+// Adds a triangle, turning it round when it faces into the surface. One without area (a
+// grid's cells at a pole close up into a point) is left out: nothing would be drawn of it,
+// yet it would be sent and set up with the rest.
 void addTriangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
-  const Vec3 n = Vec3::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
+  const Vec3 ab = m.positions[b] - m.positions[a], ac = m.positions[c] - m.positions[a];
+  const Vec3 n = Vec3::cross(ab, ac);
+  const float longest = std::max({ab.sqrLength(), ac.sqrLength(),
+                                  (m.positions[c] - m.positions[b]).sqrLength()});
+  if (n.sqrLength() <= 1e-10f * longest * longest) return;
   const Vec3 out = m.normals[a] + m.normals[b] + m.normals[c];
   if (Vec3::dot(n, out) < 0) std::swap(b, c);
   m.indices.insert(m.indices.end(), {a, b, c});

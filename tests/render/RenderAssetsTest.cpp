@@ -109,6 +109,8 @@ TEST(MeshBuilder, ShapesAreClosedAndWindOutwards) {
       ASSERT_LT(std::max({a, b, d}), m.positions.size()) << c.what;
       Vec3 n = Vec3::cross(m.positions[b] - m.positions[a], m.positions[d] - m.positions[a]);
       EXPECT_GE(Vec3::dot(n, m.normals[a] + m.normals[b] + m.normals[d]), 0.f) << c.what;
+      // A sphere's cells close up into a point at each pole: no triangle there.
+      EXPECT_GT(n.length(), 1e-4f) << c.what << ": triangle " << i / 3 << " has no area";
     }
   }
 }
