@@ -11,6 +11,7 @@
 #include "app/EngineSetup.h"
 #include "platform/core/AppServices.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/UiImage.h"
@@ -155,8 +156,9 @@ class WayCheck {
 
   bool underInterface(Vec2 p, const RingPointer& pointer) {
     SceneObject* canvas = engine_.findObject("Canvas");
-    if (canvas != canvas_) {
-      // A new race scene: its pictures, once.
+    if (canvas != canvas_.get()) {
+      // A new race scene: its pictures, once. The old canvas is held by a reference, which
+      // reads null once it is gone, since the new one may be made at the same address.
       canvas_ = canvas;
       pictures_.clear();
       std::vector<SceneObject*> pending{canvas};
@@ -189,7 +191,7 @@ class WayCheck {
     return false;
   }
   Engine& engine_;
-  SceneObject* canvas_ = nullptr;
+  Ref<SceneObject> canvas_;
   std::vector<std::pair<UiImage*, Rect>> pictures_;  // the interface's pictures, laid out
 };
 
