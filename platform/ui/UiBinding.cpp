@@ -9,7 +9,7 @@
 
 namespace rw {
 
-std::optional<OpArg> bindingArg(const nlohmann::json& j) {
+std::optional<OpArg> bindingArg(const Json& j) {
   if (j.is_null()) return OpArg();
   if (j.is_boolean()) return OpArg(j.get<bool>());
   if (j.is_number()) {
@@ -36,20 +36,37 @@ void UiBinding::invoke() const {
     logError("UI binding " + type + "." + op + ": no " + type + " on " + o->path());
     return;
   }
-  const std::optional<OpArg> a = bindingArg(arg);
-  if (!a) {
-    logError("UI binding " + type + "." + op +
-             " has an argument of unsupported kind: " + arg.dump());
-    return;
-  }
-  o->engine().callOperation(*c, op, *a);
+  o->engine().callOperation(*c, op, arg);
 }
+
+namespace {
+
+// The JSON form of an argument a binding can be read with (objects and components, which
+// no binding file names, write as none).
+Json bindingArgJson(const OpArg& a) {
+  switch (a.kind()) {
+    case ArgKind::Int: return std::get<int32_t>(a.value);
+    case ArgKind::Float: return std::get<float>(a.value);
+    case ArgKind::Bool: return std::get<bool>(a.value);
+    case ArgKind::Text: return std::get<std::string>(a.value);
+    case ArgKind::Vec3: {
+      const Vec3 v = std::get<Vec3>(a.value);
+      return Json::array({v.x, v.y, v.z});
+    }
+    case ArgKind::None:
+    case ArgKind::Object:
+    case ArgKind::Component: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 Json Codec<UiBinding>::write(const UiBinding& b) {
   return Json{{"target", Codec<Ref<SceneObject>>::write(b.target)},
               {"type", b.type},
               {"op", b.op},
-              {"arg", b.arg}};
+              {"arg", bindingArgJson(b.arg)}};
 }
 
 std::string Codec<UiBinding>::read(const Json& j, UiBinding* out, RefResolver& r) {
@@ -61,13 +78,14 @@ std::string Codec<UiBinding>::read(const Json& j, UiBinding* out, RefResolver& r
   const TypeInfo* info = TypeRegistry::global().find(type);
   if (!info) return "binding: unknown component type " + type;
   if (!info->hasOp(op)) return "binding: " + type + " has no operation " + op;
-  const Json arg = j.contains("arg") ? j["arg"] : Json(nullptr);
-  if (!bindingArg(arg)) return "binding: unsupported argument " + arg.dump();
+  const Json argJson = j.contains("arg") ? j["arg"] : Json(nullptr);
+  const std::optional<OpArg> arg = bindingArg(argJson);
+  if (!arg) return "binding: unsupported argument " + argJson.dump();
   Ref<SceneObject> targetRef;
   if (auto e = Codec<Ref<SceneObject>>::read(j["target"], out ? &targetRef : nullptr, r);
       !e.empty())
     return "binding target: " + e;
-  if (out) *out = UiBinding{targetRef, type, op, arg};
+  if (out) *out = UiBinding{targetRef, type, op, *arg};
   return {};
 }
 

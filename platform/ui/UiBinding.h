@@ -2,11 +2,10 @@
 // object, with an optional argument. JSON: {"target": {"path": "/Canvas/Menu"},
 // "type": "MenuManager", "op": "LevelSelection", "arg": 4}. The argument converts as
 // number -> integer when whole, else float; boolean; text; [x, y, z] -> vector;
-// null or absent -> none.
+// null or absent -> none; it is converted when the binding is read, so a binding holds the
+// operation's argument itself (UiBindingCodec.h reads and writes the JSON form).
 #pragma once
 
-#include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 
 #include "platform/core/OpArg.h"
@@ -19,13 +18,9 @@ struct UiBinding {
   Ref<SceneObject> target;
   std::string type;
   std::string op;
-  nlohmann::json arg;  // null for none
+  OpArg arg;  // none when the binding passes no argument
   // Calls the operation; logs an error when target, component or operation is missing.
   void invoke() const;
 };
-
-// The operation argument a binding's JSON argument stands for (none for null); nullopt
-// when the JSON has no argument form.
-std::optional<OpArg> bindingArg(const nlohmann::json& j);
 
 }  // namespace rw

@@ -91,9 +91,9 @@ TEST_F(FrontendSceneTest, LevelButtonsCarryTheCourseQuotaAndTheirNumber) {
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(button->onClick.size(), 2u);
     EXPECT_EQ(button->onClick[0].op, "LevelRingsSelection");
-    EXPECT_EQ(button->onClick[0].arg, courseRingQuota(i));
+    EXPECT_EQ(button->onClick[0].arg.value, OpArg(courseRingQuota(i)).value);
     EXPECT_EQ(button->onClick[1].op, "LevelSelection");
-    EXPECT_EQ(button->onClick[1].arg, i);
+    EXPECT_EQ(button->onClick[1].arg.value, OpArg(i).value);
     EXPECT_EQ(button->onClick[1].target.get(), &m.object());
     EXPECT_EQ(button->interactable, i == 0) << "first run: only level 0 open";
     // The button names the quota it sets.

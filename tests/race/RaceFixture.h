@@ -212,10 +212,10 @@ class RaceFixture : public ::testing::Test {
     if (layout.panels > 3) {
       nextButton = e.createObject("Next", panels[3]);
       auto* b = nextButton->addComponent<UiButton>();
-      b->onClick.push_back({boat, "JetSkiControls", "NextLevel", nullptr});
+      b->onClick.push_back({boat, "JetSkiControls", "NextLevel", {}});
       e.createObject("Menu", panels[3])
           ->addComponent<UiButton>()
-          ->onClick.push_back({boat, "JetSkiControls", "MainMenu", nullptr});
+          ->onClick.push_back({boat, "JetSkiControls", "MainMenu", {}});
     }
     for (int i = 0; i < layout.hints; ++i) {
       SceneObject* h = e.createObject("Hint" + std::to_string(i), canvas);

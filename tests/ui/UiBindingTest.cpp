@@ -84,7 +84,9 @@ TEST_F(UiBindingTest, ArgumentsConvertByKind) {
                         {"Open", "Garage", "text Garage"}};
   for (const Case& c : cases) {
     probe->got.clear();
-    UiBinding{menu, "MenuProbe", c.op, c.arg}.invoke();
+    const std::optional<OpArg> arg = bindingArg(c.arg);
+    ASSERT_TRUE(arg) << c.arg.dump();
+    UiBinding{menu, "MenuProbe", c.op, *arg}.invoke();
     ASSERT_EQ(probe->got.size(), 1u) << c.op << " " << c.arg.dump();
     EXPECT_EQ(probe->got[0], c.want);
   }
@@ -121,9 +123,9 @@ TEST_F(UiBindingTest, BadBindingsAreReportedWhenRead) {
 
 TEST_F(UiBindingTest, MissingTargetOrComponentLogsAnError) {
   LogRecord::instance().takeNew();
-  UiBinding{nullptr, "MenuProbe", "Plain", nullptr}.invoke();
+  UiBinding{nullptr, "MenuProbe", "Plain", {}}.invoke();
   SceneObject* empty = engine.createObject("Empty");
-  UiBinding{empty, "MenuProbe", "Plain", nullptr}.invoke();
+  UiBinding{empty, "MenuProbe", "Plain", {}}.invoke();
   auto logs = LogRecord::instance().takeNew();
   ASSERT_EQ(logs.size(), 2u);
   for (auto& e : logs) EXPECT_EQ(e.level, LogLevel::Error);

@@ -74,9 +74,9 @@ class UiPointerTest : public ::testing::Test {
     auto* probe = o->addComponent<PointerProbe>();
     probe->label = name;
     auto* b = o->addComponent<UiButton>();
-    b->onPointerDown = {UiBinding{o, "PointerProbe", "Pressed", nullptr}};
-    b->onPointerUp = {UiBinding{o, "PointerProbe", "Released", nullptr}};
-    b->onClick = {UiBinding{o, "PointerProbe", "Clicked", nullptr}};
+    b->onPointerDown = {UiBinding{o, "PointerProbe", "Pressed", {}}};
+    b->onPointerUp = {UiBinding{o, "PointerProbe", "Released", {}}};
+    b->onClick = {UiBinding{o, "PointerProbe", "Clicked", {}}};
     return b;
   }
 
