@@ -49,10 +49,7 @@ Json bindingArgJson(const OpArg& a) {
     case ArgKind::Float: return std::get<float>(a.value);
     case ArgKind::Bool: return std::get<bool>(a.value);
     case ArgKind::Text: return std::get<std::string>(a.value);
-    case ArgKind::Vec3: {
-      const Vec3 v = std::get<Vec3>(a.value);
-      return Json::array({v.x, v.y, v.z});
-    }
+    case ArgKind::Vec3: return Codec<Vec3>::write(std::get<Vec3>(a.value));
     case ArgKind::None:
     case ArgKind::Object:
     case ArgKind::Component: break;
