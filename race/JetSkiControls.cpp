@@ -63,14 +63,24 @@ int32_t JetSkiControls::tiltCont() const { return engine().prefs().getInt(prefke
 // ---- Physics step ----------------------------------------------------------------
 
 void JetSkiControls::onPhysicsStep() {
-  const float dt = engine().deltaTime();
+  driveInput_ = driveInputSource_->sample(*this);
   if (engine().input().getKeyDown(Key::Escape)) toggleQuitPanel();
+  drive(driveInput_, engine().deltaTime());
+}
+
+void JetSkiControls::setDriveInputSource(std::shared_ptr<DriveInputSource> source) {
+  driveInputSource_ = source ? std::move(source) : std::make_shared<LiveDriveInput>();
+}
+
+// The steps run in this order whatever the input; the steering mode is the one sampled for
+// this step, so a switch made since the last step applies at once.
+void JetSkiControls::drive(const DriveInput& in, float dt) {
   moveCraft(dt);
   if (!StartGame) return;
-  if (tiltCont() == 0) buttonRoll(dt);
-  applySpeedInputs();
-  if (tiltCont() == 0) buttonTurning();
-  if (tiltCont() == 1) tiltSteering(dt);
+  if (in.TiltCont == 0) buttonRoll(in, dt);
+  applySpeedInputs(in);
+  if (in.TiltCont == 0) buttonTurning(in);
+  if (in.TiltCont == 1) tiltSteering(in, dt);
 }
 
 void JetSkiControls::toggleQuitPanel() {
@@ -129,36 +139,35 @@ void JetSkiControls::rollModel(float rate, float dt) {
     model->setLocalRotation(Quat::slerp(Quat::identity(), rollAbout(tilt), dt * rate));
 }
 
-void JetSkiControls::buttonRoll(float dt) {
-  if (!TurnLeftCheck && !TurnRightCheck) {
+// The roll settles only while neither turn button is held: the A and D keys do not hold it.
+void JetSkiControls::buttonRoll(const DriveInput& in, float dt) {
+  if (!in.TurnLeftCheck && !in.TurnRightCheck) {
     if (tilt > 0)
       tilt -= kTiltStep;
     else if (tilt < 0)
       tilt += kTiltStep;
   }
   float rate = 50.f;
-  if (right || TurnRightCheck)
+  if (right || in.TurnRightCheck)
     rate = 100.f;
-  else if (left || TurnLeftCheck)
+  else if (left || in.TurnLeftCheck)
     rate = 100.f;
   rollModel(rate, dt);
 }
 
-void JetSkiControls::applySpeedInputs() {
-  const Input& in = engine().input();
-  if (BrakeCheck) {
+void JetSkiControls::applySpeedInputs(const DriveInput& in) {
+  if (in.BrakeCheck) {
     if (speed < 0)
       speed += kBrakeStep;
     else if (speed > 0)
       speed -= kBrakeStep;
   }
-  if ((in.getKey(Key::W) || SpeedCheck) && speed <= kMaxForwardSpeed) speed += kAccelerateStep;
-  if ((in.getKey(Key::S) || DecelerateCheck) && speed >= kMaxReverseSpeed) speed += kReverseStep;
+  if ((in.keyW || in.SpeedCheck) && speed <= kMaxForwardSpeed) speed += kAccelerateStep;
+  if ((in.keyS || in.DecelerateCheck) && speed >= kMaxReverseSpeed) speed += kReverseStep;
 }
 
-void JetSkiControls::buttonTurning() {
-  const Input& in = engine().input();
-  if (in.getKey(Key::D) || TurnRightCheck) {
+void JetSkiControls::buttonTurning(const DriveInput& in) {
+  if (in.keyD || in.TurnRightCheck) {
     if (tilt <= 32 && tilt >= -30) tilt -= kTiltStep;
     transform().rotate(Vec3::up(), kYawStep);
     if (!right) {
@@ -168,7 +177,7 @@ void JetSkiControls::buttonTurning() {
   } else if (right) {
     right = false;
   }
-  if (in.getKey(Key::A) || TurnLeftCheck) {
+  if (in.keyA || in.TurnLeftCheck) {
     if (tilt >= -32 && tilt <= 30) tilt += kTiltStep;
     transform().rotate(Vec3::up(), -kYawStep);
     if (!left) {
@@ -180,8 +189,8 @@ void JetSkiControls::buttonTurning() {
   }
 }
 
-void JetSkiControls::tiltSteering(float dt) {
-  float x = engine().input().acceleration().x;
+void JetSkiControls::tiltSteering(const DriveInput& in, float dt) {
+  float x = in.tiltX;
   // Past half a g the steering creeps towards full lock.
   if (x < -0.5f)
     x = lerp(x, -1.f, dt / 6.f);

@@ -19,6 +19,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/render/Texture.h"
+#include "race/DriveInput.h"
 #include "race/RaceState.h"
 
 namespace rw {
@@ -100,6 +101,12 @@ class JetSkiControls : public Behaviour {
   // Flips the saved steering between buttons (0) and tilt (1).
   void ControlTransfer();
 
+  // ---- Driving input ----
+  // Where each physics step takes its driving input from; null puts the live input back.
+  void setDriveInputSource(std::shared_ptr<DriveInputSource> source);
+  // The input the last physics step drove with.
+  const DriveInput& driveInput() const { return driveInput_; }
+
   // ---- Rings ----
   void RingInstantiation();
 
@@ -138,12 +145,13 @@ class JetSkiControls : public Behaviour {
   // Sets the time scale of the race; while the quit dialog holds time still, the value waits
   // for the dialog to close.
   void setRaceTimeScale(float scale);
+  void drive(const DriveInput& in, float dt);
   void moveCraft(float dt);
   void rollModel(float rate, float dt);
-  void buttonRoll(float dt);
-  void applySpeedInputs();
-  void buttonTurning();
-  void tiltSteering(float dt);
+  void buttonRoll(const DriveInput& in, float dt);
+  void applySpeedInputs(const DriveInput& in);
+  void buttonTurning(const DriveInput& in);
+  void tiltSteering(const DriveInput& in, float dt);
   void updateNeedle();
   void updateStartGate();
   void updateClock();
@@ -160,6 +168,8 @@ class JetSkiControls : public Behaviour {
   void closeUpColumn(SceneObject& panel);
   void lightAfter(size_t previous);
 
+  std::shared_ptr<DriveInputSource> driveInputSource_ = std::make_shared<LiveDriveInput>();
+  DriveInput driveInput_;
   bool lightsStarted_ = false;
   bool warnedNoBody_ = false;
   float timeScaleUnderDialog_ = 1;  // what the race beneath the quit dialog runs at
