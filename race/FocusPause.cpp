@@ -5,19 +5,11 @@
 
 namespace rw {
 
-namespace {
-
-constexpr size_t kInRacePanel = 0;
-
-}  // namespace
-
 bool pauseRaceOnFocusLoss(Engine& engine) {
   SceneObject* boat = engine.findActiveObject("Boat");
   auto* race = boat ? boat->getComponent<JetSkiControls>() : nullptr;
   if (!race || !race->enabled() || engine.timeScale() == 0) return false;
-  SceneObject* inRace =
-      race->MenuPanel.size() > kInRacePanel ? race->MenuPanel[kInRacePanel].get() : nullptr;
-  if (!inRace || !inRace->activeInHierarchy()) return false;
+  if (!race->panels().inRaceShown()) return false;
   race->Pause();
   return true;
 }

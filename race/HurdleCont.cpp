@@ -41,9 +41,7 @@ void HurdleCont::onTriggerBegin(Collider& other) {
     playClip("CircleAnimation");
     SceneObject* craft = craftAbove(other);
     auto* controls = craft ? craft->getComponent<JetSkiControls>() : nullptr;
-    if (controls && controls->count >= 0 &&
-        static_cast<size_t>(controls->count) < controls->InsPos.size())
-      controls->RingInstantiation();
+    if (controls && controls->course().hasRingToPlace()) controls->RingInstantiation();
   }
   invoke("DestroyingFunc", kRemoveDelay);
 }

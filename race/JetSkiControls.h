@@ -1,9 +1,18 @@
-// JetSkiControls: the player's jet ski and the race around it. The craft is not
-// driven by forces: it carries a scalar speed raised and lowered in fixed steps,
-// is moved along its own forward axis by that speed every physics step, turns in
-// fixed yaw steps, and rolls its visible model (its first child) by a tilt angle.
-// The same component runs the race flow: level set-up at start, hint cards, start
-// lights, clock, ring counter, speedometer, panels, navigation and the quit dialog.
+// JetSkiControls: the player's jet ski, and the host of the race around it. The craft is
+// not driven by forces: it carries a scalar speed raised and lowered in fixed steps, is
+// moved along its own forward axis by that speed every physics step, turns in fixed yaw
+// steps, and rolls its visible model (its first child) by a tilt angle. Each step drives
+// from one input snapshot (DriveInput). The craft's driving is this file's; the race flow
+// lives in parts the component owns, one job each:
+//   RaceCourse   which course is raced; its environment, ring positions and next ring
+//   RaceStart    hint cards and start lights, up to the craft's release
+//   RaceClock    the clock and the ring counter
+//   RaceResult   won or lost, and the race's answer to each, once
+//   RacePanels   the interface panels and the ways out of a race
+//   QuitDialog   the quit confirmation
+// The fields are the scene's and the scripted runs' names for all of it; each part keeps
+// the fields its header names. The race's other components read the race through the
+// parts (course(), raceStart(), clock(), result(), panels(), quitDialog()).
 //
 // Depends on: core, physics (RigidBody, contacts), audio (click and music sources),
 // render (paint textures), ui (clock and counter texts), the ad manager.
@@ -20,6 +29,12 @@
 #include "platform/core/Template.h"
 #include "platform/render/Texture.h"
 #include "race/DriveInput.h"
+#include "race/QuitDialog.h"
+#include "race/RaceClock.h"
+#include "race/RaceCourse.h"
+#include "race/RacePanels.h"
+#include "race/RaceResult.h"
+#include "race/RaceStart.h"
 #include "race/RaceState.h"
 
 namespace rw {
@@ -29,9 +44,10 @@ class UiText;
 class JetSkiControls : public Behaviour {
  public:
   // ---- Fields, in declared order ----
+  // The craft's driving.
   float speed = 0;    // world units per second along the craft's forward axis
   float tilt = 0;     // roll of the visible model, degrees
-  int32_t count = 0;  // rings spawned so far: index of the next ring position
+  int32_t count = 0;  // rings spawned so far: index of the next ring position (RaceCourse)
   Ref<Transform> child0;
   bool right = false;
   bool left = false;
@@ -42,45 +58,46 @@ class JetSkiControls : public Behaviour {
   bool TurnLeftCheck = false;
   bool TurnRightAcc = false;
   bool TurnLeftAcc = false;
-  bool StartGame = false;
-  bool LightsCheck = true;
-  std::shared_ptr<Template> Ring;
-  std::vector<Ref<Transform>> InsPos;
-  std::vector<Ref<SceneObject>> MenuPanel;
-  std::vector<Ref<SceneObject>> Hints;
-  std::vector<Ref<SceneObject>> Lights;
+  bool StartGame = false;                   // RaceStart
+  bool LightsCheck = true;                  // RaceStart
+  std::shared_ptr<Template> Ring;           // RaceCourse
+  std::vector<Ref<Transform>> InsPos;       // RaceCourse
+  std::vector<Ref<SceneObject>> MenuPanel;  // RacePanels
+  std::vector<Ref<SceneObject>> Hints;      // RaceStart
+  std::vector<Ref<SceneObject>> Lights;     // RaceStart
   Vec3 InitialPos{};
-  int32_t HintsInt = 0;
+  int32_t HintsInt = 0;  // RaceStart
   int32_t LightsInt = 0;
   Ref<Transform> speedoMeterNeedle;
   std::vector<float> needleRotations;
   int32_t neddleIndex = 0;
-  bool GameOverCheck = true;
-  bool MACheck = true;
+  bool GameOverCheck = true;  // RaceResult
+  bool MACheck = true;        // RaceResult
   std::vector<int32_t> LevelRings;
-  Ref<SceneObject> Music;
-  Ref<SceneObject> ButtonClick;
+  Ref<SceneObject> Music;        // RacePanels
+  Ref<SceneObject> ButtonClick;  // the click sound's source
   std::vector<std::shared_ptr<Sprite>> Sounds;
-  std::shared_ptr<AudioClip> Button;
-  Ref<SceneObject> Button1;
-  Ref<SceneObject> Button2;
-  std::vector<std::shared_ptr<Template>> Env;
+  std::shared_ptr<AudioClip> Button;           // the click sound
+  Ref<SceneObject> Button1;                    // RacePanels
+  Ref<SceneObject> Button2;                    // RacePanels
+  std::vector<std::shared_ptr<Template>> Env;  // RaceCourse
   std::vector<Ref<SceneObject>> JetSkiPart;
   std::vector<std::shared_ptr<Texture>> Textures;
-  bool GameOver = false;
-  bool MissionAccomplished = false;
-  float TimeLeft = 0;  // seconds on the race clock
-  Ref<UiText> Clock;
-  Ref<UiText> Collectables;
-  std::vector<Ref<Transform>> InsPositions;
-  Ref<SceneObject> crossAdsPanel;
-  Ref<SceneObject> QuitPanel;
+  bool GameOver = false;                     // RaceResult
+  bool MissionAccomplished = false;          // RaceResult
+  float TimeLeft = 0;                        // seconds on the race clock (RaceClock)
+  Ref<UiText> Clock;                         // RaceClock
+  Ref<UiText> Collectables;                  // RaceClock
+  std::vector<Ref<Transform>> InsPositions;  // RaceCourse
+  Ref<SceneObject> crossAdsPanel;            // RacePanels
+  Ref<SceneObject> QuitPanel;                // QuitDialog
 
   // Seconds added to the base time, by level.
   static constexpr int kLevels = 10;
   static constexpr float kTimeBonus[kLevels] = {0, 5, 7, 10, 15, 25, 35, 40, 50, 60};
 
   // ---- Hooks ----
+  void onCreate() override;
   void onStart() override;
   void onFrame() override;
   void onPhysicsStep() override;
@@ -107,44 +124,34 @@ class JetSkiControls : public Behaviour {
   // The input the last physics step drove with.
   const DriveInput& driveInput() const { return driveInput_; }
 
-  // ---- Rings ----
-  void RingInstantiation();
+  // ---- The race's operations, by the names the scenes bind ----
+  void RingInstantiation() { course_.placeNextRing(); }
+  void LightsControl1() { start_.lightAfter(0); }
+  void LightsControl2() { start_.lightAfter(1); }
+  void LightsControl3() { start_.lightAfter(2); }
+  void LightsControl4() { start_.lightsOut(); }
+  void GameFailed() { panels_.GameFailed(); }
+  void Pause() { panels_.Pause(); }
+  void Resume() { panels_.Resume(); }
+  void LevelCompleted() { panels_.LevelCompleted(); }
+  void LoadingPanel() { panels_.LoadingPanel(); }
+  void MainMenu() { panels_.MainMenu(); }
+  void Restart() { panels_.Restart(); }
+  void NextLevel() { panels_.NextLevel(); }
+  void QuitYes() { quit_.QuitYes(); }
+  void QuitNo() { quit_.QuitNo(); }
 
-  // ---- Start lights (scheduled by name) ----
-  void LightsControl1();
-  void LightsControl2();
-  void LightsControl3();
-  void LightsControl4();
-
-  // ---- Panels ----
-  void GameFailed();
-  void Pause();
-  void Resume();
-  void LevelCompleted();
-  void LoadingPanel();
-
-  // ---- Navigation ----
-  void MainMenu();
-  void Restart();
-  void NextLevel();
-  void QuitYes();
-  void QuitNo();
-
-  // The level the race runs: CurrentLevel kept within the ten courses. Every reader of the
-  // level in the race goes through this, so a bad value is one level, not several.
-  static int32_t raceLevel();
-  // True when this race is the last course, where the level-complete panel offers the
-  // main menu instead of a next level.
-  static bool isLastLevel() { return raceLevel() == kLevels - 1; }
+  // ---- The race's parts ----
+  const RaceCourse& course() const { return course_; }
+  const RaceStart& raceStart() const { return start_; }
+  const RaceClock& clock() const { return clock_; }
+  RaceResult& result() { return result_; }
+  const RaceResult& result() const { return result_; }
+  const RacePanels& panels() const { return panels_; }
+  QuitDialog& quitDialog() { return quit_; }
+  const QuitDialog& quitDialog() const { return quit_; }
 
  private:
-  int32_t tiltCont() const;
-  void toggleQuitPanel();
-  bool quitDialogOpen() const;
-  void closeQuitDialog();
-  // Sets the time scale of the race; while the quit dialog holds time still, the value waits
-  // for the dialog to close.
-  void setRaceTimeScale(float scale);
   void drive(const DriveInput& in, float dt);
   void moveCraft(float dt);
   void rollModel(float rate, float dt);
@@ -152,27 +159,19 @@ class JetSkiControls : public Behaviour {
   void applySpeedInputs(const DriveInput& in);
   void buttonTurning(const DriveInput& in);
   void tiltSteering(const DriveInput& in, float dt);
-  void updateNeedle();
-  void updateStartGate();
-  void updateClock();
-  void hidePanel(size_t i);
-  void showPanel(size_t i);
-  void showOnly(int shown);
-  void setActive(const Ref<SceneObject>& o, bool active);
-  void setCrossAds(bool active);
-  void setupAudio();
-  void buildEnvironment(int32_t level);
-  void collectRingPositions(int32_t level);
+  void resetDriving();
   void paintCraft();
-  void offerLastLevelChoices();
-  void closeUpColumn(SceneObject& panel);
-  void lightAfter(size_t previous);
+  void updateNeedle();
 
+  RaceCourse course_{*this};
+  RaceStart start_{*this};
+  RaceClock clock_{*this};
+  RaceResult result_{*this};
+  RacePanels panels_{*this};
+  QuitDialog quit_{*this};
   std::shared_ptr<DriveInputSource> driveInputSource_ = std::make_shared<LiveDriveInput>();
   DriveInput driveInput_;
-  bool lightsStarted_ = false;
   bool warnedNoBody_ = false;
-  float timeScaleUnderDialog_ = 1;  // what the race beneath the quit dialog runs at
 };
 
 }  // namespace rw

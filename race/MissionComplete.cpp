@@ -25,17 +25,22 @@ void MissionComplete::onTriggerBegin(Collider& other) {
   SceneObject* parent = other.object().parent();
   SceneObject* craft = parent ? parent->parent() : nullptr;
   if (!craft || !craft->compareTag("Player") || MissionCompleteCheck) return;
+  JetSkiControls* race = boat();
   if (HurdleContState::Temp < MenuManagerState::CurrentRings) {
-    if (JetSkiControls* b = boat()) b->GameOver = true;
+    if (race) race->result().lose();
     return;
   }
-  PreferenceStore& prefs = engine().prefs();
-  const int32_t level = JetSkiControls::raceLevel();
-  if (level >= prefs.getInt(prefkeys::LevelsCompleted))
-    prefs.setInt(prefkeys::LevelsCompleted, level + 1);
+  auto* controls = craft->getComponent<JetSkiControls>();
+  // The course raced is the race's to say; with no race at all there is none to unlock after.
+  if (const JetSkiControls* raced = race ? race : controls) {
+    PreferenceStore& prefs = engine().prefs();
+    const int32_t level = raced->course().level();
+    if (level >= prefs.getInt(prefkeys::LevelsCompleted))
+      prefs.setInt(prefkeys::LevelsCompleted, level + 1);
+  }
   MissionCompleteCheck = true;
-  if (JetSkiControls* b = boat()) b->MissionAccomplished = true;
-  if (auto* controls = craft->getComponent<JetSkiControls>()) controls->speed = kFinishSpeed;
+  if (race) race->result().win();
+  if (controls) controls->speed = kFinishSpeed;
 }
 
 void MissionComplete::onFrame() {

@@ -24,7 +24,7 @@ void RaceBot::onFrame() {
   auto* c = object().getComponent<JetSkiControls>();
   if (!c) return;
   Vec3 aim;
-  if (!c->StartGame || c->MissionAccomplished || c->GameOver || !currentAim(aim)) {
+  if (!c->result().racing() || !currentAim(aim)) {
     releaseAll(*c);
     return;
   }

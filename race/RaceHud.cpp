@@ -33,21 +33,22 @@ std::string RaceHud::failureText(float timeLeft, int rings, int quota) {
 }
 
 void RaceHud::onStart() {
-  if (JetSkiControls* c = controls.get(); c && c->Clock) {
-    clockColor_ = c->Clock->color;
-    clockSize_ = c->Clock->fontSize;
+  if (const UiText* clock = controls ? controls->clock().display() : nullptr) {
+    clockColor_ = clock->color;
+    clockSize_ = clock->fontSize;
   }
   if (UiText* g = go.get()) {
     goSize_ = g->fontSize;
     g->object().setActive(false);
   }
-  started_ = controls && controls->StartGame;
+  started_ = controls && controls->raceStart().released();
 }
 
 bool RaceHud::warning() const {
   const JetSkiControls* c = controls.get();
-  return c && c->StartGame && !c->MissionAccomplished && !c->GameOver && c->TimeLeft > 0 &&
-         c->TimeLeft <= warnSeconds;
+  if (!c || !c->result().racing()) return false;
+  const float left = c->clock().timeLeft();
+  return left > 0 && left <= warnSeconds;
 }
 
 void RaceHud::onLateFrame() {
@@ -55,11 +56,12 @@ void RaceHud::onLateFrame() {
   if (!c) return;
   setText(ringQuota.get(), quotaText(MenuManagerState::CurrentRings));
   setText(speed.get(), speedText(c->speed));
-  if (c->GameOver)
-    setText(failureReason.get(),
-            failureText(c->TimeLeft, HurdleContState::Temp, MenuManagerState::CurrentRings));
-  if (c->StartGame && !started_) goAge_ = 0;
-  started_ = c->StartGame;
+  if (c->result().lost())
+    setText(failureReason.get(), failureText(c->clock().timeLeft(), HurdleContState::Temp,
+                                             MenuManagerState::CurrentRings));
+  const bool started = c->raceStart().released();
+  if (started && !started_) goAge_ = 0;
+  started_ = started;
   showGo();
   showClock();
 }
@@ -82,7 +84,7 @@ void RaceHud::showGo() {
 
 void RaceHud::showClock() {
   JetSkiControls* c = controls.get();
-  UiText* clock = c ? c->Clock.get() : nullptr;
+  UiText* clock = c ? c->clock().display() : nullptr;
   if (!clock) return;
   if (!warning()) {
     clock->color = clockColor_;
@@ -91,7 +93,8 @@ void RaceHud::showClock() {
   }
   clock->color = warnColor;
   // Each whole second swells the clock, which shrinks back before the next.
-  const float sinceBeat = std::ceil(c->TimeLeft) - c->TimeLeft;
+  const float left = c->clock().timeLeft();
+  const float sinceBeat = std::ceil(left) - left;
   const float swell = beat * std::exp(-sinceBeat * 6);
   clock->fontSize = static_cast<int32_t>(std::lround(clockSize_ * (1 + swell)));
 }

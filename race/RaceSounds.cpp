@@ -13,10 +13,11 @@ void RaceSounds::onStart() {
   lastRings_ = HurdleContState::Temp;
   if (CraftImpact* hull = impacts.get()) knocksHeard_ = hull->knocks();
   if (JetSkiControls* craft = controls.get()) {
-    started_ = craft->StartGame;
-    won_ = craft->MissionAccomplished;
-    lost_ = craft->GameOver;
-    for (const auto& light : craft->Lights) lightsOn_.push_back(light && light->activeSelf());
+    started_ = craft->raceStart().released();
+    won_ = craft->result().won();
+    lost_ = craft->result().lost();
+    for (const auto& light : craft->raceStart().lights())
+      lightsOn_.push_back(light && light->activeSelf());
   }
   followSoundSwitch();
   if (AudioSource* hum = engineSource.get()) {
@@ -66,28 +67,32 @@ void RaceSounds::listenToRace() {
   JetSkiControls* craft = controls.get();
   if (!craft) return;
   listenToClock(*craft);
-  lightsOn_.resize(craft->Lights.size(), false);
-  for (size_t i = 0; i < craft->Lights.size(); ++i) {
-    const bool on = craft->Lights[i] && craft->Lights[i]->activeSelf();
+  const auto& lights = craft->raceStart().lights();
+  lightsOn_.resize(lights.size(), false);
+  for (size_t i = 0; i < lights.size(); ++i) {
+    const bool on = lights[i] && lights[i]->activeSelf();
     if (on && !lightsOn_[i]) play(lightBeep);
     lightsOn_[i] = on;
   }
-  if (craft->StartGame && !started_) play(goBeep);
-  if (craft->MissionAccomplished && !won_) play(finishFanfare);
-  if (craft->GameOver && !lost_) play(failJingle);
-  started_ = craft->StartGame;
-  won_ = craft->MissionAccomplished;
-  lost_ = craft->GameOver;
+  const bool started = craft->raceStart().released();
+  const bool won = craft->result().won();
+  const bool lost = craft->result().lost();
+  if (started && !started_) play(goBeep);
+  if (won && !won_) play(finishFanfare);
+  if (lost && !lost_) play(failJingle);
+  started_ = started;
+  won_ = won;
+  lost_ = lost;
 }
 
 void RaceSounds::listenToClock(const JetSkiControls& craft) {
-  const bool racing = craft.StartGame && !craft.MissionAccomplished && !craft.GameOver;
-  if (!racing || craft.TimeLeft <= 0 || craft.TimeLeft > tickBelow) {
+  const float left = craft.clock().timeLeft();
+  if (!craft.result().racing() || left <= 0 || left > tickBelow) {
     lastTick_ = 0;
     return;
   }
   // One tick as each whole second begins: 5, 4, 3, 2, 1.
-  const int second = static_cast<int>(std::ceil(craft.TimeLeft));
+  const int second = static_cast<int>(std::ceil(left));
   if (second != lastTick_) play(clockTick);
   lastTick_ = second;
 }

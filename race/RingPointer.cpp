@@ -201,8 +201,7 @@ void RingPointer::onLateFrame() {
   CourseMark mark;
   // Only while racing: before the lights go out the hint cards and the lights hold the
   // screen, and after the gate there is no way left to show.
-  const bool racing =
-      !craft || (craft->StartGame && !craft->GameOver && !craft->MissionAccomplished);
+  const bool racing = !craft || craft->result().racing();
   if (!camera || !racing || !nextCourseMark(engine(), mark)) {
     view_ = View::InView;
     hide();

@@ -29,6 +29,10 @@ void paintCraftParts(const std::vector<Ref<SceneObject>>& parts,
   }
 }
 
+void setActive(const Ref<SceneObject>& o, bool active) {
+  if (SceneObject* obj = o.get()) obj->setActive(active);
+}
+
 void quitGame(Engine& engine) {
   if (engine.app().networkReachable() && AdsManager::Call(&AdsManager::ShowStartAppSplashAndQuite))
     return;

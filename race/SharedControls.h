@@ -22,6 +22,13 @@ void playClick(const Ref<SceneObject>& holder, const std::shared_ptr<AudioClip>&
 // Puts a paint on the craft: the first two parts' renderers take it as their texture.
 void paintCraftParts(const std::vector<Ref<SceneObject>>& parts,
                      const std::shared_ptr<Texture>& paint);
+// Entry i of a list of references, or null when the list is shorter or the entry unset.
+template <class T>
+T* itemAt(const std::vector<Ref<T>>& list, size_t i) {
+  return i < list.size() ? list[i].get() : nullptr;
+}
+// Activates or deactivates an object; nothing when the reference is unset.
+void setActive(const Ref<SceneObject>& o, bool active);
 // Ends the game. While the network is reachable the ad manager's exit ad ends it when the
 // player closes it; without a network or an ad manager nothing would, so it ends here.
 void quitGame(Engine& engine);

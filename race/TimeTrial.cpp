@@ -48,17 +48,18 @@ void setShown(SceneObject* o, bool shown) {
 
 }  // namespace
 
-bool TimeTrial::released() const { return craft && craft->StartGame; }
+bool TimeTrial::released() const { return craft && craft->raceStart().released(); }
 
-bool TimeTrial::racing() const {
-  return released() && !craft->MissionAccomplished && !craft->GameOver;
-}
+bool TimeTrial::racing() const { return craft && craft->result().racing(); }
 
 // ---- Race start --------------------------------------------------------------------
 
 void TimeTrial::onStart() {
-  if (!craft) logWarning("TimeTrial: no craft to time; the time trial is off for this race");
-  level_ = JetSkiControls::raceLevel();
+  if (!craft) {
+    logWarning("TimeTrial: no craft to time; the time trial is off for this race");
+    return;
+  }
+  level_ = craft->course().level();
   const rw::MedalTimes times = courseMedalTimes(level_);
   MedalTimes.clear();
   for (int i = 0; i < kMedalCount; ++i) MedalTimes.push_back(times[i]);
@@ -140,16 +141,16 @@ void TimeTrial::onFrame() {
 
 void TimeTrial::InstantRestart() {
   if (!craft) return;
-  if (SceneObject* quit = craft->QuitPanel.get(); quit && quit->activeSelf()) return;
+  if (craft->quitDialog().isOpen()) return;
   craft->Restart();
 }
 
 void TimeTrial::onLateFrame() {
   if (!craft) return;
   // The clock stands still until the release, so its last value before it is the start.
-  if (!released()) startClock_ = craft->TimeLeft;
+  if (!released()) startClock_ = craft->clock().timeLeft();
   takeSplits();
-  if (craft->MissionAccomplished && !craft->GameOver && !finished_) finish();
+  if (craft->result().won() && !craft->result().lost() && !finished_) finish();
   replayGhost();
   if (splitShownUntil_ >= 0 && engine().time().time >= splitShownUntil_) {
     setShown(split.get(), false);
@@ -159,7 +160,7 @@ void TimeTrial::onLateFrame() {
 
 void TimeTrial::takeSplits() {
   while (ringsSeen_ < HurdleContState::Temp && released()) {
-    const int32_t split = toHundredths(startClock_ - craft->TimeLeft);
+    const int32_t split = toHundredths(startClock_ - craft->clock().timeLeft());
     const size_t ring = splits_.size();
     splits_.push_back(split);
     ++ringsSeen_;
@@ -201,7 +202,7 @@ void TimeTrial::replayGhost() {
 
 void TimeTrial::finish() {
   finished_ = true;
-  const int32_t time = toHundredths(startClock_ - craft->TimeLeft);
+  const int32_t time = toHundredths(startClock_ - craft->clock().timeLeft());
   LastTime = fromHundredths(time);
   Medal = static_cast<int32_t>(medalFor(level_, LastTime));
   NewRecord = records_.offer(level_, {time, splits_});

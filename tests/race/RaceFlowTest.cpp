@@ -217,6 +217,29 @@ TEST_F(RaceFlow, ALevelBelowZeroIsRacedAsLevelZeroHintsAndAll) {
   EXPECT_EQ(MenuManagerState::CurrentLevel, 1) << "the level after the one raced";
 }
 
+TEST_F(RaceFlow, TheRaceReadsItsLevelOnceAndEveryPartGoesByIt) {
+  LogRecord::instance().takeNew();
+  startRace(12);
+  frames(3);
+  EXPECT_EQ(craft->course().level(), 9);
+  int warnings = 0;
+  for (auto& e : LogRecord::instance().takeNew())
+    warnings += e.text == "Race: level 12 does not exist; racing level 9 instead";
+  EXPECT_EQ(warnings, 1);
+  // The level selection changes under the running race: the race stays on its course.
+  MenuManagerState::CurrentLevel = 0;
+  seconds(4.1f);
+  EXPECT_TRUE(craft->StartGame) << "the first course's hint cards do not come back";
+  EXPECT_FALSE(hints[0]->activeSelf());
+  gate()->onTriggerBegin(hull(0));
+  EXPECT_EQ(engine.prefs().getInt(prefkeys::LevelsCompleted), 10) << "the last course unlocked";
+  craft->LevelCompleted();
+  EXPECT_FALSE(nextButton->activeSelf()) << "no next level after the last course";
+  craft->NextLevel();
+  frames(2);
+  EXPECT_EQ(engine.activeSceneIndex(), scenes::Start);
+}
+
 // The quit dialog over the race, with what was on screen before it or came up beneath it.
 using RaceStep = void (*)(JetSkiControls&);
 struct UnderDialogCase {
