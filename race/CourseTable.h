@@ -1,12 +1,12 @@
-// The ten courses, kept in one table: per level the legs of the course (each leg turns
-// the heading, then runs a length to the next ring), the ring quota, and the race's base
-// time. Everything else about a course is derived here: ring and gate positions, the
+// The courses, one row each (CourseTable.cpp): the legs of the course (each leg turns the
+// heading, then runs a length to the next ring), the ring quota, the seconds the course
+// adds to the race's base time, the medal times of the time trial, and how the level
+// looks. Everything else about a course is derived here: ring and gate positions, the
 // viewpoint the camera flies to after the finish, and the water area the boundaries
-// enclose. The race scene and the level environments under assets/ are generated from
-// this table by tools/coursegen; the front end's level buttons take their quotas from it.
+// enclose. The race scene, the level environments and the front end's level buttons under
+// assets/ are generated from this table by tools/coursegen.
 //
-// To change a course: edit its legs or quota below (CourseTable.cpp), rebuild, run
-// `coursegen assets` from the repository root, and commit the regenerated files.
+// To add or change a course: docs/courses.md (one row, one coursegen run, the course test).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 namespace rw {
 
+// The rows of the course table, one per level; a row added to the table is counted here.
 constexpr int kCourseCount = 10;
 // Seconds on the clock at the start of every race, before the level's bonus.
 constexpr float kCourseBaseTime = 40.f;
@@ -25,9 +26,33 @@ struct CourseLeg {
   float length;  // world units to the next ring (or, for the last leg, to the finish gate)
 };
 
+// Medals of the time trial, from none to the hardest.
+enum class Medal : int32_t { None = 0, Bronze = 1, Silver = 2, Gold = 3, Wake = 4 };
+inline constexpr int kMedalCount = 4;
+// Target times of a course in seconds from the lights going out to the finish gate, bronze
+// first (slowest) and the wake time last (fastest). Zero for an unknown level.
+struct MedalTimes {
+  float bronze = 0, silver = 0, gold = 0, wake = 0;
+  float operator[](int i) const;  // 0 bronze .. 3 wake
+};
+
+// How a level looks: its sky, its sun and the water, and how its edge is marked.
+struct CourseLook {
+  float sky[3];              // the colour the race camera clears to
+  float sun[3];              // the sun's colour
+  float sunPitch, sunYaw;    // degrees
+  float intensity, ambient;  // the sun's strength and the light everywhere
+  const char* water;         // the water's material
+  bool fences;               // floating barriers mark the edge instead of harbour walls
+};
+
+// One row of the course table.
 struct Course {
   int32_t ringQuota;  // rings that must be passed before the finish gate accepts the craft
+  float timeBonus;    // seconds added to the base time at the race's start
   std::vector<CourseLeg> legs;  // one per ring, then one to the finish gate
+  MedalTimes medals;
+  CourseLook look;
 };
 
 // A point of the course: where it is and which way the course runs through it.
@@ -42,7 +67,7 @@ struct CourseView {
   Quat rotation;
 };
 
-// Null for a level outside 0..9.
+// Null for a level outside the table.
 const Course* courseFor(int level);
 // The ring quota of a level, for the front end's level buttons; 0 for an unknown level.
 int32_t courseRingQuota(int level);
@@ -53,15 +78,6 @@ CoursePlace courseGate(int level);
 // The viewpoint the camera flies to once the craft has passed the gate.
 CourseView courseCameraView(int level);
 
-// Medals of the time trial, from none to the hardest.
-enum class Medal : int32_t { None = 0, Bronze = 1, Silver = 2, Gold = 3, Wake = 4 };
-inline constexpr int kMedalCount = 4;
-// Target times of a course in seconds from the lights going out to the finish gate, bronze
-// first (slowest) and the wake time last (fastest). Zero for an unknown level.
-struct MedalTimes {
-  float bronze = 0, silver = 0, gold = 0, wake = 0;
-  float operator[](int i) const;  // 0 bronze .. 3 wake
-};
 MedalTimes courseMedalTimes(int level);
 // The medal a finish in `seconds` earns on the level: the hardest whose time it meets.
 Medal medalFor(int level, float seconds);

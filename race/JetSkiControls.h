@@ -92,10 +92,6 @@ class JetSkiControls : public Behaviour {
   Ref<SceneObject> crossAdsPanel;            // RacePanels
   Ref<SceneObject> QuitPanel;                // QuitDialog
 
-  // Seconds added to the base time, by level.
-  static constexpr int kLevels = 10;
-  static constexpr float kTimeBonus[kLevels] = {0, 5, 7, 10, 15, 25, 35, 40, 50, 60};
-
   // ---- Hooks ----
   void onCreate() override;
   void onStart() override;

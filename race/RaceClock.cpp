@@ -10,9 +10,7 @@
 
 namespace rw {
 
-void RaceClock::begin() {
-  if (race_.course().level() >= 1) race_.TimeLeft += race_.course().timeBonus();
-}
+void RaceClock::begin() { race_.TimeLeft += race_.course().timeBonus(); }
 
 void RaceClock::showRings() {
   if (UiText* counter = race_.Collectables.get())

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
 #include "race/SharedControls.h"
 
@@ -12,15 +13,17 @@ namespace rw {
 
 void RaceCourse::choose() {
   const int32_t chosen = MenuManagerState::CurrentLevel;
-  level_ = std::clamp<int32_t>(chosen, 0, JetSkiControls::kLevels - 1);
+  level_ = std::clamp<int32_t>(chosen, 0, kCourseCount - 1);
   if (level_ != chosen)
     logWarning("Race: level " + std::to_string(chosen) + " does not exist; racing level " +
                std::to_string(level_) + " instead");
 }
 
-bool RaceCourse::isLast() const { return level_ == JetSkiControls::kLevels - 1; }
+bool RaceCourse::isLast() const { return level_ == kCourseCount - 1; }
 
-float RaceCourse::timeBonus() const { return JetSkiControls::kTimeBonus[level_]; }
+float RaceCourse::timeBonus() const { return row().timeBonus; }
+
+const Course& RaceCourse::row() const { return *courseFor(level_); }
 
 void RaceCourse::build() {
   buildEnvironment();

@@ -14,6 +14,7 @@
 namespace rw {
 
 class JetSkiControls;
+struct Course;
 
 class RaceCourse {
  public:
@@ -24,6 +25,8 @@ class RaceCourse {
   int32_t level() const { return level_; }
   // The last course, after which there is no next level.
   bool isLast() const;
+  // The course's row of the course table.
+  const Course& row() const;
   // Seconds the course adds to the scene's base time.
   float timeBonus() const;
 

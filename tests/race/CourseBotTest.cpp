@@ -214,7 +214,7 @@ TEST(CourseBot, FinishesEveryCourseShowingTheWayAndTheSpareTimeFallsFromLevelToL
   for (int level = 0; level < kCourseCount; ++level) {
     const RaceResult r = run.race(level, true);
     gameSeconds += r.gameSeconds;
-    const float allowed = kCourseBaseTime + JetSkiControls::kTimeBonus[level];
+    const float allowed = kCourseBaseTime + courseFor(level)->timeBonus;
     spare[level] = r.timeLeft;
     share[level] = r.timeLeft / allowed;
     // Levels numbered as the level selection shows them.
@@ -287,7 +287,7 @@ float fastestLine(int level, float step) {
 TEST(CourseBot, MedalTimesRiseFromWakeToBronzeBetweenTheFastestLineAndTheClock) {
   for (int level = 0; level < kCourseCount; ++level) {
     const MedalTimes m = courseMedalTimes(level);
-    const float allowed = kCourseBaseTime + JetSkiControls::kTimeBonus[level];
+    const float allowed = kCourseBaseTime + courseFor(level)->timeBonus;
     EXPECT_LT(m.wake, m.gold) << "level " << level;
     EXPECT_LT(m.gold, m.silver) << "level " << level;
     EXPECT_LT(m.silver, m.bronze) << "level " << level;
@@ -303,7 +303,7 @@ TEST(CourseBot, AnIdleCraftFailsOnTime) {
   EXPECT_TRUE(r.failed);
   EXPECT_FALSE(r.finished);
   EXPECT_EQ(r.timeLeft, 0.f);
-  const float allowed = kCourseBaseTime + JetSkiControls::kTimeBonus[3];
+  const float allowed = kCourseBaseTime + courseFor(3)->timeBonus;
   EXPECT_NEAR(r.gameSeconds, 4 + allowed, 0.1) << "the lights, then the whole clock";
 }
 

@@ -31,6 +31,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "race/CourseTable.h"
 #include "race/HurdleCont.h"
 #include "race/JetSkiControls.h"
 #include "race/MissionComplete.h"
@@ -243,7 +244,7 @@ class RaceFixture : public ::testing::Test {
     e.createObject("CrossAdsPanel", canvas);
 
     SceneObject* positions = e.createObject("RingPositions");
-    for (int level = 0; level < JetSkiControls::kLevels; ++level) {
+    for (int level = 0; level < kCourseCount; ++level) {
       SceneObject* c = e.createObject("Level" + std::to_string(level), positions);
       c->setActive(false);
       for (int i = 0; i < layout.ringPositions; ++i)

@@ -11,34 +11,13 @@
 namespace coursegen {
 namespace {
 
-// How a level looks: midday lagoons first, the afternoon and a sunset on the last ones.
-struct LevelLook {
-  float sky[3];
-  float sun[3];
-  float sunPitch, sunYaw, intensity, ambient;
-  const char* water;
-  bool fences;  // floating barriers mark the edge instead of harbour walls
-};
-
-// clang-format off
-const LevelLook kLooks[rw::kCourseCount] = {
-    {{0.55f, 0.82f, 0.97f}, {1.00f, 0.97f, 0.90f}, 52, -30, 1.05f, 0.45f, "water", false},
-    {{0.58f, 0.84f, 0.96f}, {1.00f, 0.96f, 0.88f}, 48, 20, 1.05f, 0.45f, "water", true},
-    {{0.50f, 0.80f, 0.98f}, {1.00f, 0.98f, 0.92f}, 58, -60, 1.05f, 0.45f, "water", false},
-    {{0.62f, 0.86f, 0.95f}, {1.00f, 0.95f, 0.86f}, 44, 60, 1.00f, 0.45f, "water", true},
-    {{0.70f, 0.84f, 0.92f}, {1.00f, 0.93f, 0.80f}, 38, 140, 1.00f, 0.44f, "water", false},
-    {{0.84f, 0.82f, 0.74f}, {1.00f, 0.90f, 0.72f}, 32, 170, 1.00f, 0.44f, "water", true},
-    {{0.90f, 0.78f, 0.64f}, {1.00f, 0.86f, 0.66f}, 26, 190, 1.00f, 0.45f, "water_deep", false},
-    {{0.95f, 0.70f, 0.55f}, {1.00f, 0.80f, 0.60f}, 20, 200, 0.98f, 0.46f, "water_deep", true},
-    {{0.96f, 0.64f, 0.56f}, {1.00f, 0.76f, 0.58f}, 16, 170, 0.95f, 0.47f, "water_deep", false},
-    {{0.93f, 0.56f, 0.48f}, {1.00f, 0.72f, 0.52f}, 12, 185, 0.95f, 0.48f, "water_deep", true},
-};
-// clang-format on
+// The level's row of the course table; coursegen only ever asks for levels the table has.
+const rw::Course& courseRow(int level) { return *rw::courseFor(level); }
 
 }  // namespace
 
 Json skyColor(int level) {
-  const auto& s = kLooks[level].sky;
+  const auto& s = courseRow(level).look.sky;
   return color(s[0], s[1], s[2]);
 }
 
@@ -150,7 +129,7 @@ Json boundaries(int level, const Area& a) {
     add(o, "BoxCollider", Json{{"size", vec(wall.size)}});
     // The looks hang below the collider so scaling them leaves the collider as it is.
     const bool alongZ = wall.size.z > wall.size.x;
-    if (kLooks[level].fences) {
+    if (courseRow(level).look.fences) {
       fenceAlong(o, alongZ ? wall.size.z : wall.size.x, alongZ);
     } else {
       Json block = look("Block", "boundary_wall", "wall");
@@ -251,7 +230,7 @@ Json finishGate(int level) {
 
 // The level's sun and sky; the sky colour goes to the race's camera when the level is built.
 Json sky(int level) {
-  const LevelLook& l = kLooks[level];
+  const rw::CourseLook& l = courseRow(level).look;
   Json sun = object("Sun");
   sun["rotation"] = vec({l.sunPitch, l.sunYaw, 0});
   add(sun, "Light",
@@ -269,7 +248,7 @@ Json environment(int level) {
   const Area area = courseArea(path, kBoundaryMargin);
   children(env).push_back(sky(level));
   const Vec3 centre{(area.minX + area.maxX) / 2, 0, (area.minZ + area.maxZ) / 2};
-  Json water = look("Water", "water", kLooks[level].water);
+  Json water = look("Water", "water", courseRow(level).look.water);
   water["position"] = vec(centre);
   water["scale"] = vec({area.maxX - area.minX + 200, 1, area.maxZ - area.minZ + 200});
   children(env).push_back(std::move(water));

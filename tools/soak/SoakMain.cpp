@@ -29,7 +29,6 @@ namespace {
 using nlohmann::json;
 using rw::soak::SoakHealth;
 
-constexpr int kLevels = 10;
 constexpr int kGuiEvery = 30;             // frames between reads of the GUI drawn
 constexpr int kTransformCheckEvery = 30;  // frames between transform checks
 
@@ -49,7 +48,7 @@ struct Stage {
 
 std::vector<Stage> cycleStages() {
   std::vector<Stage> stages = {{"start"}, {"frontend"}};
-  for (int level = 0; level < kLevels; ++level) stages.push_back({"race", level});
+  for (int level = 0; level < rw::kCourseCount; ++level) stages.push_back({"race", level});
   stages.push_back({"air-combat"});
   stages.push_back({"helicopter"});
   return stages;

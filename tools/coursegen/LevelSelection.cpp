@@ -1,0 +1,155 @@
+#include "LevelSelection.h"
+
+#include <cmath>
+#include <sstream>
+#include <utility>
+
+#include "race/CourseTable.h"
+
+namespace coursegen {
+namespace {
+
+const std::string kLevels = "/Canvas/LevelSelectionPanel/Levels";
+constexpr int kColumns = 5;
+constexpr int kColumnStep = 170;  // between button centres, pixels
+constexpr int kRowStep = 190;
+constexpr int kFirstRowY = 62;
+
+// The front end's numbers are whole where they can be, as the file has always had them.
+Json num(double v) {
+  const double r = round3(v);
+  if (r == std::floor(r)) return static_cast<int>(r);
+  return r;
+}
+Json pair(double x, double y) { return Json::array({num(x), num(y)}); }
+Json rgba(double r, double g, double b, double a) {
+  return Json::array({num(r), num(g), num(b), num(a)});
+}
+
+Json uiRect(Json anchor, Json offset, Json size) {
+  return Json{{"anchorMin", anchor}, {"anchorMax", anchor}, {"offset", offset}, {"size", size}};
+}
+Json filling(Json offset, Json size) {
+  return Json{
+      {"anchorMin", pair(0, 0)}, {"anchorMax", pair(1, 1)}, {"offset", offset}, {"size", size}};
+}
+Json component(const std::string& type, Json fields) {
+  return Json{{"type", type}, {"fields", std::move(fields)}};
+}
+Json text(const std::string& words, int fontSize, Json color) {
+  return component("UiText",
+                   Json{{"text", words}, {"fontSize", fontSize}, {"color", color}, {"bold", true}});
+}
+Json picture(const std::string& sprite, bool takesPointer) {
+  return component("UiImage", Json{{"raycastTarget", takesPointer}, {"sprite", sprite}});
+}
+Json menuCall(const std::string& op, int arg) {
+  return Json{{"target", path("/Menu")}, {"type", "MenuManager"}, {"op", op}, {"arg", arg}};
+}
+
+// A badge in a corner of the button, hidden until the menu has something to show.
+Json badge(const std::string& name, const std::string& sprite, int x, bool shown) {
+  Json o = object(name);
+  if (!shown) o["active"] = false;
+  o["components"] =
+      Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(x, 50), pair(52, 52))),
+                   picture(sprite, false)});
+  return o;
+}
+
+Json levelButton(int level) {
+  const std::string name = "Level" + std::to_string(level);
+  const int quota = rw::courseRingQuota(level);
+  const int column = level % kColumns, row = level / kColumns;
+  const double x = (column - (kColumns - 1) / 2.0) * kColumnStep;
+  Json button = object(name);
+  button["components"] = Json::array(
+      {component("UiRect",
+                 uiRect(pair(0.5, 0.5), pair(x, kFirstRowY - row * kRowStep), pair(140, 140))),
+       picture("ui_level_button", true),
+       component("UiButton", Json{{"interactable", false},
+                                  {"onClick", Json::array({menuCall("LevelRingsSelection", quota),
+                                                           menuCall("LevelSelection", level)})}}),
+       component("LevelLock", Json{{"Lock", path("./Lock")}})});
+  Json number = object("Label");
+  number["components"] = Json::array({component("UiRect", filling(pair(0, 12), pair(0, 0))),
+                                      text(std::to_string(level + 1), 56, rgba(1, 1, 1, 1))});
+  Json rings = object("Rings");
+  rings["components"] =
+      Json::array({component("UiRect", filling(pair(0, -40), pair(0, -100))),
+                   text(std::to_string(quota) + " rings", 20, rgba(1, 0.9, 0.5, 1))});
+  Json best = object("Best");
+  best["active"] = false;
+  best["components"] =
+      Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -88), pair(150, 28))),
+                   text("", 22, rgba(1, 0.92, 0.6, 1))});
+  button["children"] =
+      Json::array({std::move(number), std::move(rings), badge("Lock", "icon_lock", 50, true),
+                   badge("Medal", "medal_gold", -50, false), std::move(best)});
+  return button;
+}
+
+// The object at `objectPath` ("/A/B") among the scene's root objects, or null.
+Json* find(Json& scene, const std::string& objectPath) {
+  Json* list = &scene["objects"];
+  Json* found = nullptr;
+  std::istringstream names(objectPath.substr(1));
+  for (std::string name; std::getline(names, name, '/');) {
+    found = nullptr;
+    if (!list->is_array()) return nullptr;
+    for (Json& o : *list)
+      if (o.value("name", "") == name) {
+        found = &o;
+        break;
+      }
+    if (!found) return nullptr;
+    list = &(*found)["children"];
+  }
+  return found;
+}
+
+}  // namespace
+
+Json levelTable() {
+  Json buttons = Json::array(), bests = Json::array(), medals = Json::array(),
+       levelButtons = Json::array();
+  for (int level = 0; level < rw::kCourseCount; ++level) {
+    const std::string at = kLevels + "/Level" + std::to_string(level);
+    buttons.push_back(path(at));
+    bests.push_back(path(at + "/Best"));
+    medals.push_back(path(at + "/Medal"));
+    levelButtons.push_back(levelButton(level));
+  }
+  Json records{
+      {"buttons", std::move(buttons)},
+      {"bestTexts", std::move(bests)},
+      {"medals", std::move(medals)},
+      {"medalSprites", Json::array({"medal_bronze", "medal_silver", "medal_gold", "medal_wake"})}};
+  Json table = object("Levels");
+  table["components"] = Json::array({component("UiRect", filling(pair(0, 0), pair(0, 0))),
+                                     component("LevelRecords", std::move(records))});
+  table["children"] = std::move(levelButtons);
+  return table;
+}
+
+bool withLevelTable(const std::string& scene, std::string& out, std::string& error) {
+  std::string header, body;
+  std::istringstream lines(scene);
+  for (std::string line; std::getline(lines, line);)
+    (body.empty() && line.rfind("//", 0) == 0 ? header : body) += line + "\n";
+  Json parsed = Json::parse(body, nullptr, false);
+  if (parsed.is_discarded()) {
+    error = "is not JSON coursegen can read (comments belong in its first lines only)";
+    return false;
+  }
+  Json* table = find(parsed, kLevels);
+  if (!table) {
+    error = "has no level table at " + kLevels;
+    return false;
+  }
+  *table = levelTable();
+  out = header + parsed.dump(1) + "\n";
+  return true;
+}
+
+}  // namespace coursegen
