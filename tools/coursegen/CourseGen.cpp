@@ -91,8 +91,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s is missing; run coursegen and commit\n", file.string().c_str());
         ++differing;
       } else if (readFile(file) != content) {
-        std::fprintf(stderr, "%s differs from the course table; run coursegen and commit\n",
-                     file.string().c_str());
+        std::fprintf(stderr, "%s differs from the course table; run coursegen and commit%s\n",
+                     file.string().c_str(),
+                     name == coursegen::kFrontEndScene
+                         ? " (the level buttons are coursegen's: change them in "
+                           "tools/coursegen/LevelSelection.cpp)"
+                         : "");
         ++differing;
       }
       continue;

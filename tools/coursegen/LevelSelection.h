@@ -2,7 +2,7 @@
 // selection panel (assets/scenes/frontend.json, /Canvas/LevelSelectionPanel/Levels), each
 // bound to the menu with its course's ring quota and its level number, with its padlock,
 // its medal and its best time; five to a row. The rest of the front end is written by
-// hand: coursegen replaces only this object and keeps the file's layout (two header
+// hand: coursegen replaces only this object and keeps the file's layout (its header
 // comment lines, then the JSON with one-space indents).
 #pragma once
 
