@@ -37,7 +37,7 @@ void registerFrontendTypes() {
     t.field(RW_MEMBER(LevelSelectionpanel));
     t.field(RW_MEMBER(Music));
     t.field(RW_MEMBER(ButtonClick));
-    t.field(RW_MEMBER(Sounds));
+    t.field(RW_MEMBER_AS("Sounds", SwitchSprites));
     t.field(RW_MEMBER(Music1));
     t.field(RW_MEMBER(Sound1));
     t.field(RW_MEMBER(Button));

@@ -40,8 +40,8 @@ void MenuManager::showOnlyMainPanel() {
 }
 
 std::shared_ptr<Sprite> MenuManager::switchImage(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= Sounds.size()) return nullptr;
-  return Sounds[static_cast<size_t>(index)];
+  if (index < 0 || static_cast<size_t>(index) >= SwitchSprites.size()) return nullptr;
+  return SwitchSprites[static_cast<size_t>(index)];
 }
 
 // The switches keep no state of their own: the image on the button is the state.
@@ -59,8 +59,8 @@ void MenuManager::checkSceneData() const {
   if (MenuPanel.size() < PanelCount)
     logWarning("MenuManager: MenuPanel has " + std::to_string(MenuPanel.size()) +
                " entries, 8 expected; the missing panels are skipped");
-  if (Sounds.size() < SwitchImageCount)
-    logWarning("MenuManager: Sounds has " + std::to_string(Sounds.size()) +
+  if (SwitchSprites.size() < SwitchImageCount)
+    logWarning("MenuManager: Sounds has " + std::to_string(SwitchSprites.size()) +
                " images, 6 expected; the switches cannot show the missing ones");
   if (Textures.empty()) logWarning("MenuManager: no paints in Textures; the garage shows none");
 }

@@ -39,7 +39,7 @@ class MenuManager : public Behaviour, public MenuManagerState {
     LoadingPanelIndex = 7,
     PanelCount = 8
   };
-  // Image indices of Sounds.
+  // Image indices of SwitchSprites.
   enum SwitchImage : int {
     SoundOnImage = 0,
     SoundOffImage = 1,
@@ -57,7 +57,7 @@ class MenuManager : public Behaviour, public MenuManagerState {
   Ref<SceneObject> LevelSelectionpanel;
   Ref<SceneObject> Music;
   Ref<SceneObject> ButtonClick;
-  std::vector<std::shared_ptr<Sprite>> Sounds;
+  std::vector<std::shared_ptr<Sprite>> SwitchSprites;  // the scenes' Sounds
   Ref<SceneObject> Music1;
   Ref<SceneObject> Sound1;
   std::shared_ptr<AudioClip> Button;

@@ -37,7 +37,7 @@ void HurdleCont::onTriggerBegin(Collider& other) {
   if (!belongsToPlayer(other)) return;
   if (CheckRings) {
     CheckRings = false;
-    Temp += 1;
+    RingsPassed += 1;
     playClip("CircleAnimation");
     SceneObject* craft = craftAbove(other);
     auto* controls = craft ? craft->getComponent<JetSkiControls>() : nullptr;

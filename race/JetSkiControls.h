@@ -70,17 +70,17 @@ class JetSkiControls : public Behaviour {
   int32_t LightsInt = 0;
   Ref<Transform> speedoMeterNeedle;
   std::vector<float> needleRotations;
-  int32_t neddleIndex = 0;
-  bool GameOverCheck = true;  // RaceResult
-  bool MACheck = true;        // RaceResult
+  int32_t needleIndex = 0;               // the scenes' neddleIndex
+  bool GameOverCheck = true;             // RaceResult
+  bool MissionAccomplishedCheck = true;  // the scenes' MACheck (RaceResult)
   std::vector<int32_t> LevelRings;
-  Ref<SceneObject> Music;        // RacePanels
-  Ref<SceneObject> ButtonClick;  // the click sound's source
-  std::vector<std::shared_ptr<Sprite>> Sounds;
-  std::shared_ptr<AudioClip> Button;           // the click sound
-  Ref<SceneObject> Button1;                    // RacePanels
-  Ref<SceneObject> Button2;                    // RacePanels
-  std::vector<std::shared_ptr<Template>> Env;  // RaceCourse
+  Ref<SceneObject> Music;                              // RacePanels
+  Ref<SceneObject> ButtonClick;                        // the click sound's source
+  std::vector<std::shared_ptr<Sprite>> SwitchSprites;  // the scenes' Sounds
+  std::shared_ptr<AudioClip> Button;                   // the click sound
+  Ref<SceneObject> Button1;                            // RacePanels
+  Ref<SceneObject> Button2;                            // RacePanels
+  std::vector<std::shared_ptr<Template>> Env;          // RaceCourse
   std::vector<Ref<SceneObject>> JetSkiPart;
   std::vector<std::shared_ptr<Texture>> Textures;
   bool GameOver = false;                     // RaceResult

@@ -11,7 +11,7 @@
 namespace rw {
 
 void MissionComplete::onStart() {
-  HurdleContState::Temp = 0;
+  HurdleContState::RingsPassed = 0;
   Maincamera = Camera::main();
   MissionCompleteCheck = false;
 }
@@ -26,7 +26,7 @@ void MissionComplete::onTriggerBegin(Collider& other) {
   SceneObject* craft = parent ? parent->parent() : nullptr;
   if (!craft || !craft->compareTag("Player") || MissionCompleteCheck) return;
   JetSkiControls* race = boat();
-  if (HurdleContState::Temp < MenuManagerState::CurrentRings) {
+  if (HurdleContState::RingsPassed < MenuManagerState::CurrentRings) {
     if (race) race->result().lose();
     return;
   }

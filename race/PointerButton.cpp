@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "race/rocketLauncher.h"
+#include "race/RocketLauncher.h"
 
 namespace rw {
 
@@ -11,7 +11,7 @@ void PointerButton::onFrame() {
     warnedNoLauncher_ = false;
     return;
   }
-  if (rocketLauncher* launcher = rl.get()) {
+  if (RocketLauncher* launcher = rl.get()) {
     launcher->Bullet_shots();
   } else if (!warnedNoLauncher_) {
     warnedNoLauncher_ = true;

@@ -9,13 +9,13 @@
 
 namespace rw {
 
-class rocketLauncher;
+class RocketLauncher;
 
 class PointerButton : public Behaviour {
  public:
   // ---- Fields, in declared order ----
   bool MoveForward = false;  // the button is held
-  Ref<rocketLauncher> rl;
+  Ref<RocketLauncher> rl;
 
   void OnPointerDown() { MoveForward = true; }
   void OnPointerUp() { MoveForward = false; }

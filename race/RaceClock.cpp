@@ -14,7 +14,7 @@ void RaceClock::begin() { race_.TimeLeft += race_.course().timeBonus(); }
 
 void RaceClock::showRings() {
   if (UiText* counter = race_.Collectables.get())
-    counter->text = std::to_string(HurdleContState::Temp);
+    counter->text = std::to_string(HurdleContState::RingsPassed);
 }
 
 void RaceClock::update() {

@@ -57,7 +57,7 @@ void RaceHud::onLateFrame() {
   setText(ringQuota.get(), quotaText(MenuManagerState::CurrentRings));
   setText(speed.get(), speedText(c->speed));
   if (c->result().lost())
-    setText(failureReason.get(), failureText(c->clock().timeLeft(), HurdleContState::Temp,
+    setText(failureReason.get(), failureText(c->clock().timeLeft(), HurdleContState::RingsPassed,
                                              MenuManagerState::CurrentRings));
   const bool started = c->raceStart().released();
   if (started && !started_) goAge_ = 0;

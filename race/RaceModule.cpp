@@ -22,10 +22,10 @@
 #include "race/RaceState.h"
 #include "race/RingGlow.h"
 #include "race/RingPointer.h"
+#include "race/RocketLauncher.h"
 #include "race/SmoothFollow.h"
 #include "race/TimeTrial.h"
 #include "race/WaterSpray.h"
-#include "race/rocketLauncher.h"
 
 namespace rw {
 
@@ -106,13 +106,13 @@ void registerRaceTypes() {
         .runtime(RW_MEMBER(LightsInt))
         .field(RW_MEMBER(speedoMeterNeedle))
         .field(RW_MEMBER(needleRotations))
-        .field(RW_MEMBER(neddleIndex))
+        .field(RW_MEMBER_AS("neddleIndex", needleIndex))
         .runtime(RW_MEMBER(GameOverCheck))
-        .runtime(RW_MEMBER(MACheck))
+        .runtime(RW_MEMBER_AS("MACheck", MissionAccomplishedCheck))
         .field(RW_MEMBER(LevelRings))
         .field(RW_MEMBER(Music))
         .field(RW_MEMBER(ButtonClick))
-        .field(RW_MEMBER(Sounds))
+        .field(RW_MEMBER_AS("Sounds", SwitchSprites))
         .field(RW_MEMBER(Button))
         .field(RW_MEMBER(Button1))
         .field(RW_MEMBER(Button2))
@@ -233,7 +233,7 @@ void registerRaceTypes() {
         .field(RW_MEMBER(gravity))
         .field(RW_MEMBER(drag));
   });
-  RW_REGISTER_TYPE(rocketLauncher, Behaviour, [](TypeBuilder<rocketLauncher>& t) {
+  RW_REGISTER_TYPE_AS("rocketLauncher", RocketLauncher, Behaviour, [](auto& t) {
     t.field(RW_MEMBER(heliFirePosition))
         .field(RW_MEMBER(rocket))
         .field(RW_MEMBER(bullet))
@@ -272,7 +272,7 @@ void registerRaceTypes() {
   auto& types = TypeRegistry::global();
   types.addStatic("MenuManager.CurrentLevel", &MenuManagerState::CurrentLevel);
   types.addStatic("MenuManager.CurrentRings", &MenuManagerState::CurrentRings);
-  types.addStatic("HurdleCont.Temp", &HurdleContState::Temp);
+  types.addStatic("HurdleCont.Temp", &HurdleContState::RingsPassed);
 }
 
 }  // namespace rw

@@ -25,9 +25,9 @@ void RaceResult::update() {
     race_.GameFailed();
     race_.GameOverCheck = false;
   }
-  if (race_.MissionAccomplished && race_.MACheck) {
+  if (race_.MissionAccomplished && race_.MissionAccomplishedCheck) {
     race_.invoke("LevelCompleted", kCompletePanelDelay);
-    race_.MACheck = false;
+    race_.MissionAccomplishedCheck = false;
   }
 }
 

@@ -3,7 +3,7 @@
 // the failure panel at once, the level-complete panel two seconds after the win.
 //
 // A part of JetSkiControls: it keeps the component's GameOver, MissionAccomplished and
-// their one-shot latches GameOverCheck and MACheck.
+// their one-shot latches GameOverCheck and MissionAccomplishedCheck (the scenes' MACheck).
 #pragma once
 
 namespace rw {

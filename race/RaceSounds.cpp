@@ -10,7 +10,7 @@
 namespace rw {
 
 void RaceSounds::onStart() {
-  lastRings_ = HurdleContState::Temp;
+  lastRings_ = HurdleContState::RingsPassed;
   if (CraftImpact* hull = impacts.get()) knocksHeard_ = hull->knocks();
   if (JetSkiControls* craft = controls.get()) {
     started_ = craft->raceStart().released();
@@ -61,8 +61,8 @@ void RaceSounds::updateHum() {
 
 void RaceSounds::listenToRace() {
   // The gate resets the counter at the race's start; only a rise is a ring passed.
-  if (HurdleContState::Temp > lastRings_) play(ringChime);
-  lastRings_ = HurdleContState::Temp;
+  if (HurdleContState::RingsPassed > lastRings_) play(ringChime);
+  lastRings_ = HurdleContState::RingsPassed;
   listenToKnocks();
   JetSkiControls* craft = controls.get();
   if (!craft) return;

@@ -4,6 +4,6 @@ namespace rw {
 
 int32_t MenuManagerState::CurrentLevel = 0;
 int32_t MenuManagerState::CurrentRings = 0;
-int32_t HurdleContState::Temp = 0;
+int32_t HurdleContState::RingsPassed = 0;
 
 }  // namespace rw

@@ -15,9 +15,10 @@ struct MenuManagerState {
   static int32_t CurrentRings;  // ring quota of the race
 };
 
-// HurdleCont derives from this, so HurdleCont::Temp is this variable.
+// HurdleCont derives from this, so HurdleCont::RingsPassed is this variable; scenes and
+// scripts know it as HurdleCont.Temp.
 struct HurdleContState {
-  static int32_t Temp;  // rings passed in the current race
+  static int32_t RingsPassed;  // rings passed in the current race
 };
 
 namespace prefkeys {

@@ -159,7 +159,7 @@ void TimeTrial::onLateFrame() {
 }
 
 void TimeTrial::takeSplits() {
-  while (ringsSeen_ < HurdleContState::Temp && released()) {
+  while (ringsSeen_ < HurdleContState::RingsPassed && released()) {
     const int32_t split = toHundredths(startClock_ - craft->clock().timeLeft());
     const size_t ring = splits_.size();
     splits_.push_back(split);

@@ -92,6 +92,13 @@ NamedMember(const char*, Pick) -> NamedMember<Pick>;
 #define RW_MEMBER(member) \
   ::rw::NamedMember{#member, [](auto* self) { return &std::remove_pointer_t<decltype(self)>::member; }}
 // clang-format on
+// The same member under a name of its own: RW_MEMBER_AS("neddleIndex", needleIndex) is the
+// member `needleIndex`, known to scene files, scripted runs, bindings and messages as
+// "neddleIndex". For names the files fixed that say the wrong thing (a misspelling, an
+// abbreviation, a list called Sounds that holds pictures): the files keep their name, and
+// the code calls the member what it is.
+#define RW_MEMBER_AS(name, member) \
+  ::rw::NamedMember { name, RW_MEMBER(member).pick }
 
 template <class T>
 class TypeBuilder {
@@ -243,5 +250,10 @@ void TypeRegistry::addStatic(const std::string& qualifiedName, F* variable) {
 // Registers a type under its own name, from its module's registration function:
 //   RW_REGISTER_TYPE(HurdleCont, Behaviour, [](TypeBuilder<HurdleCont>& t) { t.field(...); });
 #define RW_REGISTER_TYPE(T, Base, describe) ::rw::TypeRegistry::global().add<T, Base>(#T, describe)
+// Registers a type under a name of its own, as RW_MEMBER_AS does for a member: the class
+// RocketLauncher is the scenes' "rocketLauncher".
+//   RW_REGISTER_TYPE_AS("rocketLauncher", RocketLauncher, Behaviour, [](auto& t) { ... });
+#define RW_REGISTER_TYPE_AS(name, T, Base, describe) \
+  ::rw::TypeRegistry::global().add<T, Base>(name, describe)
 
 }  // namespace rw

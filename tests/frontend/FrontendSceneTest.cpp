@@ -111,15 +111,15 @@ TEST_F(FrontendSceneTest, TheSceneGivesTheMenuEverythingItUses) {
   std::string shown;
   for (auto& p : m.MenuPanel) shown += p->activeSelf() ? '1' : '0';
   EXPECT_EQ(shown, "10000000");
-  ASSERT_EQ(m.Sounds.size(), 6u);
+  ASSERT_EQ(m.SwitchSprites.size(), 6u);
   const char* switchImages[] = {"icon_sound_on",  "icon_sound_off", "icon_music_on",
                                 "icon_music_off", "icon_tilt_off",  "icon_tilt_on"};
   for (size_t i = 0; i < 6; ++i) {
-    ASSERT_TRUE(m.Sounds[i]);
-    EXPECT_EQ(m.Sounds[i]->name(), switchImages[i]) << "image " << i;
+    ASSERT_TRUE(m.SwitchSprites[i]);
+    EXPECT_EQ(m.SwitchSprites[i]->name(), switchImages[i]) << "image " << i;
   }
-  EXPECT_EQ(m.Music1->getComponent<UiImage>()->sprite, m.Sounds[MenuManager::MusicOnImage]);
-  EXPECT_EQ(m.ControlButton->getComponent<UiImage>()->sprite, m.Sounds[MenuManager::TiltOffImage]);
+  EXPECT_EQ(m.Music1->getComponent<UiImage>()->sprite, m.SwitchSprites[MenuManager::MusicOnImage]);
+  EXPECT_EQ(m.ControlButton->getComponent<UiImage>()->sprite, m.SwitchSprites[MenuManager::TiltOffImage]);
   // The same ten paints, in the same order, as the race wears.
   ASSERT_EQ(m.Textures.size(), 10u);
   for (int i = 0; i < 10; ++i)

@@ -93,7 +93,7 @@ class MenuFixture : public ::testing::Test {
       menu->MenuPanel.emplace_back(panel);
     }
     menu->Textures = {paints.begin(), paints.end()};
-    menu->Sounds = {sprites.begin(), sprites.end()};
+    menu->SwitchSprites = {sprites.begin(), sprites.end()};
     menu->Button = clickClip;
 
     SceneObject* craft = e.createObject("JetSki", root);

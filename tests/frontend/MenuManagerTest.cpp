@@ -257,7 +257,7 @@ TEST_F(MainMenuTest, RateUsOpensOnlyAWebAddress) {
 TEST_F(MainMenuTest, MissingSceneDataIsSkippedWithAWarning) {
   beforeStart = [](MenuManager& m) {
     m.MenuPanel.resize(3);
-    m.Sounds.clear();
+    m.SwitchSprites.clear();
     m.JetSkiPart.clear();
     m.Music.reset();
   };

@@ -18,7 +18,7 @@
 #include "platform/ui/UiSystem.h"
 #include "race/PointerButton.h"
 #include "race/RaceModule.h"
-#include "race/rocketLauncher.h"
+#include "race/RocketLauncher.h"
 
 using namespace rw;
 
@@ -62,7 +62,7 @@ class LauncherTest : public ::testing::Test {
   SceneObject* craft = nullptr;
   SceneObject* rocketMuzzle = nullptr;
   SceneObject* bulletMuzzle = nullptr;
-  rocketLauncher* launcher = nullptr;
+  RocketLauncher* launcher = nullptr;
   SceneObject* fireButton = nullptr;
   PointerButton* trigger = nullptr;
 
@@ -78,7 +78,7 @@ class LauncherTest : public ::testing::Test {
     rocketMuzzle->transform().setEulerAngles({0, 90, 0});
     bulletMuzzle = engine.createObject("BulletMuzzle", craft);
     bulletMuzzle->transform().setPosition({3, 0, 0});
-    launcher = craft->addComponent<rocketLauncher>();
+    launcher = craft->addComponent<RocketLauncher>();
     launcher->heliFirePosition = rocketMuzzle;
     launcher->BulletPos = bulletMuzzle;
     launcher->bullet = projectile("Bullet", true);
@@ -144,7 +144,7 @@ TEST_P(BulletImpulse, EachBulletGetsFiveThousandTimesTheStepAlongTheRocketMuzzle
   engine.runFrames(3, 1.f / 60.f);
   auto bullets = engine.findAllWithTag("Bullet");
   ASSERT_EQ(bullets.size(), 3u);
-  const float speed = rocketLauncher::kBulletForce * step / kBulletMass;
+  const float speed = RocketLauncher::kBulletForce * step / kBulletMass;
   for (SceneObject* b : bullets) {
     const Vec3 v = b->getComponent<RigidBody>()->velocity();
     EXPECT_NEAR(v.x, speed, speed * 1e-3f) << "pushed along the rocket muzzle's forward (+x)";

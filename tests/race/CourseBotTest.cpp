@@ -85,7 +85,7 @@ class CourseRun {
       r.trialTime = trial->LastTime;
       r.medal = trial->Medal;
     }
-    r.rings = HurdleContState::Temp;
+    r.rings = HurdleContState::RingsPassed;
     r.gameSeconds = engine.time().time - start;
     return r;
   }

@@ -131,7 +131,7 @@ TEST_F(RaceCues, TheFailurePanelSaysOutOfTime) {
 TEST_F(RaceCues, TheFailurePanelSaysHowManyRingsOfTheQuota) {
   race(2);
   runUntilStart();
-  HurdleContState::Temp = 3;
+  HurdleContState::RingsPassed = 3;
   // Straight into the finish gate with three rings of seven.
   const CoursePlace gate = courseGate(2);
   craft->transform().setPosition(gate.position - gate.rotation() * Vec3{0, 0, 3});

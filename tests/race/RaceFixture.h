@@ -78,7 +78,7 @@ class RaceFixture : public ::testing::Test {
     LogRecord::instance().setEcho(false);
     MenuManagerState::CurrentLevel = 0;
     MenuManagerState::CurrentRings = 0;
-    HurdleContState::Temp = 0;
+    HurdleContState::RingsPassed = 0;
     installPhysics(engine);
     installAudio(engine);
     installUi(engine);

@@ -129,7 +129,7 @@ TEST_F(RaceFlow, RingTouchedBySeveralCollidersCountsOnceWithOneSuccessor) {
   HurdleCont* first = rings().at(0);
   first->onTriggerBegin(hull(0));
   first->onTriggerBegin(hull(1));
-  EXPECT_EQ(HurdleContState::Temp, 1);
+  EXPECT_EQ(HurdleContState::RingsPassed, 1);
   EXPECT_EQ(craft->count, 1);
   frames(1);
   EXPECT_EQ(rings().size(), 2u);
@@ -149,7 +149,7 @@ TEST_F(RaceFlow, ThreePositionsGiveAtMostFourRings) {
     ahead->onTriggerBegin(hull(0));
     seconds(0.6f);
   }
-  EXPECT_EQ(HurdleContState::Temp, 4);
+  EXPECT_EQ(HurdleContState::RingsPassed, 4);
   EXPECT_EQ(craft->count, 3);
   EXPECT_TRUE(rings().empty());
 }
@@ -162,7 +162,7 @@ TEST_F(RaceFlow, ColliderOutsideThePlayersHierarchyNeitherCountsNorRemoves) {
   auto* col = c->addComponent<BoxCollider>();
   rings().at(0)->onTriggerBegin(*col);
   seconds(1);
-  EXPECT_EQ(HurdleContState::Temp, 0);
+  EXPECT_EQ(HurdleContState::RingsPassed, 0);
   EXPECT_EQ(rings().size(), 1u);
 }
 
@@ -175,7 +175,7 @@ class Quota : public RaceFixture, public ::testing::WithParamInterface<QuotaCase
 TEST_P(Quota, IsALowerBound) {
   startRace(5, 5);
   skipLights();
-  HurdleContState::Temp = GetParam().passed;
+  HurdleContState::RingsPassed = GetParam().passed;
   gate()->onTriggerBegin(hull(0));
   EXPECT_EQ(craft->MissionAccomplished, GetParam().wins);
   EXPECT_EQ(craft->GameOver, !GetParam().wins);
@@ -309,12 +309,12 @@ TEST_F(RaceFlow, FinishSlowsFrom8To0InFourSecondsWhileTheCameraFliesToCamPos1) {
 
 TEST_F(RaceFlow, RestartAndNextLevelKeepTheQuota) {
   startRace(3, 7);
-  HurdleContState::Temp = 5;
+  HurdleContState::RingsPassed = 5;
   craft->Restart();
   frames(2);
   EXPECT_EQ(MenuManagerState::CurrentLevel, 3);
   EXPECT_EQ(MenuManagerState::CurrentRings, 7);
-  EXPECT_EQ(HurdleContState::Temp, 0) << "the finish gate of the new race zeroes the count";
+  EXPECT_EQ(HurdleContState::RingsPassed, 0) << "the finish gate of the new race zeroes the count";
   engine.findComponent<JetSkiControls>()->NextLevel();
   EXPECT_EQ(engine.prefs().getInt(prefkeys::NextMission), 1);
   frames(2);

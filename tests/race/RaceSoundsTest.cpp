@@ -42,7 +42,7 @@ class RaceSoundsTest : public ::testing::Test {
   }
   void SetUp() override {
     LogRecord::instance().setEcho(false);
-    HurdleContState::Temp = 0;
+    HurdleContState::RingsPassed = 0;
     installAudio(engine);
     SceneObject* boat = engine.createObject("Boat");
     // The craft only carries the race's state here; the test plays the race flow's part.
@@ -129,9 +129,9 @@ TEST_F(RaceSoundsTest, EachRaceMomentPlaysItsClipOnce) {
   engine.frame(kDt);
   engine.frame(kDt);
   EXPECT_EQ(effectsHeard(), std::vector<std::string>{"go_beep"});
-  HurdleContState::Temp = 1;
+  HurdleContState::RingsPassed = 1;
   engine.frame(kDt);
-  HurdleContState::Temp = 2;
+  HurdleContState::RingsPassed = 2;
   engine.frame(kDt);
   engine.frame(kDt);
   EXPECT_EQ(effectsHeard(), (std::vector<std::string>{"ring_chime", "ring_chime"}));

@@ -90,7 +90,7 @@ TEST_F(TrialRace, GhostReplaysTheBestRunWhereItWentAndTouchesNothing) {
       });
   // The ghost glides between the physics samples; the craft moves in whole steps.
   EXPECT_LT(worst, 0.55f);
-  EXPECT_EQ(HurdleContState::Temp, 0) << "the ghost passed every ring without counting one";
+  EXPECT_EQ(HurdleContState::RingsPassed, 0) << "the ghost passed every ring without counting one";
   EXPECT_EQ(craft->count, 0);
   EXPECT_FALSE(craft->MissionAccomplished) << "nor did it finish the race";
   engine.runFrames(60, 1.f / 60);
@@ -137,7 +137,7 @@ TEST_F(TrialRace, SplitShowsForASecondAndAHalfInTheColourOfTheGap) {
   // Two seconds behind the best run at every ring.
   engine.runFrames(120, 1.f / 60);
   craft->object().getComponent<RaceBot>()->setEnabled(true);
-  runUntil(1.f / 60, [&] { return HurdleContState::Temp >= 1; });
+  runUntil(1.f / 60, [&] { return HurdleContState::RingsPassed >= 1; });
   const SceneObject* shown = engine.findObject("Split");
   const UiText* split = shown->transform().child(0)->object().getComponent<UiText>();
   EXPECT_TRUE(shown->activeSelf());

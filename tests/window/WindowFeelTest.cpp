@@ -63,7 +63,7 @@ class WindowFeel : public ::testing::Test {
     MenuManagerState::CurrentLevel = level;
     MenuManagerState::CurrentRings = courseRingQuota(level);
     ASSERT_TRUE(engine.loadSceneNow(std::to_string(scenes::Race)));
-    HurdleContState::Temp = 0;
+    HurdleContState::RingsPassed = 0;
     craft = engine.findComponent<JetSkiControls>();
     ASSERT_NE(craft, nullptr);
     craft->object().getComponent<RaceBot>()->setEnabled(true);
@@ -152,8 +152,8 @@ TEST_F(WindowFeel, ASecondAfterEachRingTheNextIsOnScreenClearOfTheInterfaceAndGl
     int counted = 0;
     for (int frame = 0; frame < 60 * 60 && !craft->MissionAccomplished; ++frame) {
       run(kDt);
-      if (HurdleContState::Temp == counted) continue;
-      counted = HurdleContState::Temp;
+      if (HurdleContState::RingsPassed == counted) continue;
+      counted = HurdleContState::RingsPassed;
       run(1.f);
       CourseMark mark;
       ASSERT_TRUE(nextCourseMark(engine, mark));

@@ -1,5 +1,5 @@
-// rocketLauncher: fires from two muzzles on a vehicle. Bullets are copied at the
-// bullet muzzle and pushed off along the rocket muzzle's forward axis (so the two
+// RocketLauncher (the scenes' `rocketLauncher`): fires from two muzzles on a vehicle. Bullets are
+// copied at the bullet muzzle and pushed off along the rocket muzzle's forward axis (so the two
 // muzzles must point the same way for bullets to fly straight ahead); rockets are
 // only placed at the rocket muzzle, whatever moves them belongs to their template.
 // No cooldown, no ammunition: the caller decides how often to fire.
@@ -15,7 +15,7 @@
 
 namespace rw {
 
-class rocketLauncher : public Behaviour {
+class RocketLauncher : public Behaviour {
  public:
   // Continuous force on each bullet for one physics step, newtons along the muzzle axis.
   static constexpr float kBulletForce = 5000.f;

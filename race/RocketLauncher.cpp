@@ -1,4 +1,4 @@
-#include "race/rocketLauncher.h"
+#include "race/RocketLauncher.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 
 namespace rw {
 
-bool rocketLauncher::ready(const std::shared_ptr<Template>& projectile, const char* what,
+bool RocketLauncher::ready(const std::shared_ptr<Template>& projectile, const char* what,
                            const Ref<SceneObject>& muzzle, const char* muzzleName) const {
   const std::string who = "rocketLauncher on " + object().path();
   if (!projectile) {
@@ -22,7 +22,7 @@ bool rocketLauncher::ready(const std::shared_ptr<Template>& projectile, const ch
   return true;
 }
 
-void rocketLauncher::Bullet_shots() {
+void RocketLauncher::Bullet_shots() {
   if (!ready(bullet, "bullet", BulletPos, "BulletPos")) return;
   if (!heliFirePosition) {
     logWarning("rocketLauncher on " + object().path() + ": no heliFirePosition to aim bullets");
@@ -40,7 +40,7 @@ void rocketLauncher::Bullet_shots() {
   body->addForce(heliFirePosition->transform().forward() * kBulletForce, ForceMode::Force);
 }
 
-void rocketLauncher::Missile_shot() {
+void RocketLauncher::Missile_shot() {
   if (!ready(rocket, "rocket", heliFirePosition, "heliFirePosition")) return;
   const Transform& muzzle = heliFirePosition->transform();
   engine().instantiate(*rocket, muzzle.position(), muzzle.rotation());
