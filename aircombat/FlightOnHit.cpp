@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/weapons/DamagePackage.h"
 #include "platform/weapons/RandomPick.h"
 

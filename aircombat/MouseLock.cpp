@@ -1,6 +1,7 @@
 #include "aircombat/MouseLock.h"
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 namespace rw {
 

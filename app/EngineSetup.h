@@ -11,7 +11,10 @@
 #include "app/Options.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/AppServices.h"
-#include "platform/core/Engine.h"
+
+namespace rw {
+class Engine;
+}  // namespace rw
 
 namespace rw::app {
 

@@ -1,5 +1,6 @@
 #include "app/SceneTable.h"
 
+#include "platform/core/Engine.h"
 #include "platform/scene/SceneFiles.h"
 
 namespace rw::app {

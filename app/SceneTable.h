@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Engine.h"
+namespace rw {
+class Engine;
+}  // namespace rw
 
 namespace rw::app {
 

@@ -1,5 +1,7 @@
 #include "app/ScriptPath.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/ObjectPath.h"
 

@@ -7,7 +7,11 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
+namespace rw {
+class Component;
+class Engine;
+class SceneObject;
+}  // namespace rw
 
 namespace rw::app {
 

@@ -5,9 +5,13 @@
 
 #include "app/ScriptPath.h"
 #include "platform/core/AppServices.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Probe.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 
 namespace rw::app {
 

@@ -5,8 +5,13 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+
+namespace rw {
+class Component;
+class Engine;
+class SceneObject;
+}  // namespace rw
 
 namespace rw::app {
 

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+
+namespace rw {
+class Engine;
+}  // namespace rw
 
 namespace rw::app {
 

@@ -19,6 +19,7 @@
 #include "platform/ads/OfflineAds.h"
 #include "platform/backend/WebPage.h"
 #include "platform/backend/WindowLoop.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Random.h"

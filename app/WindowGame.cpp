@@ -15,6 +15,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowPlacement.h"
 #include "platform/backend/WindowLoop.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace rw::app {

@@ -1,6 +1,5 @@
 #include "frontend/LevelLock.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UiButton.h"
 

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SaveFiles.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"

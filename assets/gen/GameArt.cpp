@@ -14,6 +14,7 @@
 #include "assets/gen/SoundArt.h"
 #include "assets/gen/UiArt.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

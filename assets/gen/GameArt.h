@@ -10,9 +10,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/Engine.h"
-
 namespace rw {
+
+class Engine;
 
 void installGameArt(Engine& engine);
 

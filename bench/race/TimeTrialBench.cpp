@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/EngineSetup.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "race/CourseTable.h"
 #include "race/GhostTrack.h"
 #include "race/JetSkiControls.h"

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/ads/OfflineNetworks.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Probe.h"
 

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "platform/ads/AdNetworks.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Subsystem.h"
 
 namespace rw {
+
+class Engine;
 
 namespace offline {
 class Core;

@@ -3,6 +3,7 @@
 // the application when the player closes it without clicking it.
 #include "platform/ads/OfflineNetworks.h"
 #include "platform/core/AppServices.h"
+#include "platform/core/Engine.h"
 
 namespace rw::offline {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Probe.h"
 #include "platform/core/TypeCodecs.h"

@@ -12,9 +12,12 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSilent.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Subsystem.h"
 
 namespace rw {
+
+class Engine;
 
 // One recorded call. `volume` is the source's volume for play, the volume scale of a
 // one-shot (its call argument) and the given volume at a point.

@@ -11,6 +11,7 @@
 
 #include "platform/backend/Gl.h"
 #include "platform/backend/GlShaders.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

@@ -16,9 +16,11 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 
 namespace rw {
+
+class Engine;
 
 struct RenderStats {
   int drawCalls = 0;

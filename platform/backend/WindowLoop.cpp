@@ -8,6 +8,7 @@
 #include "platform/backend/AudioOpenAL.h"
 #include "platform/backend/GlRenderer.h"
 #include "platform/core/AppServices.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 namespace rw {

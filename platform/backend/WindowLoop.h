@@ -13,9 +13,10 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/backend/SdlWindow.h"
-#include "platform/core/Engine.h"
 
 namespace rw {
+
+class Engine;
 
 class GlRenderer;
 class AdOverlay;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Hook.h"
 #include "platform/core/Math.h"
 
 namespace rw {
@@ -25,23 +26,6 @@ struct Collision {
   Vec3 normal{};                     // from the other side towards us
   Vec3 relativeVelocity{};           // our velocity minus theirs at the contact
 };
-
-enum class Hook : int {
-  Create,
-  Start,
-  Frame,
-  LateFrame,
-  PhysicsStep,
-  Gui,
-  CollisionBegin,
-  CollisionStay,
-  TriggerBegin,
-  TriggerStay,
-  TriggerEnd,
-  Count
-};
-using HookMask = uint32_t;
-constexpr HookMask hookBit(Hook h) { return 1u << static_cast<int>(h); }
 
 class Behaviour : public Component {
  public:

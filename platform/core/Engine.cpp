@@ -1,29 +1,30 @@
-// The engine's frame bookkeeping. What holds whenever no engine call is under way:
+// The engine's frame bookkeeping, Engine::Impl. What holds whenever no engine call is under
+// way:
 //
-// - Objects: `objects_` owns every live object; `objectSlot_[o]` is o's index there. Freeing
+// - Objects: `objects` owns every live object; `objectSlot[o]` is o's index there. Freeing
 //   an object moves the last one into its slot and renumbers that one, so an index is
-//   found through the map, never kept. `roots_` holds the parentless objects in id order.
-// - Indexes: `byName_` and `byTag_` list every live object under its name and tag, in id
-//   (creation) order; `byType_[t]` lists every live component whose type is t or derives
+//   found through the map, never kept. `roots` holds the parentless objects in id order.
+// - Indexes: `byName` and `byTag` list every live object under its name and tag, in id
+//   (creation) order; `byType[t]` lists every live component whose type is t or derives
 //   from it, in creation order. Objects and components leave them before they are freed.
-// - Hook lists: `hookLists_[h]` holds the behaviours whose type overrides hook h (frame,
+// - Hook lists: `hookLists[h]` holds the behaviours whose type overrides hook h (frame,
 //   late frame, physics step, GUI) in the order they joined, and `b->hookSlot_[h]` is b's
 //   index there, or -1 when b is not listed. A behaviour that leaves nulls its entry and
-//   sets `hookListsDirty_`; compactHookLists() closes the gaps and renumbers the slots at
+//   sets `hookListsDirty`; compactHookLists() closes the gaps and renumbers the slots at
 //   the end of a frame and when a scene unloads, never while a pass runs.
-// - Dispatch depth: `dispatchDepth_` counts the hook passes under way. While it is above 0
-//   no hook list grows or moves: behaviours added meanwhile wait in `pendingHookAdds_`
+// - Dispatch depth: `dispatchDepth` counts the hook passes under way. While it is above 0
+//   no hook list grows or moves: behaviours added meanwhile wait in `pendingHookAdds`
 //   (their slots -1) and join when the last pass ends. So a pass walks its list through a
 //   pointer and a count taken when it began.
-// - Creation: `pendingCreate_` holds behaviours not yet created (onCreate): all of them
-//   while `buildDepth_` is above 0 (a scene or template copy being built; beginBuild and
+// - Creation: `pendingCreate` holds behaviours not yet created (onCreate): all of them
+//   while `buildDepth` is above 0 (a scene or template copy being built; beginBuild and
 //   endBuild pair up), and those whose object is inactive until it becomes active.
-// - Start: `pendingStart_` holds created behaviours waiting for onStart; the next frame's
+// - Start: `pendingStart` holds created behaviours waiting for onStart; the next frame's
 //   start pass starts those it held when it began and that are enabled, the rest wait.
 // - Destruction: destroy() marks the whole tree as going at once (it reads as inactive)
-//   and queues it in `pendingDestroy_`, freed after the frame's last hook; a delayed one
-//   waits in `delayedDestroy_` until due. A destroyed component waits in
-//   `componentGraveyard_` until the frame ends, since it may be running a hook.
+//   and queues it in `pendingDestroy`, freed after the frame's last hook; a delayed one
+//   waits in `delayedDestroy` until due. A destroyed component waits in
+//   `componentGraveyard` until the frame ends, since it may be running a hook.
 // - The pending lists, delayed destructions, scheduled and timed operations hold what they
 //   name by Ref: an entry whose object or component went meanwhile reads unset and is
 //   skipped, and a scene unload drops the operations whose owner went with the scene.
@@ -37,14 +38,21 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/core/AppServices.h"
 #include "platform/core/Assert.h"
+#include "platform/core/Asset.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/Routine.h"
 #include "platform/core/SaveFiles.h"
+#include "platform/core/Template.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
 
 namespace rw {
 
@@ -60,11 +68,97 @@ void eraseValue(V& v, const T& value) {
 }
 }  // namespace
 
+class Engine::Impl {
+ public:
+  explicit Impl(Engine& e) : engine(e) {}
+
+  struct Scheduled {
+    Ref<Behaviour> owner;
+    std::string op;
+    double due;
+    uint64_t seq;
+  };
+  struct RunningRoutine {
+    Ref<Component> owner;
+    Routine::Handle handle;
+    RunningRoutine* parent = nullptr;  // set on a child whose parent waits for it
+    bool waitingForChild = false;
+    bool finished = false;
+  };
+  struct DelayedDestroy {
+    Ref<SceneObject> object;
+    double due;
+  };
+
+  Engine& engine;
+
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  std::unordered_map<SceneObject*, size_t> objectSlot;
+  std::vector<SceneObject*> roots;
+  std::unordered_map<std::string, std::vector<SceneObject*>> byName;
+  std::unordered_map<std::string, std::vector<SceneObject*>> byTag;
+  std::unordered_map<const TypeInfo*, std::vector<Component*>> byType;
+  std::vector<Behaviour*> hookLists[static_cast<int>(Hook::Count)];
+  bool hookListsDirty = false;
+  int dispatchDepth = 0;
+  std::vector<Ref<Behaviour>> pendingHookAdds;
+  std::vector<Ref<Behaviour>> pendingCreate;
+  std::vector<Ref<Behaviour>> pendingStart;
+  int buildDepth = 0;
+  uint64_t nextObjectId = 1;
+  bool overBudgetWarned = false;  // a refused copy was reported
+
+  std::vector<Scheduled> scheduled;
+  uint64_t scheduleSeq = 0;
+  std::vector<std::unique_ptr<RunningRoutine>> routines;
+  std::vector<Ref<SceneObject>> pendingDestroy;
+  std::vector<std::unique_ptr<Component>> componentGraveyard;
+  std::vector<DelayedDestroy> delayedDestroy;
+
+  std::map<int, SceneEntry> scenesByIndex;
+  std::map<std::string, int> sceneIndexByName;
+  std::function<std::optional<SceneEntry>(const std::string&)> sceneResolver;
+  std::optional<std::string> pendingLoad;
+  int activeIndex = -1;
+  std::string activeName;
+  uint64_t sceneGeneration = 0;
+  double lastLoadSeconds = 0;
+
+  void dispatch(Hook hook);
+  template <void (Behaviour::*Fn)()>
+  void dispatchList(Hook hook, const char* name);
+  void flushHookAdds();
+  void runPendingCreates();
+  void runStarts();
+  void runPhysics();
+  void runScheduled();
+  void runRoutines();
+  void runDeferredDestroys();
+  void performLoad();
+  bool applyLoad(const SceneEntry& entry);
+  std::optional<SceneEntry> resolveScene(const std::string& nameOrIndex) const;
+  void unloadActiveScene();
+  void createNow(Behaviour& b);
+  void addToHookLists(Behaviour& b);
+  void removeFromIndexes(SceneObject& o);
+  void removeComponentFromIndexes(Component& c);
+  static void collectTree(SceneObject& o, std::vector<SceneObject*>& out);
+  void destroyTree(SceneObject* root);
+  bool resumeRoutine(RunningRoutine& r);
+  void armWait(RunningRoutine& r);
+  void compactHookLists();
+  template <class F>
+  static void guarded(Behaviour& b, const char* hook, F&& f);
+};
+
 Engine::Engine()
     : serial_(++g_engines),
+      input_(std::make_unique<Input>()),
       prefs_(std::make_unique<PreferenceStore>(PreferenceStore::inMemory())),
       saves_(std::make_unique<SaveFiles>(SaveFiles::inMemory())),
-      app_(std::make_unique<AppServicesHeadless>()) {
+      app_(std::make_unique<AppServicesHeadless>()),
+      assets_(std::make_unique<AssetLibrary>()),
+      impl_(std::make_unique<Impl>(*this)) {
   g_current = this;
 }
 
@@ -78,11 +172,11 @@ void Engine::setApp(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
 
 Engine::~Engine() {
   // Objects first: their components may still talk to subsystems while they leave.
-  std::vector<SceneObject*> allRoots = roots_;
-  for (SceneObject* r : allRoots) destroyTree(r);
-  for (auto& r : routines_)
+  std::vector<SceneObject*> allRoots = impl_->roots;
+  for (SceneObject* r : allRoots) impl_->destroyTree(r);
+  for (auto& r : impl_->routines)
     if (r->handle) r->handle.destroy();
-  routines_.clear();
+  impl_->routines.clear();
   subsystems_.clear();
   if (g_current == this) g_current = nullptr;
 }
@@ -101,7 +195,7 @@ void Engine::setTimeScale(float s) {
 // ---- Frame -----------------------------------------------------------------------
 
 template <class F>
-void Engine::guarded(Behaviour& b, const char* hook, F&& f) {
+void Engine::Impl::guarded(Behaviour& b, const char* hook, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
@@ -122,26 +216,27 @@ void Engine::frame(float unscaledDt) {
   time_.realtime += udt;
   ++time_.frameCount;
 
-  input_.beginFrame();
+  Impl& m = *impl_;
+  input_->beginFrame();
   for (auto& s : subsystems_) s->beginFrame();
-  if (pendingLoad_) performLoad();
-  runStarts();
-  runPhysics();
-  dispatch(Hook::Frame);
-  runScheduled();
-  runRoutines();
-  dispatch(Hook::LateFrame);
+  if (m.pendingLoad) m.performLoad();
+  m.runStarts();
+  m.runPhysics();
+  m.dispatch(Hook::Frame);
+  m.runScheduled();
+  m.runRoutines();
+  m.dispatch(Hook::LateFrame);
   for (auto& s : subsystems_) s->render();
   bool guiRan = false;
   for (auto& s : subsystems_) guiRan = s->gui() || guiRan;
   // Without a GUI service (bare engine tests) onGui still runs once per frame.
-  if (!guiRan) dispatch(Hook::Gui);
+  if (!guiRan) m.dispatch(Hook::Gui);
   for (auto& s : subsystems_) s->endFrame();
   // With time standing still no step can see this frame's presses; they must not fire later.
-  input_.endFrame(time_.timeScale > 0);
-  runDeferredDestroys();
-  componentGraveyard_.clear();
-  compactHookLists();
+  input_->endFrame(time_.timeScale > 0);
+  m.runDeferredDestroys();
+  m.componentGraveyard.clear();
+  m.compactHookLists();
 }
 
 void Engine::runFrames(int n, float dt) {
@@ -149,11 +244,11 @@ void Engine::runFrames(int n, float dt) {
 }
 
 template <void (Behaviour::*Fn)()>
-void Engine::dispatchList(Hook hook, const char* name) {
+void Engine::Impl::dispatchList(Hook hook, const char* name) {
   // Behaviours added while the pass runs are held back until it ends (they have not
   // started yet anyway), so the list cannot move under the loop.
-  ++dispatchDepth_;
-  auto& list = hookLists_[static_cast<int>(hook)];
+  ++dispatchDepth;
+  auto& list = hookLists[static_cast<int>(hook)];
   Behaviour* const* items = list.data();
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
@@ -167,18 +262,18 @@ void Engine::dispatchList(Hook hook, const char* name) {
       logError(b->typeName() + "." + name + " on " + b->object().path() + ": unknown error");
     }
   }
-  if (--dispatchDepth_ == 0) flushHookAdds();
+  if (--dispatchDepth == 0) flushHookAdds();
 }
 
-void Engine::flushHookAdds() {
-  RW_ASSERT(dispatchDepth_ == 0, "held-back behaviours join the hook lists after the last pass");
+void Engine::Impl::flushHookAdds() {
+  RW_ASSERT(dispatchDepth == 0, "held-back behaviours join the hook lists after the last pass");
   std::vector<Ref<Behaviour>> adds;
-  adds.swap(pendingHookAdds_);
+  adds.swap(pendingHookAdds);
   for (auto& ref : adds)
     if (Behaviour* b = ref.get()) addToHookLists(*b);
 }
 
-void Engine::dispatch(Hook hook) {
+void Engine::Impl::dispatch(Hook hook) {
   switch (hook) {
     case Hook::Frame: dispatchList<&Behaviour::onFrame>(hook, "onFrame"); break;
     case Hook::LateFrame: dispatchList<&Behaviour::onLateFrame>(hook, "onLateFrame"); break;
@@ -188,7 +283,8 @@ void Engine::dispatch(Hook hook) {
   }
 }
 
-void Engine::dispatchGui() { dispatch(Hook::Gui); }
+void Engine::dispatchGui() { impl_->dispatch(Hook::Gui); }
+void Engine::dispatchFrameForBenchmark() { impl_->dispatch(Hook::Frame); }
 
 namespace {
 // The behaviours of an object that take a hook, copied: a hook may add components.
@@ -209,9 +305,9 @@ void Engine::deliverCollision(SceneObject& to, Hook hook, const Collision& c) {
     Behaviour* b = ref.get();
     if (!b || !alive || !b->started_ || !b->isActiveAndEnabled()) continue;
     if (hook == Hook::CollisionBegin)
-      guarded(*b, "onCollisionBegin", [&] { b->onCollisionBegin(c); });
+      Impl::guarded(*b, "onCollisionBegin", [&] { b->onCollisionBegin(c); });
     else
-      guarded(*b, "onCollisionStay", [&] { b->onCollisionStay(c); });
+      Impl::guarded(*b, "onCollisionStay", [&] { b->onCollisionStay(c); });
   }
 }
 
@@ -223,24 +319,24 @@ void Engine::deliverTrigger(SceneObject& to, Hook hook, Collider& other) {
     // An end is still told to a behaviour whose object just went inactive.
     if (hook != Hook::TriggerEnd && !b->isActiveAndEnabled()) continue;
     if (hook == Hook::TriggerBegin)
-      guarded(*b, "onTriggerBegin", [&] { b->onTriggerBegin(other); });
+      Impl::guarded(*b, "onTriggerBegin", [&] { b->onTriggerBegin(other); });
     else if (hook == Hook::TriggerStay)
-      guarded(*b, "onTriggerStay", [&] { b->onTriggerStay(other); });
+      Impl::guarded(*b, "onTriggerStay", [&] { b->onTriggerStay(other); });
     else
-      guarded(*b, "onTriggerEnd", [&] { b->onTriggerEnd(other); });
+      Impl::guarded(*b, "onTriggerEnd", [&] { b->onTriggerEnd(other); });
   }
 }
 
-void Engine::runStarts() {
+void Engine::Impl::runStarts() {
   // Components made while starting others start in the same pass only if they were
   // made before it began; the rest wait for the next frame.
   std::vector<Ref<Behaviour>> batch;
-  batch.swap(pendingStart_);
+  batch.swap(pendingStart);
   for (auto& ref : batch) {
     Behaviour* b = ref.get();
     if (!b || b->started_) continue;
     if (!b->created_ || !b->isActiveAndEnabled()) {
-      pendingStart_.push_back(ref);
+      pendingStart.push_back(ref);
       continue;
     }
     b->started_ = true;
@@ -250,68 +346,69 @@ void Engine::runStarts() {
   }
 }
 
-void Engine::runPhysics() {
-  if (time_.timeScale <= 0) return;
-  time_.physicsAccumulator += time_.deltaTime;
+void Engine::Impl::runPhysics() {
+  TimeState& time = engine.time_;
+  Input& input = *engine.input_;
+  if (time.timeScale <= 0) return;
+  time.physicsAccumulator += time.deltaTime;
   int steps = 0;
-  const double step = time_.fixedDeltaTime;
-  while (time_.timeScale > 0 && time_.physicsAccumulator + kTimeEpsilon >= step &&
-         steps < time_.maxStepsPerFrame) {
-    time_.inPhysicsStep = true;
-    input_.setInPhysicsStep(true);
+  const double step = time.fixedDeltaTime;
+  while (time.timeScale > 0 && time.physicsAccumulator + kTimeEpsilon >= step &&
+         steps < time.maxStepsPerFrame) {
+    time.inPhysicsStep = true;
+    input.setInPhysicsStep(true);
     dispatch(Hook::PhysicsStep);
-    for (auto& s : subsystems_) s->physicsStep(time_.fixedDeltaTime);
-    input_.endPhysicsStep();
-    input_.setInPhysicsStep(false);
-    time_.inPhysicsStep = false;
-    time_.physicsAccumulator -= step;
+    for (auto& s : engine.subsystems_) s->physicsStep(time.fixedDeltaTime);
+    input.endPhysicsStep();
+    input.setInPhysicsStep(false);
+    time.inPhysicsStep = false;
+    time.physicsAccumulator -= step;
     ++steps;
   }
   // A long frame never builds up a debt of steps that later frames would have to pay.
-  if (steps == time_.maxStepsPerFrame && time_.physicsAccumulator > step)
-    time_.physicsAccumulator = 0;
+  if (steps == time.maxStepsPerFrame && time.physicsAccumulator > step) time.physicsAccumulator = 0;
 }
 
-void Engine::runScheduled() {
-  const double now = time_.time;
+void Engine::Impl::runScheduled() {
+  const double now = engine.time_.time;
   std::vector<Scheduled> due;
-  auto it = std::stable_partition(scheduled_.begin(), scheduled_.end(),
+  auto it = std::stable_partition(scheduled.begin(), scheduled.end(),
                                   [now](const Scheduled& s) { return s.due > now + kTimeEpsilon; });
-  due.assign(std::make_move_iterator(it), std::make_move_iterator(scheduled_.end()));
-  scheduled_.erase(it, scheduled_.end());
+  due.assign(std::make_move_iterator(it), std::make_move_iterator(scheduled.end()));
+  scheduled.erase(it, scheduled.end());
   std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
     return a.due != b.due ? a.due < b.due : a.seq < b.seq;
   });
   for (auto& s : due) {
     Behaviour* b = s.owner.get();
     if (!b) continue;
-    callOperation(*b, s.op);
+    engine.callOperation(*b, s.op);
   }
 }
 
-void Engine::runDeferredDestroys() {
-  const double now = time_.time;
-  for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
+void Engine::Impl::runDeferredDestroys() {
+  const double now = engine.time_.time;
+  for (auto it = delayedDestroy.begin(); it != delayedDestroy.end();) {
     if (!it->object) {
-      it = delayedDestroy_.erase(it);
+      it = delayedDestroy.erase(it);
     } else if (it->due <= now + kTimeEpsilon) {
-      pendingDestroy_.push_back(it->object);
-      it = delayedDestroy_.erase(it);
+      pendingDestroy.push_back(it->object);
+      it = delayedDestroy.erase(it);
     } else {
       ++it;
     }
   }
   std::vector<Ref<SceneObject>> batch;
-  batch.swap(pendingDestroy_);
+  batch.swap(pendingDestroy);
   for (auto& ref : batch)
     if (SceneObject* o = ref.get()) destroyTree(o);
 }
 
-void Engine::compactHookLists() {
-  if (!hookListsDirty_) return;
-  RW_ASSERT(dispatchDepth_ == 0, "a hook list never moves while a pass walks it");
+void Engine::Impl::compactHookLists() {
+  if (!hookListsDirty) return;
+  RW_ASSERT(dispatchDepth == 0, "a hook list never moves while a pass walks it");
   for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
-    auto& list = hookLists_[h];
+    auto& list = hookLists[h];
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r) {
       if (!list[r]) continue;
@@ -321,17 +418,18 @@ void Engine::compactHookLists() {
     }
     list.resize(w);
   }
-  hookListsDirty_ = false;
+  hookListsDirty = false;
 }
 
 // ---- Objects --------------------------------------------------------------------------
 
 SceneObject* Engine::createObject(const std::string& name, SceneObject* parent) {
-  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, name, nextObjectId_++));
+  Impl& m = *impl_;
+  auto obj = std::unique_ptr<SceneObject>(new SceneObject(*this, name, m.nextObjectId++));
   SceneObject* o = obj.get();
-  objectSlot_[o] = objects_.size();
-  objects_.push_back(std::move(obj));
-  byName_[name].push_back(o);
+  m.objectSlot[o] = m.objects.size();
+  m.objects.push_back(std::move(obj));
+  m.byName[name].push_back(o);
   // The transform is the first component of every object.
   auto t = std::make_unique<Transform>();
   t->object_ = o;
@@ -344,16 +442,16 @@ SceneObject* Engine::createObject(const std::string& name, SceneObject* parent) 
     o->persistent_ = parent->persistent_;
     o->activeInHierarchy_ = parent->activeInHierarchy_;
   } else {
-    roots_.push_back(o);
+    m.roots.push_back(o);
   }
   return o;
 }
 
-void Engine::beginBuild() { ++buildDepth_; }
+void Engine::beginBuild() { ++impl_->buildDepth; }
 
 void Engine::endBuild() {
-  RW_ASSERT(buildDepth_ > 0, "every endBuild closes a beginBuild");
-  if (--buildDepth_ == 0) runPendingCreates();
+  RW_ASSERT(impl_->buildDepth > 0, "every endBuild closes a beginBuild");
+  if (--impl_->buildDepth == 0) impl_->runPendingCreates();
 }
 
 SceneObject* CodeTemplate::build(Engine& engine) {
@@ -363,17 +461,18 @@ SceneObject* CodeTemplate::build(Engine& engine) {
 }
 
 SceneObject* Engine::instantiate(Template& t, Vec3 position, Quat rotation) {
-  if (objects_.size() + t.objectCount() > kMaxLiveObjects) {
-    if (!overBudgetWarned_)
+  Impl& m = *impl_;
+  if (m.objects.size() + t.objectCount() > kMaxLiveObjects) {
+    if (!m.overBudgetWarned)
       logWarning("No copy of template \"" + t.name() + "\" was made: the scene holds " +
-                 std::to_string(objects_.size()) + " live objects and may hold at most " +
+                 std::to_string(m.objects.size()) + " live objects and may hold at most " +
                  std::to_string(kMaxLiveObjects) + "; copies are refused until some are gone");
-    overBudgetWarned_ = true;
+    m.overBudgetWarned = true;
     return nullptr;
   }
   // A spawner that refills every gap would warn at each one; warn again only once objects
   // have fallen well below the budget.
-  if (objects_.size() < kMaxLiveObjects / 10 * 9) overBudgetWarned_ = false;
+  if (m.objects.size() < kMaxLiveObjects / 10 * 9) m.overBudgetWarned = false;
   beginBuild();
   SceneObject* o = nullptr;
   try {
@@ -387,48 +486,49 @@ SceneObject* Engine::instantiate(Template& t, Vec3 position, Quat rotation) {
 }
 
 void Engine::componentAdded(Component& c) {
-  for (const TypeInfo* t = c.typeInfo(); t; t = t->base()) byType_[t].push_back(&c);
+  Impl& m = *impl_;
+  for (const TypeInfo* t = c.typeInfo(); t; t = t->base()) m.byType[t].push_back(&c);
   c.attached();
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
-  if (dispatchDepth_ > 0)
-    pendingHookAdds_.emplace_back(b);
+  if (m.dispatchDepth > 0)
+    m.pendingHookAdds.emplace_back(b);
   else
-    addToHookLists(*b);
-  pendingCreate_.emplace_back(b);
-  if (buildDepth_ == 0) runPendingCreates();
+    m.addToHookLists(*b);
+  m.pendingCreate.emplace_back(b);
+  if (m.buildDepth == 0) m.runPendingCreates();
 }
 
-void Engine::addToHookLists(Behaviour& b) {
-  RW_ASSERT(dispatchDepth_ == 0, "a hook list never grows while a pass walks it");
-  HookMask m = b.typeInfo() ? b.typeInfo()->hooks : 0;
+void Engine::Impl::addToHookLists(Behaviour& b) {
+  RW_ASSERT(dispatchDepth == 0, "a hook list never grows while a pass walks it");
+  HookMask mask = b.typeInfo() ? b.typeInfo()->hooks : 0;
   for (Hook h : {Hook::Frame, Hook::LateFrame, Hook::PhysicsStep, Hook::Gui}) {
     int i = static_cast<int>(h);
-    if (!(m & hookBit(h))) continue;
-    b.hookSlot_[i] = static_cast<int>(hookLists_[i].size());
-    hookLists_[i].push_back(&b);
+    if (!(mask & hookBit(h))) continue;
+    b.hookSlot_[i] = static_cast<int>(hookLists[i].size());
+    hookLists[i].push_back(&b);
   }
 }
 
-void Engine::createNow(Behaviour& b) {
+void Engine::Impl::createNow(Behaviour& b) {
   b.created_ = true;
-  pendingStart_.emplace_back(&b);
+  pendingStart.emplace_back(&b);
   if (b.typeInfo() && (b.typeInfo()->hooks & hookBit(Hook::Create)))
     guarded(b, "onCreate", [&b] { b.onCreate(); });
 }
 
-void Engine::runPendingCreates() {
+void Engine::Impl::runPendingCreates() {
   // onCreate may add components or objects; keep going until the list is settled.
   bool progress = true;
   while (progress) {
     progress = false;
     std::vector<Ref<Behaviour>> batch;
-    batch.swap(pendingCreate_);
+    batch.swap(pendingCreate);
     for (auto& ref : batch) {
       Behaviour* b = ref.get();
       if (!b || b->created_) continue;
       if (!b->object().activeInHierarchy()) {
-        pendingCreate_.push_back(ref);
+        pendingCreate.push_back(ref);
         continue;
       }
       createNow(*b);
@@ -438,7 +538,8 @@ void Engine::runPendingCreates() {
 }
 
 void Engine::objectActivationChanged(SceneObject& o) {
-  if (o.activeInHierarchy() && buildDepth_ == 0 && !pendingCreate_.empty()) runPendingCreates();
+  Impl& m = *impl_;
+  if (o.activeInHierarchy() && m.buildDepth == 0 && !m.pendingCreate.empty()) m.runPendingCreates();
 }
 
 namespace {
@@ -457,26 +558,27 @@ void reindex(std::unordered_map<std::string, std::vector<SceneObject*>>& index,
 }  // namespace
 
 void Engine::objectRenamed(SceneObject& o, const std::string& oldName) {
-  reindex(byName_, oldName, o.name(), o);
+  reindex(impl_->byName, oldName, o.name(), o);
 }
 
 void Engine::objectRetagged(SceneObject& o, const std::string& oldTag) {
-  reindex(byTag_, oldTag, o.tag(), o);
+  reindex(impl_->byTag, oldTag, o.tag(), o);
 }
 
 void Engine::objectReparented(SceneObject& o, Transform* oldParent) {
+  auto& roots = impl_->roots;
   bool isRoot = o.transform().parent() == nullptr;
   if (oldParent && isRoot) {
-    auto pos = std::lower_bound(roots_.begin(), roots_.end(), &o,
+    auto pos = std::lower_bound(roots.begin(), roots.end(), &o,
                                 [](SceneObject* a, SceneObject* b) { return a->id() < b->id(); });
-    roots_.insert(pos, &o);
+    roots.insert(pos, &o);
   } else if (!oldParent && !isRoot) {
-    eraseValue(roots_, &o);
+    eraseValue(roots, &o);
   }
   SceneObject* p = o.parent();
   if (p) {
     std::vector<SceneObject*> tree;
-    collectTree(o, tree);
+    Impl::collectTree(o, tree);
     for (auto* t : tree) t->persistent_ = p->persistent_;
   }
   o.refreshActiveInHierarchy(p ? p->activeInHierarchy() : true);
@@ -487,79 +589,79 @@ void Engine::keepAcrossLoads(SceneObject* object) {
   if (!object) return;
   SceneObject* root = &object->transform().root()->object();
   std::vector<SceneObject*> tree;
-  collectTree(*root, tree);
+  Impl::collectTree(*root, tree);
   for (auto* t : tree) t->persistent_ = true;
 }
 
 void Engine::destroy(SceneObject* object, float delay) {
   if (!object || object->destroying_) return;
   if (delay > 0) {
-    delayedDestroy_.push_back({Ref<SceneObject>(object), time_.time + delay});
+    impl_->delayedDestroy.push_back({Ref<SceneObject>(object), time_.time + delay});
     return;
   }
   std::vector<SceneObject*> tree;
-  collectTree(*object, tree);
+  Impl::collectTree(*object, tree);
   for (auto* t : tree) t->destroying_ = true;
   // A doomed object takes no further part in the frame: it reads as inactive until it goes.
   SceneObject* p = object->parent();
   object->refreshActiveInHierarchy(p ? p->activeInHierarchy() : true);
-  pendingDestroy_.emplace_back(object);
+  impl_->pendingDestroy.emplace_back(object);
 }
 
 void Engine::destroyImmediate(SceneObject* object) {
-  if (object) destroyTree(object);
+  if (object) impl_->destroyTree(object);
 }
 
 void Engine::destroyComponent(Component* component) {
   if (!component || dynamic_cast<Transform*>(component)) return;
   SceneObject& o = component->object();
   component->detaching();
-  removeComponentFromIndexes(*component);
+  impl_->removeComponentFromIndexes(*component);
   component->expire();
   auto& list = o.components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() != component) continue;
     // Kept alive until the end of the frame in case it is running a hook right now.
-    componentGraveyard_.push_back(std::move(*it));
+    impl_->componentGraveyard.push_back(std::move(*it));
     list.erase(it);
     break;
   }
 }
 
-void Engine::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
+void Engine::Impl::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
   out.push_back(&o);
   for (Transform* c : o.transform().children()) collectTree(c->object(), out);
 }
 
-void Engine::removeComponentFromIndexes(Component& c) {
+void Engine::Impl::removeComponentFromIndexes(Component& c) {
   for (const TypeInfo* t = c.typeInfo(); t; t = t->base()) {
-    auto it = byType_.find(t);
-    if (it != byType_.end()) eraseValue(it->second, &c);
+    auto it = byType.find(t);
+    if (it != byType.end()) eraseValue(it->second, &c);
   }
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     for (int h = 0; h < static_cast<int>(Hook::Count); ++h) {
       const int slot = std::exchange(b->hookSlot_[h], -1);
       if (slot < 0) continue;  // not listed for this hook, or held back until a pass ends
-      RW_ASSERT(static_cast<size_t>(slot) < hookLists_[h].size() && hookLists_[h][slot] == b,
+      RW_ASSERT(static_cast<size_t>(slot) < hookLists[h].size() && hookLists[h][slot] == b,
                 "a listed behaviour's hook slot holds that behaviour");
-      hookLists_[h][slot] = nullptr;
-      hookListsDirty_ = true;
+      hookLists[h][slot] = nullptr;
+      hookListsDirty = true;
     }
   }
 }
 
-void Engine::removeFromIndexes(SceneObject& o) {
-  if (auto it = byName_.find(o.name()); it != byName_.end()) {
+void Engine::Impl::removeFromIndexes(SceneObject& o) {
+  if (auto it = byName.find(o.name()); it != byName.end()) {
     eraseValue(it->second, &o);
-    if (it->second.empty()) byName_.erase(it);
+    if (it->second.empty()) byName.erase(it);
   }
-  if (auto it = byTag_.find(o.tag()); it != byTag_.end()) {
+  if (auto it = byTag.find(o.tag()); it != byTag.end()) {
     eraseValue(it->second, &o);
-    if (it->second.empty()) byTag_.erase(it);
+    if (it->second.empty()) byTag.erase(it);
   }
 }
 
-void Engine::destroyTree(SceneObject* root) {
+void Engine::Impl::destroyTree(SceneObject* root) {
   std::vector<SceneObject*> tree;
   collectTree(*root, tree);
   for (auto* o : tree) o->destroying_ = true;
@@ -568,7 +670,7 @@ void Engine::destroyTree(SceneObject* root) {
     eraseValue(p->children_, &root->transform());
     root->transform().parent_ = nullptr;
   } else {
-    eraseValue(roots_, root);
+    eraseValue(roots, root);
   }
   for (auto* o : tree) {
     for (auto& c : o->components_) {
@@ -582,40 +684,40 @@ void Engine::destroyTree(SceneObject* root) {
   // Children go first so no destructor ever sees a dangling parent.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     SceneObject* o = *it;
-    auto slotIt = objectSlot_.find(o);
-    RW_ASSERT(slotIt != objectSlot_.end() && objects_[slotIt->second].get() == o,
+    auto slotIt = objectSlot.find(o);
+    RW_ASSERT(slotIt != objectSlot.end() && objects[slotIt->second].get() == o,
               "every live object owns the slot it is indexed under");
     size_t slot = slotIt->second;
-    objectSlot_.erase(slotIt);
-    if (slot != objects_.size() - 1) {
-      std::swap(objects_[slot], objects_.back());
-      objectSlot_[objects_[slot].get()] = slot;
+    objectSlot.erase(slotIt);
+    if (slot != objects.size() - 1) {
+      std::swap(objects[slot], objects.back());
+      objectSlot[objects[slot].get()] = slot;
     }
-    objects_.pop_back();
+    objects.pop_back();
   }
 }
 
 // ---- Lookups -------------------------------------------------------------------------
 
 SceneObject* Engine::findObject(const std::string& name) const {
-  auto it = byName_.find(name);
-  if (it == byName_.end()) return nullptr;
+  auto it = impl_->byName.find(name);
+  if (it == impl_->byName.end()) return nullptr;
   for (SceneObject* o : it->second)
     if (!o->destroying_) return o;
   return nullptr;
 }
 
 SceneObject* Engine::findActiveObject(const std::string& name) const {
-  auto it = byName_.find(name);
-  if (it == byName_.end()) return nullptr;
+  auto it = impl_->byName.find(name);
+  if (it == impl_->byName.end()) return nullptr;
   for (SceneObject* o : it->second)
     if (o->activeInHierarchy()) return o;
   return nullptr;
 }
 
 SceneObject* Engine::findWithTag(const std::string& tag) const {
-  auto it = byTag_.find(tag);
-  if (it == byTag_.end()) return nullptr;
+  auto it = impl_->byTag.find(tag);
+  if (it == impl_->byTag.end()) return nullptr;
   for (SceneObject* o : it->second)
     if (o->activeInHierarchy()) return o;
   return nullptr;
@@ -623,8 +725,8 @@ SceneObject* Engine::findWithTag(const std::string& tag) const {
 
 void Engine::findAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const {
   out.clear();
-  auto it = byTag_.find(tag);
-  if (it == byTag_.end()) return;
+  auto it = impl_->byTag.find(tag);
+  if (it == impl_->byTag.end()) return;
   for (SceneObject* o : it->second)
     if (o->activeInHierarchy()) out.push_back(o);
 }
@@ -644,67 +746,79 @@ const std::vector<Component*>& Engine::componentsOfType(std::type_index type) co
   static const std::vector<Component*> none;
   const TypeInfo* info = TypeRegistry::global().find(type);
   if (!info) return none;
-  auto it = byType_.find(info);
-  return it == byType_.end() ? none : it->second;
+  auto it = impl_->byType.find(info);
+  return it == impl_->byType.end() ? none : it->second;
 }
 
 Component* Engine::findComponent(const TypeInfo& type, bool includeInactive) const {
-  auto it = byType_.find(&type);
-  if (it == byType_.end()) return nullptr;
+  auto it = impl_->byType.find(&type);
+  if (it == impl_->byType.end()) return nullptr;
   for (Component* c : it->second)
     if (includeInactive || c->object().activeInHierarchy()) return c;
   return nullptr;
 }
 
+const std::vector<SceneObject*>& Engine::roots() const { return impl_->roots; }
+size_t Engine::objectCount() const { return impl_->objects.size(); }
+
 // ---- Scenes ---------------------------------------------------------------------------
 
 void Engine::registerScene(SceneEntry entry) {
-  if (!entry.name.empty()) sceneIndexByName_[entry.name] = entry.buildIndex;
-  scenesByIndex_[entry.buildIndex] = std::move(entry);
+  if (!entry.name.empty()) impl_->sceneIndexByName[entry.name] = entry.buildIndex;
+  impl_->scenesByIndex[entry.buildIndex] = std::move(entry);
 }
 
-std::optional<SceneEntry> Engine::resolveScene(const std::string& s) const {
+void Engine::setSceneResolver(std::function<std::optional<SceneEntry>(const std::string&)> r) {
+  impl_->sceneResolver = std::move(r);
+}
+
+int Engine::activeSceneIndex() const { return impl_->activeIndex; }
+const std::string& Engine::activeSceneName() const { return impl_->activeName; }
+uint64_t Engine::sceneGeneration() const { return impl_->sceneGeneration; }
+double Engine::lastLoadSeconds() const { return impl_->lastLoadSeconds; }
+
+std::optional<SceneEntry> Engine::Impl::resolveScene(const std::string& s) const {
   char* end = nullptr;
   long idx = std::strtol(s.c_str(), &end, 10);
   if (!s.empty() && end && *end == '\0') {
-    auto it = scenesByIndex_.find(static_cast<int>(idx));
-    if (it != scenesByIndex_.end()) return it->second;
+    auto it = scenesByIndex.find(static_cast<int>(idx));
+    if (it != scenesByIndex.end()) return it->second;
     return std::nullopt;
   }
-  if (auto n = sceneIndexByName_.find(s); n != sceneIndexByName_.end())
-    return scenesByIndex_.at(n->second);
-  if (sceneResolver_) return sceneResolver_(s);
+  if (auto n = sceneIndexByName.find(s); n != sceneIndexByName.end())
+    return scenesByIndex.at(n->second);
+  if (sceneResolver) return sceneResolver(s);
   return std::nullopt;
 }
 
 bool Engine::loadScene(int buildIndex) { return loadScene(std::to_string(buildIndex)); }
 
 bool Engine::loadScene(const std::string& nameOrPath) {
-  if (!resolveScene(nameOrPath)) {
+  if (!impl_->resolveScene(nameOrPath)) {
     logError("Scene \"" + nameOrPath + "\" does not exist; staying in the current scene");
     return false;
   }
-  pendingLoad_ = nameOrPath;
+  impl_->pendingLoad = nameOrPath;
   return true;
 }
 
 bool Engine::loadSceneNow(const std::string& nameOrIndex) {
-  auto entry = resolveScene(nameOrIndex);
+  auto entry = impl_->resolveScene(nameOrIndex);
   if (!entry) {
     logError("Scene \"" + nameOrIndex + "\" does not exist; staying in the current scene");
     return false;
   }
-  return applyLoad(*entry);
+  return impl_->applyLoad(*entry);
 }
 
-void Engine::performLoad() {
-  std::string which = *pendingLoad_;
-  pendingLoad_.reset();
+void Engine::Impl::performLoad() {
+  std::string which = *pendingLoad;
+  pendingLoad.reset();
   auto entry = resolveScene(which);
   if (entry) applyLoad(*entry);
 }
 
-bool Engine::applyLoad(const SceneEntry& entry) {
+bool Engine::Impl::applyLoad(const SceneEntry& entry) {
   auto started = std::chrono::steady_clock::now();
   std::string error;
   std::function<void(Engine&)> build;
@@ -719,35 +833,35 @@ bool Engine::applyLoad(const SceneEntry& entry) {
     return false;
   }
   unloadActiveScene();
-  activeIndex_ = entry.buildIndex;
-  activeName_ = entry.name;
-  beginBuild();
+  activeIndex = entry.buildIndex;
+  activeName = entry.name;
+  engine.beginBuild();
   try {
-    build(*this);
+    build(engine);
   } catch (const std::exception& e) {
     logError("Scene \"" + entry.name + "\" failed while building: " + e.what());
   }
-  endBuild();
-  for (auto& s : subsystems_) s->sceneLoaded();
-  lastLoadSeconds_ =
+  engine.endBuild();
+  for (auto& s : engine.subsystems_) s->sceneLoaded();
+  lastLoadSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return true;
 }
 
-void Engine::unloadActiveScene() {
-  for (auto& s : subsystems_) s->sceneUnloading();
+void Engine::Impl::unloadActiveScene() {
+  for (auto& s : engine.subsystems_) s->sceneUnloading();
   std::vector<SceneObject*> doomed;
-  for (SceneObject* r : roots_)
+  for (SceneObject* r : roots)
     if (!r->persistent_) doomed.push_back(r);
   for (SceneObject* r : doomed) destroyTree(r);
   // The old scene's scheduled and timed operations go with it.
-  std::erase_if(scheduled_, [](const Scheduled& s) { return !s.owner; });
-  for (auto& r : routines_)
+  std::erase_if(scheduled, [](const Scheduled& s) { return !s.owner; });
+  for (auto& r : routines)
     if (!r->owner) r->finished = true;
-  std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.object; });
-  std::erase_if(pendingDestroy_, [](const Ref<SceneObject>& o) { return !o; });
+  std::erase_if(delayedDestroy, [](const DelayedDestroy& d) { return !d.object; });
+  std::erase_if(pendingDestroy, [](const Ref<SceneObject>& o) { return !o; });
   compactHookLists();
-  ++sceneGeneration_;
+  ++sceneGeneration;
 }
 
 // ---- Scheduled and timed operations, messages ----------------------------------------------
@@ -757,29 +871,33 @@ void Engine::invoke(Behaviour& owner, const std::string& op, float delay) {
     logError("Cannot schedule " + owner.typeName() + "." + op + ": no such operation");
     return;
   }
-  scheduled_.push_back(
-      {Ref<Behaviour>(&owner), op, time_.time + std::max(0.f, delay), scheduleSeq_++});
+  impl_->scheduled.push_back(
+      {Ref<Behaviour>(&owner), op, time_.time + std::max(0.f, delay), impl_->scheduleSeq++});
 }
 
 bool Engine::isInvoking(const Behaviour& owner, const std::string& op) const {
-  return std::any_of(scheduled_.begin(), scheduled_.end(),
-                     [&](const Scheduled& s) { return s.owner.get() == &owner && s.op == op; });
+  const auto& scheduled = impl_->scheduled;
+  return std::any_of(scheduled.begin(), scheduled.end(), [&](const Impl::Scheduled& s) {
+    return s.owner.get() == &owner && s.op == op;
+  });
 }
 
 void Engine::cancelInvoke(Behaviour& owner, const std::string& op) {
-  std::erase_if(scheduled_, [&](const Scheduled& s) {
+  std::erase_if(impl_->scheduled, [&](const Impl::Scheduled& s) {
     return s.owner.get() == &owner && (op.empty() || s.op == op);
   });
 }
 
+size_t Engine::scheduledCount() const { return impl_->scheduled.size(); }
+
 void Engine::startRoutine(Component& owner, Routine routine) {
   if (!routine) return;
-  auto r = std::make_unique<RunningRoutine>();
+  auto r = std::make_unique<Impl::RunningRoutine>();
   r->owner = Ref<Component>(&owner);
   r->handle = routine.release();
-  RunningRoutine& ref = *r;
-  routines_.push_back(std::move(r));
-  resumeRoutine(ref);
+  Impl::RunningRoutine& ref = *r;
+  impl_->routines.push_back(std::move(r));
+  impl_->resumeRoutine(ref);
 }
 
 bool Engine::startRoutine(Component& owner, const std::string& name) {
@@ -798,11 +916,13 @@ bool Engine::startRoutine(Component& owner, const std::string& name) {
 }
 
 void Engine::stopRoutines(Component& owner) {
-  for (auto& r : routines_)
+  for (auto& r : impl_->routines)
     if (r->owner.get() == &owner) r->finished = true;
 }
 
-bool Engine::resumeRoutine(RunningRoutine& r) {
+size_t Engine::routineCount() const { return impl_->routines.size(); }
+
+bool Engine::Impl::resumeRoutine(RunningRoutine& r) {
   auto& p = r.handle.promise();
   p.wait = Routine::WaitKind::None;
   try {
@@ -839,11 +959,12 @@ bool Engine::resumeRoutine(RunningRoutine& r) {
   return true;
 }
 
-void Engine::armWait(RunningRoutine& r) {
+void Engine::Impl::armWait(RunningRoutine& r) {
+  const TimeState& time = engine.time_;
   auto& p = r.handle.promise();
   switch (p.wait) {
-    case Routine::WaitKind::GameTime: p.deadline = time_.time + p.seconds; break;
-    case Routine::WaitKind::RealTime: p.deadline = time_.realtime + p.seconds; break;
+    case Routine::WaitKind::GameTime: p.deadline = time.time + p.seconds; break;
+    case Routine::WaitKind::RealTime: p.deadline = time.realtime + p.seconds; break;
     case Routine::WaitKind::Child: {
       auto child = std::make_unique<RunningRoutine>();
       child->owner = r.owner;
@@ -851,7 +972,7 @@ void Engine::armWait(RunningRoutine& r) {
       child->parent = &r;
       r.waitingForChild = true;
       RunningRoutine& c = *child;
-      routines_.push_back(std::move(child));
+      routines.push_back(std::move(child));
       resumeRoutine(c);
       break;
     }
@@ -859,10 +980,11 @@ void Engine::armWait(RunningRoutine& r) {
   }
 }
 
-void Engine::runRoutines() {
-  const size_t n = routines_.size();
+void Engine::Impl::runRoutines() {
+  const TimeState& time = engine.time_;
+  const size_t n = routines.size();
   for (size_t i = 0; i < n; ++i) {
-    RunningRoutine& r = *routines_[i];
+    RunningRoutine& r = *routines[i];
     if (r.finished) continue;
     if (!r.owner) {
       r.finished = true;
@@ -871,19 +993,19 @@ void Engine::runRoutines() {
     auto& p = r.handle.promise();
     bool ready = false;
     switch (p.wait) {
-      case Routine::WaitKind::GameTime: ready = time_.time + kTimeEpsilon >= p.deadline; break;
-      case Routine::WaitKind::RealTime: ready = time_.realtime + kTimeEpsilon >= p.deadline; break;
+      case Routine::WaitKind::GameTime: ready = time.time + kTimeEpsilon >= p.deadline; break;
+      case Routine::WaitKind::RealTime: ready = time.realtime + kTimeEpsilon >= p.deadline; break;
       case Routine::WaitKind::Child: ready = !r.waitingForChild; break;
       default: ready = true; break;
     }
     if (ready) resumeRoutine(r);
   }
   // Sweep finished routines; a child whose parent is gone simply runs on alone.
-  for (auto& r : routines_)
+  for (auto& r : routines)
     if (r->finished)
-      for (auto& other : routines_)
+      for (auto& other : routines)
         if (other->parent == r.get()) other->parent = nullptr;
-  std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& r) {
+  std::erase_if(routines, [](const std::unique_ptr<RunningRoutine>& r) {
     if (!r->finished) return false;
     if (r->handle) r->handle.destroy();
     return true;

@@ -9,51 +9,41 @@
 // Services that join the frame (physics, rendering, audio, GUI) are Subsystems.
 // There is one engine per process at a time; Engine::current() reaches it.
 //
-// The bookkeeping behind the frame (object slots, indexes, hook lists and their slots,
-// dispatch depth, the deferred lists) and what always holds of it: the top of Engine.cpp.
+// Nearly every file of the game includes this header, so it holds only what its callers
+// use: the services it hands out are named, not included, and the bookkeeping behind the
+// frame (object slots, indexes, hook lists and their slots, dispatch depth, the deferred
+// lists) lives in Engine::Impl, with what always holds of it, at the top of Engine.cpp.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
-#include "platform/core/Asset.h"
-#include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/core/OpArg.h"
-#include "platform/core/Routine.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Template.h"
-#include "platform/input/Input.h"
+#include "platform/core/SceneEntry.h"
+#include "platform/core/SceneObject.h"  // findComponents<T> reads a component's object
+#include "platform/core/Subsystem.h"
 
 namespace rw {
 
 class AppServices;
+class AssetLibrary;
+class Behaviour;
+class Collider;
+class Input;
 class PreferenceStore;
+class Routine;
 class SaveFiles;
+class Template;
+struct Collision;
 struct TypeInfo;
-
-// A service that takes part in the frame. All hooks are optional.
-class Subsystem {
- public:
-  virtual ~Subsystem() = default;
-  virtual void beginFrame() {}
-  // After every component's onPhysicsStep: advance the world by dt and report contacts.
-  virtual void physicsStep(float) {}
-  virtual void render() {}
-  // Runs the immediate-mode GUI passes (calling Engine::dispatchGui); true when it did.
-  virtual bool gui() { return false; }
-  virtual void endFrame() {}
-  // The active scene is about to be torn down / a new one has been built.
-  virtual void sceneUnloading() {}
-  virtual void sceneLoaded() {}
-};
+enum class Hook : int;
 
 struct TimeState {
   double time = 0;      // scaled game time since start, seconds
@@ -67,14 +57,6 @@ struct TimeState {
   double physicsAccumulator = 0;
   float maxDeltaTime = 1.f / 3.f;
   int maxStepsPerFrame = 20;
-};
-
-// A scene that can be loaded: prepare() validates everything and returns the
-// builder, or nothing with the reason in `error`; the old scene stays when it fails.
-struct SceneEntry {
-  int buildIndex = -1;
-  std::string name;
-  std::function<std::function<void(Engine&)>(std::string& error)> prepare;
 };
 
 class Engine {
@@ -101,14 +83,14 @@ class Engine {
   void setTimeScale(float s);
 
   // ---- Services ----
-  Input& input() { return input_; }
+  Input& input() { return *input_; }
   PreferenceStore& prefs() { return *prefs_; }
   // The game's other saved files follow the preferences: beside their file, or in memory.
   void setPrefs(std::unique_ptr<PreferenceStore> prefs);
   SaveFiles& saves() { return *saves_; }
   AppServices& app() { return *app_; }
   void setApp(std::unique_ptr<AppServices> app);
-  AssetLibrary& assets() { return assets_; }
+  AssetLibrary& assets() { return *assets_; }
   template <class T>
   T& addSubsystem(std::unique_ptr<T> s) {
     T& ref = *s;
@@ -169,25 +151,23 @@ class Engine {
     return out;
   }
   // Root objects of the active scene, then those that survive loads, in creation order.
-  const std::vector<SceneObject*>& roots() const { return roots_; }
-  size_t objectCount() const { return objects_.size(); }
+  const std::vector<SceneObject*>& roots() const;
+  size_t objectCount() const;
 
   // ---- Scenes ----
   void registerScene(SceneEntry entry);
   // Resolves names or paths not in the table (scene files); returns nullopt when unknown.
-  void setSceneResolver(std::function<std::optional<SceneEntry>(const std::string&)> r) {
-    sceneResolver_ = std::move(r);
-  }
+  void setSceneResolver(std::function<std::optional<SceneEntry>(const std::string&)> r);
   // Requests a load, carried out at the start of the next frame.
   bool loadScene(int buildIndex);
   bool loadScene(const std::string& nameOrPath);
   // Loads at once (start-up and tests). Returns false, keeping the old scene, when it fails.
   bool loadSceneNow(const std::string& nameOrIndex);
-  int activeSceneIndex() const { return activeIndex_; }
-  const std::string& activeSceneName() const { return activeName_; }
-  uint64_t sceneGeneration() const { return sceneGeneration_; }
+  int activeSceneIndex() const;
+  const std::string& activeSceneName() const;
+  uint64_t sceneGeneration() const;
   // Real seconds the last scene load took, from validation to the last onCreate.
-  double lastLoadSeconds() const { return lastLoadSeconds_; }
+  double lastLoadSeconds() const;
 
   // ---- Scheduled and timed operations, messages ----
   void invoke(Behaviour& owner, const std::string& op, float delay);
@@ -197,8 +177,8 @@ class Engine {
   void startRoutine(Component& owner, Routine routine);
   bool startRoutine(Component& owner, const std::string& name);
   void stopRoutines(Component& owner);
-  size_t routineCount() const { return routines_.size(); }
-  size_t scheduledCount() const { return scheduled_.size(); }
+  size_t routineCount() const;
+  size_t scheduledCount() const;
   // Calls operation `name` on every component of the object that has it; no receiver is needed.
   void sendMessage(SceneObject& object, const std::string& name, const OpArg& arg = {});
   // Calls a registered operation; false with a logged error when it does not exist.
@@ -207,7 +187,7 @@ class Engine {
   // ---- Hook delivery for subsystems ----
   void dispatchGui();
   // One onFrame pass on its own, for the dispatch benchmark.
-  void dispatchFrameForBenchmark() { dispatch(Hook::Frame); }
+  void dispatchFrameForBenchmark();
   void deliverCollision(SceneObject& to, Hook hook, const Collision& c);
   void deliverTrigger(SceneObject& to, Hook hook, Collider& other);
 
@@ -219,93 +199,22 @@ class Engine {
   void componentAdded(Component& c);
 
  private:
-  struct Scheduled {
-    Ref<Behaviour> owner;
-    std::string op;
-    double due;
-    uint64_t seq;
-  };
-  struct RunningRoutine {
-    Ref<Component> owner;
-    Routine::Handle handle;
-    RunningRoutine* parent = nullptr;  // set on a child whose parent waits for it
-    bool waitingForChild = false;
-    bool finished = false;
-  };
-  struct DelayedDestroy {
-    Ref<SceneObject> object;
-    double due;
-  };
+  class Impl;
 
   // The components of a registered type and its derived types, in creation order; empty for
   // a type that is not registered.
   const std::vector<Component*>& componentsOfType(std::type_index type) const;
-  void dispatch(Hook hook);
-  template <void (Behaviour::*Fn)()>
-  void dispatchList(Hook hook, const char* name);
-  void flushHookAdds();
-  void runPendingCreates();
-  void runStarts();
-  void runPhysics();
-  void runScheduled();
-  void runRoutines();
-  void runDeferredDestroys();
-  void performLoad();
-  bool applyLoad(const SceneEntry& entry);
-  std::optional<SceneEntry> resolveScene(const std::string& nameOrIndex) const;
-  void unloadActiveScene();
-  void createNow(Behaviour& b);
-  void addToHookLists(Behaviour& b);
-  void removeFromIndexes(SceneObject& o);
-  void removeComponentFromIndexes(Component& c);
-  void collectTree(SceneObject& o, std::vector<SceneObject*>& out);
-  void destroyTree(SceneObject* root);
-  bool resumeRoutine(RunningRoutine& r);
-  void armWait(RunningRoutine& r);
-  void compactHookLists();
-  template <class F>
-  void guarded(Behaviour& b, const char* hook, F&& f);
 
   uint64_t serial_;
   TimeState time_;
-  Input input_;
+  std::unique_ptr<Input> input_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<SaveFiles> saves_;
   std::unique_ptr<AppServices> app_;
-  AssetLibrary assets_;
+  std::unique_ptr<AssetLibrary> assets_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
-
-  std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::unordered_map<SceneObject*, size_t> objectSlot_;
-  std::vector<SceneObject*> roots_;
-  std::unordered_map<std::string, std::vector<SceneObject*>> byName_;
-  std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
-  std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
-  std::vector<Behaviour*> hookLists_[static_cast<int>(Hook::Count)];
-  bool hookListsDirty_ = false;
-  int dispatchDepth_ = 0;
-  std::vector<Ref<Behaviour>> pendingHookAdds_;
-  std::vector<Ref<Behaviour>> pendingCreate_;
-  std::vector<Ref<Behaviour>> pendingStart_;
-  int buildDepth_ = 0;
-  uint64_t nextObjectId_ = 1;
-  bool overBudgetWarned_ = false;  // a refused copy was reported
-
-  std::vector<Scheduled> scheduled_;
-  uint64_t scheduleSeq_ = 0;
-  std::vector<std::unique_ptr<RunningRoutine>> routines_;
-  std::vector<Ref<SceneObject>> pendingDestroy_;
-  std::vector<std::unique_ptr<Component>> componentGraveyard_;
-  std::vector<DelayedDestroy> delayedDestroy_;
-
-  std::map<int, SceneEntry> scenesByIndex_;
-  std::map<std::string, int> sceneIndexByName_;
-  std::function<std::optional<SceneEntry>(const std::string&)> sceneResolver_;
-  std::optional<std::string> pendingLoad_;
-  int activeIndex_ = -1;
-  std::string activeName_;
-  uint64_t sceneGeneration_ = 0;
-  double lastLoadSeconds_ = 0;
+  // Last: what is left of the scene goes before the services it may still call.
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace rw

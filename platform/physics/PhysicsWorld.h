@@ -11,10 +11,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Subsystem.h"
 #include "platform/physics/Physics.h"
 
 namespace rw {
+
+class Collider;
+class Engine;
+class RigidBody;
 
 class PhysicsWorld : public Subsystem {
  public:

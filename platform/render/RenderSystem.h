@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Subsystem.h"
 
 namespace rw {
 
 class Camera;
+class Engine;
 
 class RenderBackend {
  public:

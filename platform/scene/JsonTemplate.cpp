@@ -1,6 +1,5 @@
 #include "platform/scene/JsonTemplate.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneLoader.h"
 

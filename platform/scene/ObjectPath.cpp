@@ -1,5 +1,8 @@
 #include "platform/scene/ObjectPath.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+
 namespace rw::scene {
 
 std::vector<std::string> splitPath(const std::string& path) {

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+namespace rw {
+class Engine;
+class SceneObject;
+}  // namespace rw
 
 namespace rw::scene {
 

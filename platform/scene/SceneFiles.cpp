@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/Engine.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace rw::scene {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/SceneEntry.h"
 
 namespace rw::scene {
 

@@ -1,5 +1,6 @@
 #include "platform/scene/SceneLoader.h"
 
+#include "platform/core/Engine.h"
 #include "platform/scene/SceneExpander.h"
 #include "platform/scene/SceneLimits.h"
 #include "platform/scene/TreeResolver.h"

@@ -31,12 +31,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Engine.h"
 #include "platform/scene/JsonFile.h"
 #include "platform/scene/JsonTemplate.h"
 #include "platform/scene/LoadErrors.h"
 #include "platform/scene/SceneExpander.h"
 #include "platform/scene/SceneTree.h"
+
+namespace rw {
+class Engine;
+class Template;
+}  // namespace rw
 
 namespace rw::scene {
 

@@ -1,6 +1,9 @@
 #include "platform/scene/SceneTree.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/scene/ObjectPath.h"
 #include "platform/scene/TreeResolver.h"
 

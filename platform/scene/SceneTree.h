@@ -11,9 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/TypeRegistry.h"
+
+namespace rw {
+class Engine;
+class SceneObject;
+class Template;
+}  // namespace rw
 
 namespace rw::scene {
 

@@ -4,8 +4,12 @@
 // as sibling names are distinct (paths take the first match).
 #pragma once
 
-#include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+
+namespace rw {
+class Engine;
+class SceneObject;
+}  // namespace rw
 
 namespace rw::scene {
 

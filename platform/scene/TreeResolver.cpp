@@ -1,5 +1,8 @@
 #include "platform/scene/TreeResolver.h"
 
+#include "platform/core/Asset.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/scene/ObjectPath.h"
 
 namespace rw::scene {

@@ -1,9 +1,11 @@
 #include "platform/ui/GuiSystem.h"
 
 #include "platform/core/AppServices.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Probe.h"
 #include "platform/core/TypeCodecs.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Gui.h"
 
 namespace rw {

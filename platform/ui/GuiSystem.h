@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Subsystem.h"
 #include "platform/ui/GuiSkin.h"
 
 namespace rw {
+
+class Engine;
 
 struct GuiCommand {
   std::string kind;  // "label", "button", "texture", "box"

@@ -21,9 +21,15 @@
 #include <map>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Subsystem.h"
 
 namespace rw {
+
+class Engine;
+class Input;
+class SceneObject;
 
 enum class PointerEventKind { Down, Up, Click, Enter, Exit };
 

@@ -1,6 +1,7 @@
 #include "AirFixture.h"
 #include "aircombat/FlightView.h"
 #include "aircombat/PlayerController.h"
+#include "platform/input/Input.h"
 
 using namespace rw;
 using rw::test::AirFixture;

@@ -5,6 +5,7 @@
 
 #include "assets/gen/GameArt.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "assets/gen/GameArt.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Mesh.h"
 #include "tests/art/AssetDoc.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/gen/GameArt.h"
+#include "platform/core/Engine.h"
 #include "platform/render/AnimationClip.h"
 #include "tests/art/AssetDoc.h"
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "assets/gen/GameArt.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "tests/art/AssetDoc.h"

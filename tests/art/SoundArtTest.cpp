@@ -6,6 +6,7 @@
 
 #include "assets/gen/GameArt.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Engine.h"
 #include "tests/art/AssetDoc.h"
 
 namespace rw {

@@ -5,8 +5,10 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/CoreModule.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Probe.h"
+#include "platform/core/SceneObject.h"
 
 using namespace rw;
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/AppServices.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/input/Input.h"
 #include "tests/frontend/MenuFixture.h"
 
 using namespace rw;

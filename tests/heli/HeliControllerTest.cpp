@@ -10,6 +10,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/heli/HeliController.h"
 #include "platform/heli/HeliModule.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -6,6 +6,7 @@
 #include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/heli/HeliModule.h"
+#include "platform/input/Input.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
 #include "props/BasicController.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/PreferenceStore.h"
+#include "platform/input/Input.h"
 #include "tests/race/CraftFixture.h"
 
 namespace rw::test {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/EngineSetup.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/EngineSetup.h"
+#include "platform/input/Input.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/WaterSwell.h"

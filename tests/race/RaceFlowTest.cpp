@@ -5,6 +5,7 @@
 
 #include "platform/core/AppServices.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/input/Input.h"
 #include "tests/race/RaceFixture.h"
 
 namespace rw::test {

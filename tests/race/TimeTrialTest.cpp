@@ -6,8 +6,12 @@
 #include <functional>
 
 #include "app/EngineSetup.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"

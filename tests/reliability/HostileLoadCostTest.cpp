@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/EngineSetup.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/SceneLoader.h"
 #include "tests/reliability/ScratchDir.h"
 

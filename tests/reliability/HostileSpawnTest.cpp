@@ -12,6 +12,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneFiles.h"
 #include "tests/reliability/ScratchDir.h"

@@ -9,6 +9,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
 #include "platform/scene/SceneFiles.h"
 #include "tests/reliability/GameProcess.h"
 #include "tests/reliability/ScratchDir.h"

@@ -6,7 +6,10 @@
 
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
 #include "tests/scene/testkit/GuiProbe.h"
 #include "tests/scene/testkit/ScenarioProbe.h"
 

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Probe.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/UiModule.h"

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"

@@ -13,7 +13,9 @@
 #include "app/WindowGame.h"
 #include "app/WindowPlacement.h"
 #include "platform/backend/WindowLoop.h"
+#include "platform/core/Engine.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/SceneObject.h"
 #include "race/JetSkiControls.h"
 
 using namespace rw;

@@ -12,6 +12,8 @@
 #include "app/InputRecorder.h"
 #include "app/ScriptRunner.h"
 #include "platform/backend/WindowLoop.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/UiRect.h"
 #include "race/JetSkiControls.h"
 

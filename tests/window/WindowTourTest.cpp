@@ -18,6 +18,7 @@
 #include "app/ScriptRunner.h"
 #include "platform/backend/WindowLoop.h"
 #include "platform/core/AppServices.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/GuiSystem.h"
 #include "platform/ui/UiButton.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/ui/UiButton.h"
 
 namespace rw::soak {

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+namespace rw {
+class Engine;
+class SceneObject;
+}  // namespace rw
 
 namespace rw::soak {
 

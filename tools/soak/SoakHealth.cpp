@@ -6,6 +6,9 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer runtime; GCC ships no header for its allocator statistics.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();

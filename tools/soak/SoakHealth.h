@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+namespace rw {
+class Engine;
+}  // namespace rw
 
 namespace rw::soak {
 

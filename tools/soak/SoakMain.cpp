@@ -19,6 +19,7 @@
 
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "race/CourseTable.h"
 #include "tools/soak/RandomPlayer.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/input/Input.h"
 
 namespace rw::test {
 
