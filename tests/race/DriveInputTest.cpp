@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "race/DriveInput.h"
 #include "tests/race/CraftFixture.h"
 
