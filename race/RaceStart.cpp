@@ -50,11 +50,16 @@ void RaceStart::startLights() {
   race_.invoke("LightsControl4", 4.f);
 }
 
+// A press anywhere turns the card, but not one on the quit dialog, which lies over it; so do
+// Space and Enter (a gamepad's A arrives as Space), for a player without a touch screen.
+bool RaceStart::hintCardTurned() const {
+  const Input& input = race_.engine().input();
+  return input.primaryPointerDown() || input.getKeyDown(Key::Space) ||
+         input.getKeyDown(Key::Return);
+}
+
 void RaceStart::turnHintCard() {
-  // A tap anywhere turns the card, but not one on the quit dialog, which lies over it.
-  if (race_.HintsInt < 0 || race_.quitDialog().isOpen() ||
-      !race_.engine().input().primaryPointerDown())
-    return;
+  if (race_.HintsInt < 0 || race_.quitDialog().isOpen() || !hintCardTurned()) return;
   SceneObject* card = itemAt(race_.Hints, static_cast<size_t>(race_.HintsInt));
   if (!card || !card->activeSelf()) return;
   card->setActive(false);

@@ -1,7 +1,7 @@
 // RaceStart: the race from its start to the lights going out. On the first course a row of
-// hint cards waits for a tap each (anywhere but on the quit dialog); then the first of four
-// start lights comes on, the others follow a second apart, and a second after the fourth
-// they go out together, which releases the craft.
+// hint cards waits for a tap each (anywhere but on the quit dialog), or Space or Enter; then
+// the first of four start lights comes on, the others follow a second apart, and a second
+// after the fourth they go out together, which releases the craft.
 //
 // A part of JetSkiControls: it keeps the component's Hints, HintsInt, Lights, LightsCheck
 // and StartGame.
@@ -37,6 +37,7 @@ class RaceStart {
  private:
   bool gateOpen() const;
   void startLights();
+  bool hintCardTurned() const;
   void turnHintCard();
 
   JetSkiControls& race_;

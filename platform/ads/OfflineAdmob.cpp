@@ -94,7 +94,7 @@ void InterstitialAd::loadAd(const admob::AdRequest& request) {
   if (destroyed_) return;
   core->later(core->settings().loadLatency, [self = shared_from_this(), fill = fills(*core)] {
     if (self->destroyed_) return;
-    if (fill) {
+    if (fill && !capped(self->core_)) {
       self->loaded_ = true;
       self->shown_ = false;
       self->onAdLoaded.raise(*self, {});
@@ -102,6 +102,10 @@ void InterstitialAd::loadAd(const admob::AdRequest& request) {
       self->onAdFailedToLoad.raise(*self, {kNoFill});
     }
   });
+}
+
+bool InterstitialAd::isLoaded() const {
+  return loaded_ && !shown_ && !destroyed_ && !capped(core_);
 }
 
 void InterstitialAd::show() {
@@ -135,7 +139,7 @@ void RewardedAd::loadAd(const admob::AdRequest& request) {
   if (!core) return;
   core->record("admob", "rewardedLoad", json::array({requestJson(request)}), handle_);
   core->later(core->settings().loadLatency, [self = shared_from_this(), fill = fills(*core)] {
-    if (fill) {
+    if (fill && !capped(self->core_)) {
       self->loaded_ = true;
       self->shown_ = false;
       self->onAdLoaded.raise(*self, {});
@@ -144,6 +148,8 @@ void RewardedAd::loadAd(const admob::AdRequest& request) {
     }
   });
 }
+
+bool RewardedAd::isLoaded() const { return loaded_ && !shown_ && !capped(core_); }
 
 void RewardedAd::show() {
   auto core = core_.lock();

@@ -1,5 +1,7 @@
 #include "platform/ads/OfflineAds.h"
 
+#include <cmath>
+#include <cstdio>
 #include <exception>
 #include <map>
 
@@ -57,6 +59,22 @@ bool parseLumoResult(const std::string& value, lumo::ShowResult& out) {
   return true;
 }
 
+// "off", or "N/S": N full-screen ads (1 or more) in S seconds (more than 0).
+bool parseCap(const std::string& value, FullScreenCap& out) {
+  if (value == "off") {
+    out = {0, 0};
+    return true;
+  }
+  int ads = 0;
+  double seconds = 0;
+  char extra = 0;
+  if (std::sscanf(value.c_str(), "%d/%lf%c", &ads, &seconds, &extra) != 2 || ads < 1 ||
+      !(seconds > 0) || !std::isfinite(seconds))
+    return false;
+  out = {ads, seconds};
+  return true;
+}
+
 // Applies one "name=value" entry; returns the reason it was refused, or empty.
 std::string applyEntry(const std::string& name, const std::string& value, OfflineAdsSettings& s) {
   const std::string bad = "--ads: " + name + "=" + value + ": expected ";
@@ -66,7 +84,9 @@ std::string applyEntry(const std::string& name, const std::string& value, Offlin
     return parseLumoMode(value, s.lumo) ? "" : bad + "fill, nofill or unsupported";
   if (name == "lumo-result")
     return parseLumoResult(value, s.lumoResult) ? "" : bad + "finished, skipped or failed";
-  return "--ads: unknown name \"" + name + "\" (expected admob, startapp, lumo or lumo-result)";
+  if (name == "cap") return parseCap(value, s.cap) ? "" : bad + "off or ADS/SECONDS, such as 1/120";
+  return "--ads: unknown name \"" + name +
+         "\" (expected admob, startapp, lumo, lumo-result or cap)";
 }
 
 }  // namespace
@@ -167,8 +187,26 @@ void Core::deliverDue() {
 
 void Core::openFullScreen(std::string kind, std::function<void(bool clicked)> onClose) {
   uint64_t id = nextFullScreen_++;
+  if (kind != "exit" && settings_.cap.ads > 0) {
+    const double now = engine_->time().realtime;
+    std::erase_if(opened_, [&](double t) { return now >= t + settings_.cap.seconds; });
+    opened_.push_back(now);
+  }
   fullScreen_.push_back({id, std::move(kind), engine_->time().realtime, std::move(onClose)});
   if (settings_.autoCloseFullScreen) later(0, [this, id] { closeFullScreen(id, false); });
+}
+
+bool Core::capped() const {
+  const FullScreenCap& cap = settings_.cap;
+  if (cap.ads <= 0 || opened_.size() < static_cast<size_t>(cap.ads)) return false;
+  return engine_->time().realtime < capEnds();
+}
+
+// The cap lifts when the oldest of the last `ads` full-screen ads is `seconds` old.
+double Core::capEnds() const {
+  const FullScreenCap& cap = settings_.cap;
+  if (cap.ads <= 0 || opened_.size() < static_cast<size_t>(cap.ads)) return 0;
+  return opened_[opened_.size() - static_cast<size_t>(cap.ads)] + cap.seconds;
 }
 
 bool Core::closeFullScreen(uint64_t id, bool clicked) {

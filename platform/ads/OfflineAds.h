@@ -7,11 +7,18 @@
 //
 // In headless runs a shown full-screen ad closes itself on the next frame; a build that draws
 // the ads turns that off and closes them with closeFullScreen() when the player does.
+//
+// Like the real networks, the offline ones cap how often one player sees a full-screen ad:
+// by default one in two minutes (OfflineAdsSettings::cap). Inside the cap every full-screen
+// ad (AdMob's interstitial and rewarded ads, StartApp's ads, Lumo's videos; not the exit ad)
+// has no fill: a load that completes then fails with "No fill", one loaded earlier reads as
+// not loaded and shows nothing until the cap has passed, and Lumo is not ready until then.
+// The game's ad calls are the same either way; only how often they fill changes.
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,13 +39,21 @@ class LumoNetwork;
 // A full-screen ad on screen, for the build that draws them.
 struct FullScreenAd {
   uint64_t id = 0;
-  std::string kind;       // "interstitial", "rewarded", "startapp", "video", "exit"
-  double openedAt = 0;    // engine real time
+  std::string kind;     // "interstitial", "rewarded", "startapp", "video", "exit"
+  double openedAt = 0;  // engine real time
 };
 
 struct SplashScreen {
   std::string theme;
   double until = 0;  // engine real time at which it goes
+};
+
+// At most `ads` full-screen ads within any `seconds` of the game's real time; `ads` 0 lifts it.
+struct FullScreenCap {
+  int ads = 1;
+  double seconds = 120;
+  static FullScreenCap none() { return {0, 0}; }
+  bool operator==(const FullScreenCap&) const = default;
 };
 
 struct OfflineAdsSettings {
@@ -51,9 +66,11 @@ struct OfflineAdsSettings {
   lumo::ShowResult lumoResult = lumo::ShowResult::Finished;  // what every Lumo show reports
   double loadLatency = 0;  // real seconds a load takes on top of the one frame
   bool autoCloseFullScreen = true;
+  FullScreenCap cap;  // how often full-screen ads fill
 };
 
-// Parses an `--ads` list such as "admob=fill,startapp=nofill,lumo=unsupported,lumo-result=skipped".
+// Parses an `--ads` list such as "admob=fill,startapp=nofill,lumo=unsupported,lumo-result=skipped"
+// or "cap=2/300" (two full-screen ads in 300 s; "cap=off" lifts the cap).
 // Names left out keep their defaults (all fill, finished). False, with the reason in `error`
 // and `out` untouched, on an unknown name, a bad value, an empty entry or a name given twice.
 bool parseOfflineAds(const std::string& list, OfflineAdsSettings& out, std::string& error);

@@ -17,9 +17,17 @@ void LumoNetwork::initialize(const std::string& gameId, bool testMode) {
   loadNext();
 }
 
+// The service keeps its next video coming by itself: one that comes inside the cap has no
+// fill, and the service asks again as the cap lifts.
 void LumoNetwork::loadNext() {
   if (core_->settings().lumo != OfflineAdsSettings::LumoMode::Fill) return;
-  core_->later(core_->settings().loadLatency, [this] { ready_ = true; });
+  core_->later(core_->settings().loadLatency, [this] {
+    if (!core_->capped()) {
+      ready_ = true;
+      return;
+    }
+    core_->later(core_->capEnds() - core_->engine().time().realtime, [this] { loadNext(); });
+  });
 }
 
 void LumoNetwork::show(const std::string& placementId,

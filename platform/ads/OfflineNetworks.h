@@ -5,8 +5,8 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,7 +41,11 @@ class Core {
 
   // Puts a full-screen ad of a kind ("interstitial", "rewarded", "startapp", "video",
   // "exit") on screen; onClose(clicked) runs when it goes.
+  // Every kind but "exit" counts against the cap.
   void openFullScreen(std::string kind, std::function<void(bool clicked)> onClose);
+  // Inside the cap a full-screen ad has no fill, until capEnds() (engine real time).
+  bool capped() const;
+  double capEnds() const;
   bool closeTopFullScreen(bool clicked);
   size_t fullScreenCount() const { return fullScreen_.size(); }
   std::vector<FullScreenAd> fullScreenAds() const;
@@ -78,10 +82,17 @@ class Core {
   size_t taken_ = 0;
   std::vector<Pending> pending_;
   std::vector<FullScreen> fullScreen_;
+  std::vector<double> opened_;  // real times of the full-screen ads the cap still counts
   std::optional<SplashScreen> splash_;
   uint64_t nextHandle_ = 1;
   uint64_t nextFullScreen_ = 1;
 };
+
+// Whether the networks behind `core` are inside the cap; false once they are gone.
+inline bool capped(const std::weak_ptr<Core>& core) {
+  auto c = core.lock();
+  return c && c->capped();
+}
 
 // ---- AdMob ---------------------------------------------------------------------------------
 
@@ -119,7 +130,7 @@ class InterstitialAd final : public admob::InterstitialAd,
   InterstitialAd(std::weak_ptr<Core> core, uint64_t handle);
   uint64_t handle() const override { return handle_; }
   void loadAd(const admob::AdRequest& request) override;
-  bool isLoaded() const override { return loaded_ && !shown_ && !destroyed_; }
+  bool isLoaded() const override;
   void show() override;
   void destroy() override;
 
@@ -139,7 +150,7 @@ class RewardedAd final : public admob::RewardedAd, public std::enable_shared_fro
   RewardedAd(std::weak_ptr<Core> core, uint64_t handle);
   uint64_t handle() const override { return handle_; }
   void loadAd(const admob::AdRequest& request) override;
-  bool isLoaded() const override { return loaded_ && !shown_; }
+  bool isLoaded() const override;
   void show() override;
 
  private:
@@ -170,7 +181,7 @@ class StartAppAd final : public startapp::InterstitialAd,
   StartAppAd(std::weak_ptr<Core> core, uint64_t handle);
   uint64_t handle() const override { return handle_; }
   void loadAd(startapp::AdType type) override;
-  bool isReady() const override { return loaded_ && !shown_; }
+  bool isReady() const override;
   bool showAd(const std::optional<std::string>& tag) override;
 
  private:
@@ -201,7 +212,7 @@ class LumoNetwork final : public lumo::Service {
   explicit LumoNetwork(std::shared_ptr<Core> core) : core_(std::move(core)) {}
   bool isSupported() const override;
   void initialize(const std::string& gameId, bool testMode) override;
-  bool isReady() const override { return ready_ && !showing_; }
+  bool isReady() const override { return ready_ && !showing_ && !core_->capped(); }
   void show(const std::string& placementId,
             std::function<void(lumo::ShowResult)> onResult) override;
 

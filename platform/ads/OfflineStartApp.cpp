@@ -24,7 +24,7 @@ void StartAppAd::loadAd(startapp::AdType type) {
   if (!core) return;
   core->record("startapp", "load", json::array({startapp::adTypeName(type)}), handle_);
   core->later(core->settings().loadLatency, [self = shared_from_this(), fill = fills(*core), type] {
-    if (fill) {
+    if (fill && !capped(self->core_)) {
       self->type_ = type;
       self->loaded_ = true;
       self->shown_ = false;
@@ -34,6 +34,8 @@ void StartAppAd::loadAd(startapp::AdType type) {
     }
   });
 }
+
+bool StartAppAd::isReady() const { return loaded_ && !shown_ && !capped(core_); }
 
 bool StartAppAd::showAd(const std::optional<std::string>& tag) {
   auto core = core_.lock();

@@ -24,13 +24,13 @@ const json kRequest = {{"testDevices", {"SIMULATOR", "0123456789ABCDEF0123456789
 
 class AdmobScriptTest : public rw::test::AdsFixture {
  protected:
-  AdmobScript& adapter(const OfflineAdsSettings& s = {}) {
+  AdmobScript& adapter(const OfflineAdsSettings& s = rw::test::uncapped()) {
     install(s);
     AdmobScript* a = AdmobScript::Instance();
     EXPECT_NE(a, nullptr);
     return *a;
   }
-  AdmobScript& initialized(const OfflineAdsSettings& s = {}) {
+  AdmobScript& initialized(const OfflineAdsSettings& s = rw::test::uncapped()) {
     AdmobScript& a = adapter(s);
     a.InitializeAdmob("banner-unit", "interstitial-unit", "rewarded-unit", Pos::BannerBottomCenter);
     frames(1);
@@ -160,7 +160,7 @@ TEST_F(AdmobScriptTest, AShownInterstitialIsReplacedInTheSameCall) {
 }
 
 TEST_F(AdmobScriptTest, AFailedLoadIsNeverRetried) {
-  OfflineAdsSettings s;
+  OfflineAdsSettings s = rw::test::uncapped();
   s.admob = OfflineAdsSettings::Fill::NoFill;
   AdmobScript& a = adapter(s);
   a.InitializeAdmob("b", "i", "r", Pos::BannerTopCenter);
@@ -201,7 +201,7 @@ TEST_F(AdmobScriptTest, AShownRewardedAdIsLetGoAndStillReportsItsReward) {
 }
 
 TEST_F(AdmobScriptTest, EventsThatNeedThePlayerWriteTheirLines) {
-  OfflineAdsSettings s;
+  OfflineAdsSettings s = rw::test::uncapped();
   s.autoCloseFullScreen = false;
   AdmobScript& a = initialized(s);
   ASSERT_TRUE(ads->clickBanner());

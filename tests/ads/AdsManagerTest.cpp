@@ -51,7 +51,7 @@ class AdsManagerTest : public rw::test::AdsFixture {
         {1, "race", [](std::string&) { return [](Engine& e) { e.createObject("Boat"); }; }});
   }
   // The manager started, every network's loads completed, and the trace and log read.
-  AdsManager& started(const OfflineAdsSettings& s = {}) {
+  AdsManager& started(const OfflineAdsSettings& s = rw::test::uncapped()) {
     install(s);
     registerScenes();
     EXPECT_TRUE(engine.loadSceneNow("0"));
@@ -63,7 +63,7 @@ class AdsManagerTest : public rw::test::AdsFixture {
     return *m;
   }
   static OfflineAdsSettings readiness(bool lumo, bool admob, bool startapp) {
-    OfflineAdsSettings s;
+    OfflineAdsSettings s = rw::test::uncapped();
     s.lumo = lumo ? LumoMode::Fill : LumoMode::NoFill;
     s.admob = admob ? Fill::Fill : Fill::NoFill;
     s.startapp = startapp ? Fill::Fill : Fill::NoFill;

@@ -37,7 +37,15 @@ inline std::vector<rw::AdCall> callsNamed(const std::vector<rw::AdCall>& calls,
   return out;
 }
 
+// Settings without the networks' cap on full-screen ads, for tests of what each ad does one
+// after another (the cap has tests of its own).
+inline rw::OfflineAdsSettings uncapped(rw::OfflineAdsSettings s = {}) {
+  s.cap = rw::FullScreenCap::none();
+  return s;
+}
+
 // An engine with the offline networks; the log echo is off so expected warnings stay quiet.
+// Unless a test says otherwise, the networks fill every full-screen ad (no cap).
 class AdsFixture : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -49,7 +57,7 @@ class AdsFixture : public testing::Test {
     rw::LogRecord::instance().setEcho(false);
   }
   void TearDown() override { rw::LogRecord::instance().setEcho(true); }
-  rw::OfflineAds& install(const rw::OfflineAdsSettings& settings = {}) {
+  rw::OfflineAds& install(const rw::OfflineAdsSettings& settings = uncapped()) {
     ads = &rw::installOfflineAds(engine, settings);
     return *ads;
   }

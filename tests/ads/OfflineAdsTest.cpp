@@ -9,6 +9,7 @@ using namespace rw;
 using nlohmann::json;
 using rw::test::AdsFixture;
 using rw::test::callNames;
+using rw::test::uncapped;
 using Fill = OfflineAdsSettings::Fill;
 using LumoMode = OfflineAdsSettings::LumoMode;
 
@@ -56,6 +57,11 @@ TEST(OfflineAdsList, RefusesBadInputWithAReasonAndKeepsTheSettings) {
       {"admob=fill,,lumo=fill", "is not name=value"},
       {"admob=fill,", "is not name=value"},
       {"admob=fill,admob=nofill", "admob is given twice"},
+      {"cap=0/60", "expected off or ADS/SECONDS"},
+      {"cap=1/0", "expected off or ADS/SECONDS"},
+      {"cap=1/60s", "expected off or ADS/SECONDS"},
+      {"cap=1/inf", "expected off or ADS/SECONDS"},
+      {"cap=often", "expected off or ADS/SECONDS"},
   };
   for (const auto& [list, reason] : cases) {
     OfflineAdsSettings s;
@@ -64,6 +70,23 @@ TEST(OfflineAdsList, RefusesBadInputWithAReasonAndKeepsTheSettings) {
     EXPECT_FALSE(parseOfflineAds(list, s, error)) << list;
     EXPECT_NE(error.find(reason), std::string::npos) << list << " -> " << error;
     EXPECT_EQ(s.lumo, LumoMode::Unsupported) << "settings untouched by " << list;
+  }
+}
+
+TEST(OfflineAdsList, TheCapIsOneFullScreenAdInTwoMinutesUnlessTheListSaysOtherwise) {
+  const std::pair<const char*, FullScreenCap> cases[] = {
+      {"", {1, 120}},
+      {"admob=nofill", {1, 120}},
+      {"cap=2/300", {2, 300}},
+      {"lumo=fill, cap=1/30.5", {1, 30.5}},
+      {"cap=off", FullScreenCap::none()},
+  };
+  for (const auto& [list, cap] : cases) {
+    OfflineAdsSettings s;
+    s.cap = {5, 5};
+    std::string error;
+    ASSERT_TRUE(parseOfflineAds(list, s, error)) << list << ": " << error;
+    EXPECT_EQ(s.cap, cap) << list;
   }
 }
 
@@ -100,6 +123,90 @@ TEST_F(OfflineAdsTest, LoadsCompleteOneFrameLaterThroughTheEngine) {
   EXPECT_EQ(ads->fullScreenCount(), 1u);
   frames(1);
   EXPECT_EQ(ads->fullScreenCount(), 0u) << "a headless full-screen ad closes the next frame";
+}
+
+// One full-screen ad in two seconds: while it holds, no other full-screen ad of any network
+// fills, and everything fills again once it has passed. The exit ad does not count.
+TEST_F(OfflineAdsTest, InsideTheCapNoFullScreenAdFillsUntilItLifts) {
+  OfflineAdsSettings s;
+  s.cap = {1, 2.0};
+  install(s);
+  auto interstitial = ads->admob().createInterstitialAd("i");
+  auto rewarded = ads->admob().createRewardedAd("r");
+  auto startapp = ads->startapp().createInterstitialAd();
+  auto opener = ads->startapp().createInterstitialAd();
+  interstitial->loadAd({});
+  rewarded->loadAd({});
+  startapp->loadAd(startapp::AdType::Automatic);
+  opener->loadAd(startapp::AdType::Video);
+  ads->lumo().initialize("1234567", false);
+  frames(1);
+  // Interstitial, rewarded ad, StartApp ad, Lumo.
+  auto readiness = [&] {
+    return std::vector<bool>{interstitial->isLoaded(), rewarded->isLoaded(), startapp->isReady(),
+                             ads->lumo().isReady()};
+  };
+  const std::vector<bool> all(4, true), none(4, false);
+  ASSERT_EQ(readiness(), all);
+
+  EXPECT_TRUE(opener->showAd(std::nullopt));
+  EXPECT_EQ(ads->fullScreenCount(), 1u);
+  frames(1);
+  EXPECT_EQ(readiness(), none) << "loaded ads are held back inside the cap";
+  EXPECT_EQ(ads->state()["lumoReady"], false);
+  std::vector<std::string> failures;
+  auto late = ads->admob().createInterstitialAd("i");
+  late->onAdFailedToLoad.add([&](admob::InterstitialAd&, const admob::AdFailedToLoadEventArgs& a) {
+    failures.push_back("admob " + a.message);
+  });
+  late->loadAd({});
+  auto lateStartApp = ads->startapp().createInterstitialAd();
+  lateStartApp->onAdLoadingFailed.add(
+      [&](startapp::InterstitialAd&, const startapp::AdLoadingFailedArgs& a) {
+        failures.push_back("startapp " + a.message);
+      });
+  lateStartApp->loadAd(startapp::AdType::Automatic);
+  interstitial->show();
+  rewarded->show();
+  EXPECT_FALSE(startapp->showAd("tag"));
+  std::vector<lumo::ShowResult> results;
+  ads->lumo().show("rewardedVideo", [&](lumo::ShowResult r) { results.push_back(r); });
+  frames(1);
+  EXPECT_EQ(ads->fullScreenCount(), 0u) << "nothing more came on screen";
+  EXPECT_EQ(failures, (std::vector<std::string>{"admob No fill", "startapp No fill"}));
+  EXPECT_EQ(results, std::vector<lumo::ShowResult>{lumo::ShowResult::Failed});
+
+  frames(115);  // 1.95 s after the first ad opened
+  EXPECT_EQ(readiness(), none);
+  frames(5);
+  EXPECT_EQ(readiness(), all) << "the cap has lifted";
+  EXPECT_FALSE(late->isLoaded()) << "a load that failed stays failed";
+  ads->startapp().onBackPressed();
+  EXPECT_EQ(ads->fullScreenAds().at(0).kind, "exit");
+  EXPECT_EQ(readiness(), all) << "the exit ad is not counted";
+}
+
+// Lumo keeps its videos coming by itself: the one after a show waits for the cap to lift.
+TEST_F(OfflineAdsTest, LumosNextVideoComesAsTheCapLifts) {
+  for (const FullScreenCap cap : {FullScreenCap{1, 1.0}, FullScreenCap{2, 1.0}}) {
+    Engine e;
+    OfflineAdsSettings s;
+    s.cap = cap;
+    lumo::Service& lumo = installOfflineAds(e, s).lumo();
+    lumo.initialize("1234567", false);
+    e.frame(1.f / 60);
+    int shown = 0;
+    for (int frame = 0; frame < 57; ++frame) {  // 0.95 s
+      if (lumo.isReady()) {
+        lumo.show("rewardedVideo", nullptr);
+        ++shown;
+      }
+      e.frame(1.f / 60);
+    }
+    EXPECT_EQ(shown, cap.ads) << cap.ads << " in the cap";
+    e.runFrames(6, 1.f / 60);
+    EXPECT_TRUE(lumo.isReady()) << cap.ads << " in the cap: the cap has lifted";
+  }
 }
 
 TEST_F(OfflineAdsTest, NoFillFailsWithItsMessageAndLatencyDelaysLoads) {
@@ -175,7 +282,7 @@ TEST_F(OfflineAdsTest, LumoModesAndTheResultEveryShowReports) {
                         {LumoMode::Unsupported, false, false, lumo::ShowResult::Failed}};
   for (const auto& c : cases) {
     Engine e;
-    OfflineAdsSettings s;
+    OfflineAdsSettings s = uncapped();
     s.lumo = c.mode;
     s.lumoResult = lumo::ShowResult::Skipped;
     OfflineAds& net = installOfflineAds(e, s);

@@ -54,7 +54,8 @@ class MenuFixture : public ::testing::Test {
     MenuManagerState::CurrentRings = 0;
     audio = &installAudio(engine);
     installUi(engine);
-    ads = &installOfflineAds(engine, OfflineAdsSettings{});
+    // Every operation's ad is shown, one after another: the networks' cap is lifted.
+    ads = &installOfflineAds(engine, OfflineAdsSettings{.cap = FullScreenCap::none()});
     // The ad manager lives across loads, as the start scene leaves it; a few frames let
     // the offline networks fill.
     engine.createObject("Ads")->addComponent<AdsManager>();

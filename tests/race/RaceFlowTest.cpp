@@ -34,6 +34,31 @@ TEST_F(RaceFlow, LevelZeroWaitsForTheLastHintCardBeforeTheLights) {
   for (auto* l : lights) EXPECT_FALSE(l->activeSelf());
 }
 
+// Space and Enter turn a card as a tap does (a gamepad's A comes in as Space), once per
+// press however long the key is held; other keys turn nothing.
+TEST_F(RaceFlow, SpaceAndEnterTurnTheHintCardsAsATapDoes) {
+  startRace(0);
+  auto press = [&](Key key, int heldFrames) {
+    engine.input().feedKey(key, true);
+    frames(heldFrames);
+    engine.input().feedKey(key, false);
+    frames(1);
+  };
+  press(Key::W, 1);
+  press(Key::Escape, 1);
+  craft->QuitNo();
+  frames(1);
+  EXPECT_EQ(craft->HintsInt, 0) << "W and Escape turn no card";
+  press(Key::Space, 30);
+  EXPECT_EQ(craft->HintsInt, 1) << "a held key turns one card";
+  EXPECT_TRUE(hints[1]->activeSelf());
+  press(Key::Return, 1);
+  EXPECT_EQ(craft->HintsInt, 2);
+  tap();
+  EXPECT_EQ(craft->HintsInt, 3);
+  EXPECT_TRUE(lights[0]->activeSelf()) << "the last card gone, the lights come on";
+}
+
 TEST_F(RaceFlow, ATapOnTheQuitDialogLeavesTheHintCardBeneathIt) {
   startRace(0);
   engine.input().feedKey(Key::Escape, true);
