@@ -1,5 +1,6 @@
 #include "platform/ads/OfflineAds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -196,17 +197,12 @@ void Core::openFullScreen(std::string kind, std::function<void(bool clicked)> on
   if (settings_.autoCloseFullScreen) later(0, [this, id] { closeFullScreen(id, false); });
 }
 
-bool Core::capped() const {
-  const FullScreenCap& cap = settings_.cap;
-  if (cap.ads <= 0 || opened_.size() < static_cast<size_t>(cap.ads)) return false;
-  return engine_->time().realtime < capEnds();
-}
-
 // The cap lifts when the oldest of the last `ads` full-screen ads is `seconds` old.
-double Core::capEnds() const {
+double Core::capLeft() const {
   const FullScreenCap& cap = settings_.cap;
   if (cap.ads <= 0 || opened_.size() < static_cast<size_t>(cap.ads)) return 0;
-  return opened_[opened_.size() - static_cast<size_t>(cap.ads)] + cap.seconds;
+  const double lifts = opened_[opened_.size() - static_cast<size_t>(cap.ads)] + cap.seconds;
+  return std::max(0.0, lifts - engine_->time().realtime);
 }
 
 bool Core::closeFullScreen(uint64_t id, bool clicked) {

@@ -26,7 +26,7 @@ void LumoNetwork::loadNext() {
       ready_ = true;
       return;
     }
-    core_->later(core_->capEnds() - core_->engine().time().realtime, [this] { loadNext(); });
+    core_->later(core_->capLeft(), [this] { loadNext(); });
   });
 }
 

@@ -43,9 +43,9 @@ class Core {
   // "exit") on screen; onClose(clicked) runs when it goes.
   // Every kind but "exit" counts against the cap.
   void openFullScreen(std::string kind, std::function<void(bool clicked)> onClose);
-  // Inside the cap a full-screen ad has no fill, until capEnds() (engine real time).
-  bool capped() const;
-  double capEnds() const;
+  // Inside the cap a full-screen ad has no fill, for capLeft() more seconds of real time.
+  bool capped() const { return capLeft() > 0; }
+  double capLeft() const;
   bool closeTopFullScreen(bool clicked);
   size_t fullScreenCount() const { return fullScreen_.size(); }
   std::vector<FullScreenAd> fullScreenAds() const;
