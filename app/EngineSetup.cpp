@@ -33,6 +33,9 @@ namespace {
 
 bool installServices(Engine& engine, const Options& options, std::string& error,
                      Platform& platform) {
+  // A scripted run keeps its promise that every load fills, unless it asks for the cap that
+  // a player's game has.
+  if (options.script) offlineAdsSettings().cap = FullScreenCap::none();
   // The ad module's own reason already names the option and the entry at fault.
   if (options.ads && !configureOfflineAds(*options.ads, error)) return false;
   if (platform.adsStayUntilClosed) {

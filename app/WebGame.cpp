@@ -60,6 +60,7 @@ class HeadlessAds {
     OfflineAdsSettings headless = saved_;
     headless.autoCloseFullScreen = true;
     headless.loadLatency = 0;
+    headless.cap = FullScreenCap::none();
     ads_->setSettings(headless);
   }
   ~HeadlessAds() {
