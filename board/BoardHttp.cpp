@@ -2,6 +2,8 @@
 
 #include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -148,6 +150,11 @@ void refuse(int fd) {
 
 }  // namespace
 
+void BoardHttp::widenBacklog() {
+  const socket_t listening = svr_sock_;
+  if (listening != INVALID_SOCKET) ::listen(listening, SOMAXCONN);
+}
+
 void BoardHttp::closeAfterAnswer() {
   if (servedHere) servedHere->closeAfterAnswer();
 }
@@ -162,6 +169,10 @@ bool BoardHttp::process_and_close_socket(socket_t sock) {
   if (open_.fetch_add(1) >= limits_.maxConnections) {
     refuse(sock);
   } else {
+    // An answer is written in pieces (head, body): sent at once, not held back for the
+    // client's acknowledgement of the first.
+    const int on = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
     ConnectionStream stream(sock, limits_);
     servedHere = &stream;
     std::chrono::milliseconds wait = limits_.readTimeout;

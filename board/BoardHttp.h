@@ -31,6 +31,10 @@ class BoardHttp : public httplib::Server {
   // Called from a handler: the connection it serves ends once its answer is written, its
   // request's body (if any) left unread. For requests refused before their body is read.
   static void closeAfterAnswer();
+  // After binding: lets the kernel queue as many connections as it allows while the
+  // server accepts (httplib listens with a backlog of 5, which makes a crowd arriving at
+  // once wait a second for its retried handshakes).
+  void widenBacklog();
   const ConnectionLimits& limits() const { return limits_; }
 
  private:

@@ -39,7 +39,7 @@ std::string boardUsage() {
                             the store (default sqlite:ringwake-board.db)
   --web DIR                 also serve the web build's files from DIR
   --workers N               validation worker processes (default: the machine's cores)
-  --max-body BYTES          largest request body, a run file (default 65536)
+  --max-body BYTES          largest request body, a run file (default 131072)
   --runs-per-minute N       runs one player may send a minute (default 10)
   --requests-per-second N   requests one address may make a second (default 20)
   --queue-max N             runs waiting for validation before 503 (default 1000)

@@ -185,6 +185,7 @@ bool BoardServer::bind() {
     if (!http_.bind_to_port(config_.host, config_.port)) return false;
     port_ = config_.port;
   }
+  http_.widenBacklog();
   workers_->start();
   return true;
 }
@@ -265,7 +266,12 @@ void BoardServer::routes() {
     const auto id = wholeNumber(req.matches[1]);
     const auto player = id ? store_->player(*id) : std::nullopt;
     if (!player) return fail(res, 404, "no_player", "There is no such player.");
-    reply(res, 200, {{"player", player->id}, {"name", player->name}});
+    json bests = json::array();
+    for (const auto& [course, e] : store_->playerEntries(player->id)) {
+      bests.push_back(
+          {{"course", course}, {"rank", e.rank}, {"time", seconds(e.timeMs)}, {"run", e.run}});
+    }
+    reply(res, 200, {{"player", player->id}, {"name", player->name}, {"bests", bests}});
   });
 
   http_.Put(R"(/api/v1/players/(\d+))", [this](const Request& req, Response& res) {
@@ -307,7 +313,7 @@ void BoardServer::routes() {
       return fail(res, 422, "unknown_course", "The run is of a course this board does not keep.");
     }
     const Submitted s =
-        store_->submitRun({player->id, head.course, head.claimedMs, req.body},
+        store_->submitRun({player->id, head.course, head.claimedMs, req.body, head.identity},
                           {nowMs(), config_.limits.runsPerMinute, config_.limits.queueMax});
     switch (s.outcome) {
       case Submitted::Outcome::Queued:
@@ -343,6 +349,22 @@ void BoardServer::routes() {
     res.set_header("Content-Disposition",
                    "attachment; filename=\"run-" + std::to_string(*id) + ".rwrun\"");
     res.set_content(*file, "application/octet-stream");
+  });
+
+  http_.Get("/api/v1/courses", [this](const Request&, Response& res) {
+    json courses = json::array();
+    int course = 0;
+    for (const auto& [total, record] : store_->records(config_.courses)) {
+      json entry = nullptr;
+      if (record) {
+        entry = {{"player", record->player},
+                 {"name", record->name},
+                 {"time", seconds(record->timeMs)},
+                 {"run", record->run}};
+      }
+      courses.push_back({{"course", ++course}, {"total", total}, {"record", entry}});
+    }
+    reply(res, 200, {{"courses", courses}});
   });
 
   http_.Get(R"(/api/v1/courses/(\d+)/board)", [this](const Request& req, Response& res) {

@@ -28,6 +28,9 @@ namespace rw::board {
 struct RunHeader {
   int course = 0;
   int64_t claimedMs = 0;
+  // What makes two files the same run, whatever else they claim (the inputs and what
+  // they were played on); the store keeps its hash, and refuses a second player's copy.
+  std::string identity;
 };
 // A run file refused at the door, before any replay: its status (400 for bytes that are
 // no run file, 422 for a run that cannot count, such as one of another course version).
@@ -39,7 +42,7 @@ struct RunRefusal {
 using RunHeaderReader = std::function<std::variant<RunHeader, RunRefusal>(std::string_view file)>;
 
 struct BoardLimits {
-  size_t maxBody = 64 * 1024;     // bytes of any request body (a run file)
+  size_t maxBody = 128 * 1024;    // bytes of any request body: a run file's own limit
   int runsPerMinute = 10;         // per player
   double requestsPerSecond = 20;  // per address, bursts of twice that
   int64_t queueMax = 1000;        // runs waiting for validation

@@ -31,6 +31,12 @@ class StoreFault : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A statement broke a unique rule (two transactions took one name at once).
+class StoreConflict : public StoreFault {
+ public:
+  using StoreFault::StoreFault;
+};
+
 // Bytes kept as they are (a run file), as opposed to text.
 struct SqlBlob {
   std::string bytes;

@@ -67,8 +67,17 @@ class PostgresConnection final : public SqlConnection {
 
   SqlDialect dialect() const override { return SqlDialect::Postgres; }
 
-  void begin(bool) override {
-    guard([&] { transaction_ = std::make_unique<pqxx::work>(*connection_); });
+  // A read sees one snapshot throughout (a board's rank and its entries agree); a write
+  // runs at PostgreSQL's default isolation, its rows locked where the store asks.
+  void begin(bool write) override {
+    guard([&] {
+      if (write) {
+        transaction_ = std::make_unique<pqxx::work>(*connection_);
+      } else {
+        transaction_ = std::make_unique<pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>>(
+            *connection_);
+      }
+    });
   }
 
   void commit() override {
@@ -142,6 +151,7 @@ class PostgresConnection final : public SqlConnection {
       throw StoreDown(std::string("PostgreSQL connection lost: ") + e.what());
     } catch (const pqxx::sql_error& e) {
       if (serverUnavailable(e.sqlstate())) throw StoreDown(std::string("PostgreSQL: ") + e.what());
+      if (e.sqlstate() == "23505") throw StoreConflict(std::string("PostgreSQL: ") + e.what());
       throw StoreFault(std::string("PostgreSQL: ") + e.what());
     } catch (const pqxx::in_doubt_error& e) {
       broken_ = true;
@@ -153,7 +163,7 @@ class PostgresConnection final : public SqlConnection {
   }
 
   std::unique_ptr<pqxx::connection> connection_;
-  std::unique_ptr<pqxx::work> transaction_;
+  std::unique_ptr<pqxx::transaction_base> transaction_;
   bool broken_ = false;
 };
 

@@ -129,6 +129,9 @@ class SqliteConnection final : public SqlConnection {
   [[noreturn]] void fail(int code) {
     const std::string why = std::string("SQLite: ") + sqlite3_errmsg(db_);
     if (storeUnavailable(code)) throw StoreDown(why);
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+      throw StoreConflict(why);
+    }
     throw StoreFault(why);
   }
 

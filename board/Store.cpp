@@ -176,11 +176,18 @@ std::optional<Player> Store::playerByKeyHash(const std::string& keyHash) {
 
 Store::Renamed Store::renamePlayer(int64_t id, const std::string& name,
                                    const std::string& skeleton) {
+  try {
+    return renameOnce(id, name, skeleton);
+  } catch (const StoreConflict&) {
+    return Renamed::NameTaken;  // another transaction took the skeleton in the meantime
+  }
+}
+
+Store::Renamed Store::renameOnce(int64_t id, const std::string& name, const std::string& skeleton) {
   return transact(true, [&](SqlConnection& c) {
     const SqlRows taken =
         c.exec("SELECT id FROM players WHERE skeleton = ? AND id <> ?", {v(skeleton), v(id)});
     if (!taken.empty()) return Renamed::NameTaken;
-    // Two renames to one look-alike at once: the unique skeleton lets one through.
     const SqlRows done = c.exec(
         "UPDATE players SET name = ?, skeleton = ? WHERE id = ? AND NOT EXISTS "
         "(SELECT 1 FROM players WHERE skeleton = ? AND id <> ?) RETURNING id",
@@ -192,7 +199,7 @@ Store::Renamed Store::renamePlayer(int64_t id, const std::string& name,
 }
 
 Submitted Store::submitRun(const NewRun& run, const SubmitRules& rules) {
-  const std::string hash = sha256Hex(run.file);
+  const std::string hash = sha256Hex(run.identity.empty() ? run.file : run.identity);
   const bool postgres = dialect_ == SqlDialect::Postgres;
   return transact(true, [&](SqlConnection& c) {
     Submitted out;
@@ -344,6 +351,44 @@ void Store::finishJob(int64_t run, const RunVerdict& verdict, int64_t nowMs) {
       c.exec("UPDATE bests SET run = ?, time_ms = ? WHERE course = ? AND player = ?",
              {v(run), v(verdict.timeMs), v(course), v(player)});
     }
+  });
+}
+
+std::vector<std::pair<int64_t, std::optional<BoardEntry>>> Store::records(int courses) {
+  return transact(false, [&](SqlConnection& c) {
+    std::vector<std::pair<int64_t, std::optional<BoardEntry>>> out;
+    for (int course = 1; course <= courses; ++course) {
+      const SqlRows total =
+          c.exec("SELECT players FROM course_totals WHERE course = ?", {v(course)});
+      const SqlRows first = c.exec(
+          "SELECT b.player, p.name, b.time_ms, b.run FROM bests b JOIN players p ON "
+          "p.id = b.player WHERE b.course = ? ORDER BY b.time_ms, b.run LIMIT 1",
+          {v(course)});
+      std::optional<BoardEntry> record;
+      if (!first.empty()) {
+        record = BoardEntry{1, first.integer(0, 0), first.text(0, 1), first.integer(0, 2),
+                            first.integer(0, 3)};
+      }
+      out.emplace_back(total.empty() ? 0 : total.integer(0, 0), std::move(record));
+    }
+    return out;
+  });
+}
+
+std::vector<std::pair<int, BoardEntry>> Store::playerEntries(int64_t player) {
+  return transact(false, [&](SqlConnection& c) {
+    std::vector<std::pair<int, BoardEntry>> out;
+    const SqlRows rows = c.exec(
+        "SELECT b.course, p.name, b.time_ms, b.run, (SELECT count(*) FROM bests x WHERE "
+        "x.course = b.course AND (x.time_ms, x.run) < (b.time_ms, b.run)) "
+        "FROM bests b JOIN players p ON p.id = b.player WHERE b.player = ? ORDER BY b.course",
+        {v(player)});
+    for (size_t i = 0; i < rows.size(); ++i) {
+      out.emplace_back(static_cast<int>(rows.integer(i, 0)),
+                       BoardEntry{rows.integer(i, 4) + 1, player, rows.text(i, 1),
+                                  rows.integer(i, 2), rows.integer(i, 3)});
+    }
+    return out;
   });
 }
 

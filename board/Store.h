@@ -73,6 +73,8 @@ struct NewRun {
   int course = 0;
   int64_t claimedMs = 0;
   std::string file;
+  // Two runs with one identity are one run (see RunHeader); empty: the file's bytes.
+  std::string identity;
 };
 
 struct SubmitRules {
@@ -84,8 +86,8 @@ struct SubmitRules {
 struct Submitted {
   enum class Outcome {
     Queued,         // a new run, now waiting for validation
-    Known,          // this player sent these same bytes before: that run
-    CopyOfAnother,  // another player sent these same bytes first
+    Known,          // this player sent this same run before: that run
+    CopyOfAnother,  // another player sent this same run first
     PlayerRate,     // too many runs from this player in the last minute
     QueueFull,      // too many runs waiting
   };
@@ -133,12 +135,19 @@ class Store {
   // Ends a claim early so the run can be claimed again at once.
   void releaseJob(int64_t run);
 
+  // Each of courses 1..`courses`: the number of players on its board and its first entry.
+  std::vector<std::pair<int64_t, std::optional<BoardEntry>>> records(int courses);
+
+  // The player's board entries, one per course they have a valid run on, by course.
+  std::vector<std::pair<int, BoardEntry>> playerEntries(int64_t player);
+
   // The first `limit` entries, or `limit` entries around the player's own entry when
   // `around` names a player with one on this course.
   BoardPage board(int course, int limit, std::optional<int64_t> around);
 
  private:
   Store(std::string address, SqlDialect dialect, int connections);
+  Renamed renameOnce(int64_t id, const std::string& name, const std::string& skeleton);
   std::unique_ptr<SqlConnection> connect();
   std::unique_ptr<SqlConnection> take();
   void giveBack(std::unique_ptr<SqlConnection> connection);

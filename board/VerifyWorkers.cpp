@@ -19,6 +19,9 @@ extern char** environ;
 namespace rw::board {
 namespace {
 
+// Between attempts to start a worker that would not start.
+constexpr auto kRelaunchWait = std::chrono::seconds(5);
+
 int64_t nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
@@ -104,8 +107,21 @@ bool VerifyWorkers::launch(Worker& worker) {
     std::fprintf(stderr, "ringwake-board: cannot start a worker (%s)\n", program.c_str());
     return false;
   }
-  std::lock_guard lock(mutex_);
-  worker = Worker{pid, in[1], out[0]};
+  {
+    std::lock_guard lock(mutex_);
+    worker = Worker{pid, in[1], out[0]};
+  }
+  // A worker that cannot replay (the game's data missing, say) never gets a run: the runs
+  // wait in the queue for one that can, instead of being judged by a broken one.
+  const auto deadline = std::chrono::steady_clock::now() + settings_.runDeadline;
+  const std::string problem =
+      workerReadiness(readMessage(worker.fromWorker, deadline, stopPipe_[0]));
+  if (!problem.empty()) {
+    if (!stopping_)
+      std::fprintf(stderr, "ringwake-board: a worker could not start: %s\n", problem.c_str());
+    end(worker);
+    return false;
+  }
   return true;
 }
 
@@ -135,7 +151,8 @@ void VerifyWorkers::serve(size_t index) {
   Worker& worker = workers_[index];
   while (!stopping_) {
     if (worker.pid <= 0 && !launch(worker)) {
-      idle();
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, kRelaunchWait, [this] { return stopping_.load(); });
       continue;
     }
     std::optional<Job> job;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <nlohmann/json.hpp>
 
 namespace rw::board {
 namespace {
@@ -71,17 +72,32 @@ std::optional<std::string> readMessage(int fd, Clock::time_point deadline, int s
   return bytes;
 }
 
-int serveAsWorker(const std::function<std::string(std::string_view file)>& verify) {
+int serveAsWorker(const std::function<std::string()>& prepare,
+                  const std::function<std::string(std::string_view file)>& verify) {
   // A worker outlives no server: when the thread that started it ends, so does it.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() == 1) return 0;
   const int answers = ::dup(STDOUT_FILENO);
   if (answers < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return 2;
+  const std::string problem = prepare();
+  const nlohmann::json ready = problem.empty()
+                                   ? nlohmann::json{{"ready", true}}
+                                   : nlohmann::json{{"ready", false}, {"reason", problem}};
+  if (!writeMessage(answers, ready.dump()) || !problem.empty()) return 2;
   const auto never = Clock::time_point::max();
   while (auto file = readMessage(STDIN_FILENO, never)) {
     if (!writeMessage(answers, verify(*file))) return 1;
   }
   return 0;
+}
+
+std::string workerReadiness(const std::optional<std::string>& message) {
+  if (!message) return "the worker ended or said nothing";
+  const auto json = nlohmann::json::parse(*message, nullptr, false);
+  if (!json.is_object() || !json.contains("ready"))
+    return "the worker's first words were not its readiness";
+  if (json["ready"] == true) return {};
+  return json.value("reason", std::string("the worker is not ready"));
 }
 
 }  // namespace rw::board

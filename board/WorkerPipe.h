@@ -25,10 +25,16 @@ bool writeMessage(int fd, std::string_view bytes);
 std::optional<std::string> readMessage(int fd, std::chrono::steady_clock::time_point deadline,
                                        int stopFd = -1);
 
-// The worker's side: reads run files from standard input until it closes and answers each
+// The worker's side. `prepare` sets up what the replays need (empty when it could, else
+// why not); the worker then says so, `{"ready": true}` or `{"ready": false, "reason":
+// ...}`, and, ready, reads run files from standard input until it closes, answering each
 // with `verify(file)`, a verifier's JSON line. Anything else that writes to standard
-// output during a replay goes to standard error instead, so it cannot break the exchange.
-// Returns the program's exit status.
-int serveAsWorker(const std::function<std::string(std::string_view file)>& verify);
+// output goes to standard error instead, so it cannot break the exchange. Returns the
+// program's exit status.
+int serveAsWorker(const std::function<std::string()>& prepare,
+                  const std::function<std::string(std::string_view file)>& verify);
+
+// The server's side of the first message: empty when the worker is ready, else why not.
+std::string workerReadiness(const std::optional<std::string>& message);
 
 }  // namespace rw::board

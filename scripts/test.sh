@@ -9,6 +9,8 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DRINGWAKE_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
+# Among them the world board's tests on both stores: SQLite, and a PostgreSQL server the
+# tests start from Debian's package in a temporary folder and stop (tests/board/PgCluster.h).
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The web build (build-web/) in a real browser: headless Chromium with software WebGL plays

@@ -3,6 +3,7 @@
 // requests, the limits, the health check and the web build's files.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <pqxx/pqxx>
 #include <thread>
@@ -51,7 +52,8 @@ TEST_P(BoardApiTest, APlayerIsANameAndAKeyShownOnceAndKeptOnlyAsItsHash) {
   const int64_t id = player["player"].get<int64_t>();
 
   const json shown = body(client->Get("/api/v1/players/" + std::to_string(id)));
-  EXPECT_EQ(shown, (json{{"player", id}, {"name", "Wave Rider"}})) << "no key when looked up";
+  EXPECT_EQ(shown, (json{{"player", id}, {"name", "Wave Rider"}, {"bests", json::array()}}))
+      << "no key when looked up";
   expectError(client->Get("/api/v1/players/999999"), 404, "no_player");
 
   // The store holds the key's hash and nothing from which the key could be read.
@@ -311,6 +313,47 @@ TEST_P(BoardApiTest, HealthAnswers503WhenTheStoreIsGone) {
               "store_unavailable");
 }
 
+TEST_P(BoardApiTest, ManyClientsAtOnceAreAllServed) {
+  RunningBoard board(config());
+  constexpr int kClients = 16, kEach = 8;
+  std::atomic<int> made{0}, other{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c) {
+    clients.emplace_back([&, c] {
+      auto client = board.client();
+      for (int i = 0; i < kEach; ++i) {
+        const auto r = client->Post("/api/v1/players",
+                                    json{{"name", "Crowd" + std::to_string(c * kEach + i)}}.dump(),
+                                    "application/json");
+        (r && r->status == 201 ? made : other)++;
+      }
+    });
+  }
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(made, kClients * kEach);
+  EXPECT_EQ(other, 0) << "no write was turned away for want of the store's lock";
+}
+
+TEST_P(BoardApiTest, ConnectionsTheServerDroppedAreReplacedUnseen) {
+  if (GetParam() == StoreKind::Sqlite) GTEST_SKIP() << "SQLite has no server to drop them";
+  RunningBoard board(config());
+  auto client = board.client();
+  makePlayer(*client, "Before");
+  const std::string address = fresh_.address();
+  const std::string name = address.substr(14, address.find('?') - 14);
+  {
+    pqxx::connection admin(sharedCluster().address("postgres"));
+    pqxx::nontransaction end(admin);
+    const auto ended = end.exec_params(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1", name);
+    ASSERT_GE(ended.size(), 1u);
+  }
+  const auto after = client->Post("/api/v1/players", R"({"name": "After"})", "application/json");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->status, 201) << after->body;
+  EXPECT_EQ(client->Get("/healthz")->status, 200);
+}
+
 TEST_P(BoardApiTest, ServesTheWebBuildButNothingOutsideIt) {
   reliability::ScratchDir web;
   std::filesystem::create_directories(web / "sub");
@@ -341,6 +384,9 @@ TEST_P(BoardApiTest, ServesTheWebBuildButNothingOutsideIt) {
     expectError(client->Get(path), 404, "not_found");
   }
   EXPECT_EQ(body(client->Get("/api/v1/courses/1/board"))["total"], 0) << "the API still answers";
+  const json courses = body(client->Get("/api/v1/courses"))["courses"];
+  ASSERT_EQ(courses.size(), 10u);
+  EXPECT_EQ(courses[9], (json{{"course", 10}, {"total", 0}, {"record", nullptr}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardApiTest,

@@ -35,7 +35,7 @@ class StoreTest : public ::testing::TestWithParam<StoreKind> {
   // A queued run of `player` on `course`; `tag` makes its bytes its own.
   int64_t queue(int64_t player, const std::string& tag, int course = kCourse, int64_t now = kT0) {
     const Submitted s =
-        store_->submitRun({player, course, 30'000, "run-file-" + tag}, {now, 1000, 100'000});
+        store_->submitRun({player, course, 30'000, "run-file-" + tag, ""}, {now, 1000, 100'000});
     EXPECT_EQ(s.outcome, Submitted::Outcome::Queued) << tag;
     return s.run;
   }
@@ -102,6 +102,28 @@ TEST_P(StoreTest, PlayersAreFoundByIdAndKeyHashAndNamesByTheirSkeleton) {
   EXPECT_EQ(store_->player(a)->name, "ALPHA");
   EXPECT_EQ(store_->renamePlayer(b, "gamma", "gamma"), Store::Renamed::Done);
   EXPECT_EQ(store_->renamePlayer(999'999, "delta", "delta"), Store::Renamed::NoPlayer);
+}
+
+TEST_P(StoreTest, OfManyTakingOneLookAlikeAtOnceOnlyOneGetsIt) {
+  std::vector<int64_t> players;
+  for (int i = 0; i < 8; ++i) players.push_back(player("racer" + std::to_string(i)));
+  for (int round = 0; round < 20; ++round) {
+    const std::string skeleton = "wlnner" + std::to_string(round);
+    std::atomic<int> renamed{0}, created{0};
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < players.size(); ++i) {
+      threads.emplace_back([&, i] {
+        if (store_->renamePlayer(players[i], "Winner", skeleton) == Store::Renamed::Done) {
+          ++renamed;
+        }
+        if (store_->addPlayer("WINNER", skeleton, skeleton + "-" + std::to_string(i), kT0)) {
+          ++created;
+        }
+      });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(renamed + created, 1) << "round " << round;
+  }
 }
 
 TEST_P(StoreTest, TheQueueHandsOutTheOldestRunOnceUntilItsLeaseEnds) {
@@ -205,6 +227,28 @@ TEST_P(StoreTest, OneEntryAPlayerTheirBestAndEqualTimesGoToWhoeverSetThemFirst) 
   EXPECT_EQ(store_->run(catRun)->rank, 4);
   EXPECT_FALSE(store_->run(queue(ann, "ann-waiting"))->rank) << "no rank until judged";
 
+  // Every course's record and count at once.
+  const auto records = store_->records(kCourse + 2);
+  ASSERT_EQ(records.size(), static_cast<size_t>(kCourse + 2));
+  EXPECT_EQ(records[kCourse - 1].first, 4);
+  ASSERT_TRUE(records[kCourse - 1].second);
+  EXPECT_EQ(records[kCourse - 1].second->player, bob);
+  EXPECT_EQ(records[kCourse - 1].second->timeMs, 29'500);
+  EXPECT_EQ(records[0].first, 0);
+  EXPECT_FALSE(records[0].second);
+
+  // A player's own entries, course by course, with their ranks.
+  judge(queue(dan, "dan-other-course", kCourse + 2), 45'000, true, kCourse + 2);
+  const auto entries = store_->playerEntries(dan);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].first, kCourse);
+  EXPECT_EQ(entries[0].second.rank, 2);
+  EXPECT_EQ(entries[0].second.run, danFast);
+  EXPECT_EQ(entries[1].first, kCourse + 2);
+  EXPECT_EQ(entries[1].second.rank, 1);
+  EXPECT_EQ(entries[1].second.timeMs, 45'000);
+  EXPECT_TRUE(store_->playerEntries(player("nobody")).empty());
+
   // An earlier run of equal time judged late still counts as the first set.
   const int64_t eve = player("eve");
   const int64_t eveEarly = queue(eve, "eve1"), eveLate = queue(eve, "eve2");
@@ -242,10 +286,11 @@ TEST_P(StoreTest, AroundAPlayerShowsTheEntriesNearTheirs) {
 TEST_P(StoreTest, SubmissionsKeepToTheRulesAndTheSameBytesAreOneRun) {
   const int64_t p = player("sender"), q = player("copier");
   const board::SubmitRules rules{kT0, 3, 100};
-  const auto send = [&](int64_t who, const std::string& bytes, int64_t now) {
+  const auto send = [&](int64_t who, const std::string& bytes, int64_t now,
+                        const std::string& identity = "") {
     board::SubmitRules r = rules;
     r.nowMs = now;
-    return store_->submitRun({who, kCourse, 30'000, bytes}, r);
+    return store_->submitRun({who, kCourse, 30'000, bytes, identity}, r);
   };
   const Submitted first = send(p, "a", kT0);
   ASSERT_EQ(first.outcome, Submitted::Outcome::Queued);
@@ -256,6 +301,12 @@ TEST_P(StoreTest, SubmissionsKeepToTheRulesAndTheSameBytesAreOneRun) {
   EXPECT_EQ(again.outcome, Submitted::Outcome::Known) << "a resent run is the same run";
   EXPECT_EQ(again.run, first.run);
   EXPECT_EQ(send(q, "a", kT0 + 21'000).outcome, Submitted::Outcome::CopyOfAnother);
+  // Other bytes of the same run (its identity) are that run too, from anyone.
+  const Submitted named = send(q, "f", kT0 + 22'000, "inputs-f");
+  ASSERT_EQ(named.outcome, Submitted::Outcome::Queued);
+  EXPECT_EQ(send(p, "f with another claim", kT0 + 23'000, "inputs-f").outcome,
+            Submitted::Outcome::CopyOfAnother);
+  EXPECT_EQ(send(q, "f once more", kT0 + 23'000, "inputs-f").run, named.run);
 
   const Submitted fourth = send(p, "d", kT0 + 30'000);
   EXPECT_EQ(fourth.outcome, Submitted::Outcome::PlayerRate);
@@ -263,11 +314,11 @@ TEST_P(StoreTest, SubmissionsKeepToTheRulesAndTheSameBytesAreOneRun) {
   EXPECT_EQ(send(p, "d", kT0 + 60'001).outcome, Submitted::Outcome::Queued);
 
   board::SubmitRules full = rules;
-  full.queueMax = 4;
+  full.queueMax = 5;
   full.nowMs = kT0;
-  EXPECT_EQ(store_->submitRun({q, kCourse, 30'000, "e"}, full).outcome,
+  EXPECT_EQ(store_->submitRun({q, kCourse, 30'000, "e", ""}, full).outcome,
             Submitted::Outcome::QueueFull);
-  EXPECT_EQ(store_->queuedRuns(), 4);
+  EXPECT_EQ(store_->queuedRuns(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest,
