@@ -6,34 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsModule.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
-#include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
-#include "platform/ui/UiModule.h"
-#include "race/JetSkiControls.h"
-#include "race/RaceModule.h"
 #include "race/RocketLauncher.h"
+#include "tests/race/CraftFixture.h"
 
 namespace rw::test {
 namespace {
 
-class SceneNames : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-  }
-  Engine engine;
-};
+using SceneNames = CraftFixture;
 
 TEST_F(SceneNames, TheCraftKeepsItsFieldNamesInTheirDeclaredOrder) {
   const TypeInfo* info = TypeRegistry::global().find<JetSkiControls>();
@@ -57,8 +37,6 @@ TEST_F(SceneNames, TheCraftKeepsItsFieldNamesInTheirDeclaredOrder) {
 }
 
 TEST_F(SceneNames, TheFilesNamesReachTheMembersTheCodeNames) {
-  SceneObject* boat = engine.createObject("Boat");
-  auto* craft = boat->addComponent<JetSkiControls>();
   const TypeInfo* info = TypeRegistry::global().find<JetSkiControls>();
   craft->needleIndex = 7;
   craft->MissionAccomplishedCheck = false;
