@@ -3,6 +3,7 @@
 #include "ads/AdmobScript.h"
 #include "ads/AdsManager.h"
 #include "platform/ads/AdHandleCodec.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace rw {
@@ -31,6 +32,9 @@ struct ArgTraits<lumo::ShowResult> {
 };
 
 void registerAdsTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+
   RW_REGISTER_TYPE(AdmobScript, Behaviour, [](TypeBuilder<AdmobScript>& t) {
     t.runtime(RW_MEMBER(bannerId));
     t.runtime(RW_MEMBER(interstitialId));

@@ -23,7 +23,13 @@
 #include "aircombat/RayShoot.h"
 #include "aircombat/Spawner.h"
 #include "aircombat/TouchScreenVal.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
+#include "platform/weapons/WeaponsModule.h"
 
 namespace rw {
 
@@ -61,6 +67,14 @@ struct Codec<TouchScreenVal> {
 };
 
 void registerAirCombatTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+  registerRenderTypes();
+  registerPhysicsTypes();
+  registerAudioTypes();
+  registerUiTypes();
+  registerWeaponsTypes();
+
   RW_REGISTER_TYPE(AIController, Behaviour, [](TypeBuilder<AIController>& t) {
     t.field(RW_MEMBER(TargetTag));
     t.runtime(RW_MEMBER(Target));

@@ -1,31 +1,22 @@
 #include "app/EngineSetup.h"
 
-#include "ads/AdsModule.h"
 #include "aircombat/AirCombatModule.h"
 #include "app/SaveData.h"
 #include "app/SceneTable.h"
 #include "assets/gen/GameArt.h"
 #include "frontend/FrontendModule.h"
 #include "platform/ads/OfflineAds.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/heli/HeliModule.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/GuiSystem.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/weapons/WeaponsModule.h"
 #include "props/PropsModule.h"
 #include "race/FocusPause.h"
-#include "race/RaceModule.h"
 
 namespace rw::app {
 
@@ -57,16 +48,9 @@ bool installServices(Engine& engine, const Options& options, std::string& error,
 }  // namespace
 
 void registerGameTypes() {
-  // The engine's layers first, then the game's modules: each after those it builds on.
-  registerCoreTypes();
-  registerRenderTypes();
-  registerPhysicsTypes();
-  registerAudioTypes();
-  registerUiTypes();
-  registerWeaponsTypes();
-  registerHeliTypes();
-  registerAdsTypes();
-  registerRaceTypes();
+  // The modules at the top of the game; each registers those it builds on first (the front
+  // end the race and the ads, the air combat the weapon package, the props the helicopter,
+  // and all of them the engine's layers).
   registerFrontendTypes();
   registerAirCombatTypes();
   registerPropsTypes();

@@ -1,5 +1,6 @@
 #include "frontend/FrontendModule.h"
 
+#include "ads/AdsModule.h"
 #include "frontend/CrossAds.h"
 #include "frontend/GhostSwitch.h"
 #include "frontend/LevelLock.h"
@@ -7,15 +8,28 @@
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
 #include "frontend/TabMarker.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiText.h"
+#include "race/RaceModule.h"
 
 namespace rw {
 
 void registerFrontendTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+  registerRenderTypes();
+  registerAudioTypes();
+  registerUiTypes();
+  registerAdsTypes();
+  registerRaceTypes();
+
   RW_REGISTER_TYPE(CrossAds, Behaviour, [](TypeBuilder<CrossAds>& t) {
     t.runtime(RW_MEMBER(img));
     t.runtime(RW_MEMBER(index));

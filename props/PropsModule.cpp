@@ -1,6 +1,11 @@
 #include "props/PropsModule.h"
 
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/heli/HeliModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
 #include "props/AddForce.h"
 #include "props/BasicController.h"
 #include "props/HeliPropeller.h"
@@ -10,6 +15,13 @@
 namespace rw {
 
 void registerPropsTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+  registerRenderTypes();
+  registerPhysicsTypes();
+  registerAudioTypes();
+  registerHeliTypes();
+
   RW_REGISTER_TYPE(AddForce, Behaviour, [](TypeBuilder<AddForce>& t) {
     t.field(RW_MEMBER(Force))
         .field(RW_MEMBER(RandomForce))

@@ -1,9 +1,15 @@
 #include "race/RaceModule.h"
 
+#include "ads/AdsModule.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/physics/PhysicsModule.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiModule.h"
 #include "platform/ui/UiText.h"
 #include "race/BuoySplash.h"
 #include "race/CameraShake.h"
@@ -30,6 +36,14 @@
 namespace rw {
 
 void registerRaceTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+  registerRenderTypes();
+  registerPhysicsTypes();
+  registerAudioTypes();
+  registerUiTypes();
+  registerAdsTypes();
+
   RW_REGISTER_TYPE(BuoySplash, Behaviour, [](TypeBuilder<BuoySplash>& t) {
     t.field(RW_MEMBER(spray))
         .field(RW_MEMBER(knock))

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsModule.h"
@@ -128,7 +127,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  registerCoreTypes();
   registerPhysicsTypes();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

@@ -4,11 +4,15 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace rw {
 
 void registerAudioTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+
   RW_REGISTER_TYPE(AudioListener, Component, nullptr);
   RW_REGISTER_TYPE(AudioSource, Component, [](TypeBuilder<AudioSource>& t) {
     t.field(RW_MEMBER(clip))

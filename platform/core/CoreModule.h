@@ -3,8 +3,8 @@
 
 namespace rw {
 
-// Registers the module's component types with their fields and operations. The program and
-// each test call it after the modules below it; calling it again changes nothing.
+// Registers the module's component types with their fields and operations. Every other
+// module's registration calls it first; calling it again changes nothing.
 void registerCoreTypes();
 
 }  // namespace rw

@@ -1,11 +1,17 @@
 #include "platform/heli/HeliModule.h"
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/heli/HeliController.h"
+#include "platform/physics/PhysicsModule.h"
 
 namespace rw {
 
 void registerHeliTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+  registerPhysicsTypes();
+
   RW_REGISTER_TYPE(HeliController, Behaviour, [](TypeBuilder<HeliController>& t) {
     t.field(RW_MEMBER(MaxEngineForce))
         .field(RW_MEMBER(CurEngineForce))

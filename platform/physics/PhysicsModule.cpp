@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsModule.h"
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -7,10 +8,15 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/RenderModule.h"
 
 namespace rw {
 
 void registerPhysicsTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+  registerRenderTypes();
+
   RW_REGISTER_TYPE(BoxCollider, Collider, [](TypeBuilder<BoxCollider>& t) {
     t.property("size", &BoxCollider::sizeValue, &BoxCollider::setSize);
   });

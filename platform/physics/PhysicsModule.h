@@ -3,8 +3,9 @@
 
 namespace rw {
 
-// Registers the module's component types with their fields and operations. The program and
-// each test call it after the modules below it; calling it again changes nothing.
+// Registers the module's component types with their fields and operations, after those of
+// the modules it builds on, so a test calls the one of the highest module it uses. Calling
+// it again changes nothing.
 void registerPhysicsTypes();
 
 }  // namespace rw

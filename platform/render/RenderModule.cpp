@@ -1,5 +1,6 @@
 #include "platform/render/RenderModule.h"
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/Animation.h"
 #include "platform/render/AnimationClip.h"
@@ -16,6 +17,9 @@
 namespace rw {
 
 void registerRenderTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+
   RW_REGISTER_TYPE(Animation, Component, [](TypeBuilder<Animation>& t) {
     t.field(RW_MEMBER(clips)).field(RW_MEMBER(playOnStart));
   });

@@ -1,6 +1,8 @@
 #include "platform/ui/UiModule.h"
 
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/render/RenderModule.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiSkin.h"
 #include "platform/ui/UiBindingCodec.h"
@@ -12,6 +14,10 @@
 namespace rw {
 
 void registerUiTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+  registerRenderTypes();
+
   RW_REGISTER_TYPE(Canvas, Component, [](TypeBuilder<Canvas>& t) {
     t.field(RW_MEMBER(referenceSize)).field(RW_MEMBER(sortOrder));
   });

@@ -1,6 +1,11 @@
 #include "platform/weapons/WeaponsModule.h"
 
+#include "platform/audio/AudioModule.h"
+#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
 #include "platform/weapons/DamageBase.h"
 #include "platform/weapons/DamageManager.h"
 #include "platform/weapons/Explosion.h"
@@ -28,6 +33,13 @@ struct Codec<std::shared_ptr<std::vector<std::string>>> {
 };
 
 void registerWeaponsTypes() {
+  // The modules this one builds on come first.
+  registerCoreTypes();
+  registerRenderTypes();
+  registerPhysicsTypes();
+  registerAudioTypes();
+  registerUiTypes();
+
   RW_REGISTER_TYPE(DamageBase, Behaviour, [](TypeBuilder<DamageBase>& t) {
     t.field(RW_MEMBER(Effect));
     t.field(RW_MEMBER(LifeTimeEffect));

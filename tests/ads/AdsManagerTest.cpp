@@ -7,7 +7,6 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsModule.h"
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -32,7 +31,6 @@ class EarlyCaller : public Behaviour {
 
 // The modules this test runs on, then its own behaviours.
 void registerTypes() {
-  registerCoreTypes();
   registerAdsTypes();
   RW_REGISTER_TYPE(EarlyCaller, Behaviour, nullptr);
 }

@@ -9,7 +9,6 @@
 
 #include "ads/AdsModule.h"
 #include "platform/ads/OfflineAds.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -48,10 +47,7 @@ inline rw::OfflineAdsSettings uncapped(rw::OfflineAdsSettings s = {}) {
 // Unless a test says otherwise, the networks fill every full-screen ad (no cap).
 class AdsFixture : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    rw::registerCoreTypes();
-    rw::registerAdsTypes();
-  }
+  static void SetUpTestSuite() { registerAdsTypes(); }
   void SetUp() override {
     rw::LogRecord::instance().clear();
     rw::LogRecord::instance().setEcho(false);

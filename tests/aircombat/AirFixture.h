@@ -6,36 +6,22 @@
 
 #include "aircombat/AirCombatModule.h"
 #include "aircombat/FlightSystem.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Gui.h"
-#include "platform/ui/UiModule.h"
-#include "platform/weapons/WeaponsModule.h"
 
 namespace rw::test {
 
 class AirFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerWeaponsTypes();
-    registerAirCombatTypes();
-  }
+  static void SetUpTestSuite() { registerAirCombatTypes(); }
   void SetUp() override {
     LogRecord::instance().clear();
     LogRecord::instance().setEcho(false);

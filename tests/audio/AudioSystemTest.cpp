@@ -4,7 +4,6 @@
 
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Probe.h"
@@ -25,10 +24,7 @@ std::shared_ptr<AudioClip> makeClip(const std::string& name, float seconds) {
 
 class AudioTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerAudioTypes();
-  }
+  static void SetUpTestSuite() { registerAudioTypes(); }
   Engine engine;
   AudioSystem& audio = installAudio(engine);
   SceneObject* root = engine.createObject("Sound");
@@ -172,7 +168,6 @@ TEST_F(AudioTest, DestroyedSourceStopsItsVoices) {
 }
 
 TEST(AudioWithoutSystem, CallsAreHarmless) {
-  registerCoreTypes();
   registerAudioTypes();
   Engine engine;
   auto* s = engine.createObject("A")->addComponent<AudioSource>();

@@ -4,22 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsModule.h"
 #include "frontend/CrossAds.h"
 #include "frontend/FrontendModule.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/RealTimeWait.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
-#include "race/RaceModule.h"
 
 using namespace rw;
 
@@ -29,16 +22,7 @@ constexpr float kDt = 1.f / 60.f;
 
 class CrossAdsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-    registerFrontendTypes();
-  }
+  static void SetUpTestSuite() { registerFrontendTypes(); }
   void SetUp() override {
     LogRecord::instance().clear();
     installUi(engine);
@@ -166,16 +150,7 @@ TEST_F(CrossAdsTest, RealTimeWaitEndsOnTimeWhateverTheTimeScale) {
 
 class LoadLevelTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-    registerFrontendTypes();
-  }
+  static void SetUpTestSuite() { registerFrontendTypes(); }
   void SetUp() override {
     engine.registerScene({0, "start", [](std::string&) {
                             return [](Engine& e) {

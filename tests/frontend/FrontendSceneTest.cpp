@@ -7,32 +7,25 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "ads/AdsModule.h"
 #include "assets/gen/GameArt.h"
 #include "frontend/FrontendModule.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
 #include "platform/ads/OfflineAds.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SaveFiles.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderModule.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
-#include "race/RaceModule.h"
 #include "race/TimeTrial.h"
 #include "race/TrialRecords.h"
 
@@ -44,16 +37,7 @@ const std::filesystem::path kAssets = RINGWAKE_FRONTEND_ASSET_DIR;
 
 class FrontendSceneTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-    registerFrontendTypes();
-  }
+  static void SetUpTestSuite() { registerFrontendTypes(); }
   void SetUp() override {
     LogRecord::instance().clear();
     installAudio(engine);
@@ -119,7 +103,8 @@ TEST_F(FrontendSceneTest, TheSceneGivesTheMenuEverythingItUses) {
     EXPECT_EQ(m.SwitchSprites[i]->name(), switchImages[i]) << "image " << i;
   }
   EXPECT_EQ(m.Music1->getComponent<UiImage>()->sprite, m.SwitchSprites[MenuManager::MusicOnImage]);
-  EXPECT_EQ(m.ControlButton->getComponent<UiImage>()->sprite, m.SwitchSprites[MenuManager::TiltOffImage]);
+  EXPECT_EQ(m.ControlButton->getComponent<UiImage>()->sprite,
+            m.SwitchSprites[MenuManager::TiltOffImage]);
   // The same ten paints, in the same order, as the race wears.
   ASSERT_EQ(m.Textures.size(), 10u);
   for (int i = 0; i < 10; ++i)
@@ -220,7 +205,6 @@ TEST_F(FrontendSceneTest, GhostSwitchTurnsTheSavedGhostSettingAndShowsIt) {
   EXPECT_EQ(engine.prefs().getInt(prefkeys::GhostOff), 0);
   EXPECT_EQ(picture->sprite->name(), "icon_ghost_on");
 }
-
 
 // Settings never open on an empty page: the first tab comes up with them, and the tab
 // shown is the one marked.

@@ -1,19 +1,12 @@
 // The padlock of a level button follows the button's interactable state.
 #include <gtest/gtest.h>
 
-#include "ads/AdsModule.h"
 #include "frontend/FrontendModule.h"
 #include "frontend/LevelLock.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
-#include "race/RaceModule.h"
 
 using namespace rw;
 
@@ -23,16 +16,7 @@ constexpr float kDt = 1.f / 60.f;
 
 class LevelLockTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-    registerFrontendTypes();
-  }
+  static void SetUpTestSuite() { registerFrontendTypes(); }
   void SetUp() override {
     LogRecord::instance().clear();
     installUi(engine);

@@ -10,40 +10,24 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "ads/AdsModule.h"
 #include "frontend/FrontendModule.h"
 #include "frontend/MenuManager.h"
 #include "platform/ads/OfflineAds.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
-#include "race/RaceModule.h"
 
 namespace rw::test {
 
 class MenuFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-    registerFrontendTypes();
-  }
+  static void SetUpTestSuite() { registerFrontendTypes(); }
   static constexpr float kDt = 1.f / 60.f;
   static constexpr int kPaints = 4;
   static constexpr int kLevelButtons = 10;

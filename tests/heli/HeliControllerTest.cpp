@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
@@ -12,7 +11,6 @@
 #include "platform/heli/HeliModule.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -35,8 +33,6 @@ class StrikeSpin : public Behaviour {
 
 // The modules this test runs on, then its own behaviours.
 void registerTypes() {
-  registerCoreTypes();
-  registerPhysicsTypes();
   registerHeliTypes();
   RW_REGISTER_TYPE(StrikeSpin, Behaviour, nullptr);
 }

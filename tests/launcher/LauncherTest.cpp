@@ -3,18 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsModule.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
 #include "race/PointerButton.h"
 #include "race/RaceModule.h"
@@ -47,15 +41,7 @@ std::shared_ptr<Template> projectile(const std::string& name, bool withBody) {
 
 class LauncherTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-  }
+  static void SetUpTestSuite() { registerRaceTypes(); }
   Engine engine;
   PhysicsWorld& world = installPhysics(engine);
   UiSystem& ui = installUi(engine);

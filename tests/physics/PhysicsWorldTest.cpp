@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
@@ -52,7 +51,6 @@ class ContactRecorder : public Behaviour {
 
 // The modules this test runs on, then its own behaviours.
 void registerTypes() {
-  registerCoreTypes();
   registerPhysicsTypes();
   RW_REGISTER_TYPE(ContactRecorder, Behaviour, nullptr);
 }

@@ -2,13 +2,8 @@
 
 #include <vector>
 
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
-#include "platform/heli/HeliModule.h"
 #include "platform/input/Input.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
 #include "props/BasicController.h"
 #include "props/PropsModule.h"
 
@@ -18,14 +13,7 @@ namespace {
 
 class BasicControllerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerHeliTypes();
-    registerPropsTypes();
-  }
+  static void SetUpTestSuite() { registerPropsTypes(); }
   Engine engine;
   SceneObject* mover = nullptr;
 

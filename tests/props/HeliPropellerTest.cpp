@@ -3,15 +3,10 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/heli/HeliController.h"
-#include "platform/heli/HeliModule.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderModule.h"
 #include "props/HeliPropeller.h"
 #include "props/PropsModule.h"
 #include "tests/props/PhysicsFixture.h"
@@ -30,11 +25,6 @@ class OverlapCounter : public Behaviour {
 
 // The modules this test runs on, then its own behaviours.
 void registerTypes() {
-  registerCoreTypes();
-  registerRenderTypes();
-  registerPhysicsTypes();
-  registerAudioTypes();
-  registerHeliTypes();
   registerPropsTypes();
   RW_REGISTER_TYPE(OverlapCounter, Behaviour, nullptr);
 }

@@ -2,15 +2,10 @@
 
 #include <cmath>
 
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/heli/HeliController.h"
-#include "platform/heli/HeliModule.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
 #include "props/HeliSounds.h"
 #include "props/PropsModule.h"
 
@@ -20,14 +15,7 @@ namespace {
 
 class HeliSoundsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerHeliTypes();
-    registerPropsTypes();
-  }
+  static void SetUpTestSuite() { registerPropsTypes(); }
   Engine engine;
   AudioSystem& audio = installAudio(engine);
   SceneObject* heli = nullptr;

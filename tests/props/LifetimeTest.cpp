@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/heli/HeliModule.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
 #include "props/Lifetime.h"
 #include "props/PropsModule.h"
 
@@ -22,14 +17,7 @@ struct LifetimeCase {
 
 class LifetimeRemoval : public ::testing::TestWithParam<LifetimeCase> {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerHeliTypes();
-    registerPropsTypes();
-  }
+  static void SetUpTestSuite() { registerPropsTypes(); }
   Engine engine;
   void SetUp() override {
     LogRecord::instance().clear();

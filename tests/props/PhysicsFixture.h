@@ -6,16 +6,11 @@
 
 #include <string>
 
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/heli/HeliModule.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/RenderModule.h"
 #include "props/PropsModule.h"
 
 namespace rw::test {
@@ -24,14 +19,7 @@ constexpr float kStep = 0.02f;
 
 class PhysicsFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerHeliTypes();
-    registerPropsTypes();
-  }
+  static void SetUpTestSuite() { registerPropsTypes(); }
   Engine engine;
   PhysicsWorld& world = installPhysics(engine);
 

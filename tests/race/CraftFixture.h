@@ -6,20 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/AdsModule.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderModule.h"
-#include "platform/ui/UiModule.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceModule.h"
 #include "race/SmoothFollow.h"
@@ -30,15 +24,7 @@ constexpr float kStep = 0.02f;
 
 class CraftFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-  }
+  static void SetUpTestSuite() { registerRaceTypes(); }
   Engine engine;
   JetSkiControls* craft = nullptr;
   SceneObject* boat = nullptr;

@@ -2,13 +2,7 @@
 
 #include <cmath>
 
-#include "ads/AdsModule.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
-#include "platform/ui/UiModule.h"
 #include "race/CameraSmoothFollow.h"
 #include "race/RaceModule.h"
 #include "race/SmoothFollow.h"
@@ -20,15 +14,7 @@ constexpr float kStep = 0.02f;
 
 class FollowCamera : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-  }
+  static void SetUpTestSuite() { registerRaceTypes(); }
   Engine engine;
   SceneObject* target = engine.createObject("Target");
   SceneObject* camera = engine.createObject("Camera");

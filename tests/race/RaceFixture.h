@@ -13,23 +13,17 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "ads/AdsModule.h"
 #include "platform/ads/OfflineAds.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
-#include "platform/ui/UiModule.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
@@ -50,15 +44,7 @@ struct RaceLayout {
 
 class RaceFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-  }
+  static void SetUpTestSuite() { registerRaceTypes(); }
   static constexpr float kDt = 1.f / 60.f;
   static constexpr float kBaseTime = 60.f;
 

@@ -3,15 +3,9 @@
 
 #include <string>
 
-#include "ads/AdsModule.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderModule.h"
-#include "platform/ui/UiModule.h"
 #include "race/LevelSky.h"
 #include "race/RaceModule.h"
 
@@ -21,12 +15,6 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 
 TEST(LevelSkyTest, GivesTheMainCameraItsSkyColour) {
-  registerCoreTypes();
-  registerRenderTypes();
-  registerPhysicsTypes();
-  registerAudioTypes();
-  registerUiTypes();
-  registerAdsTypes();
   registerRaceTypes();
   LogRecord::instance().setEcho(false);
   Engine engine;

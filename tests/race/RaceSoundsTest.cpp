@@ -7,18 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdsModule.h"
 #include "app/EngineSetup.h"
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
-#include "platform/ui/UiModule.h"
 #include "race/CraftImpact.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceModule.h"
@@ -31,15 +25,7 @@ constexpr float kDt = 1.f / 60.f;
 
 class RaceSoundsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerAdsTypes();
-    registerRaceTypes();
-  }
+  static void SetUpTestSuite() { registerRaceTypes(); }
   void SetUp() override {
     LogRecord::instance().setEcho(false);
     HurdleContState::RingsPassed = 0;

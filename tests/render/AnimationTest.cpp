@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Animation.h"
@@ -22,10 +21,7 @@ std::shared_ptr<AnimationClip> rise(const std::string& name, bool relative = tru
 
 class AnimationTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-  }
+  static void SetUpTestSuite() { registerRenderTypes(); }
   Engine engine;
   RenderSystem& render = installRender(engine);
   SceneObject* door = engine.createObject("Door");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderModule.h"
@@ -13,10 +12,7 @@ namespace {
 
 class CameraTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-  }
+  static void SetUpTestSuite() { registerRenderTypes(); }
   Engine engine;
   SceneObject* eye = engine.createObject("Eye");
   Camera* camera = eye->addComponent<Camera>();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/AnimationClip.h"
@@ -37,7 +36,6 @@ TEST(Sprite, EmptyRectMeansTheWholeTexture) {
 }
 
 TEST(MeshRenderer, MaterialIsCopiedOnFirstUseSoOthersKeepTheShared) {
-  registerCoreTypes();
   registerRenderTypes();
   Engine engine;
   auto paint = std::make_shared<Material>("JetSki");
@@ -125,7 +123,6 @@ TEST(RenderKinds, AssetKindsHaveReadableNames) {
 }
 
 TEST(RenderTypes, ComponentsAreRegisteredWithTheirFields) {
-  registerCoreTypes();
   registerRenderTypes();
   auto& reg = TypeRegistry::global();
   struct Case {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
@@ -14,10 +13,7 @@ constexpr float kDt = 0.1f;
 
 class WakeSourceTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-  }
+  static void SetUpTestSuite() { registerRenderTypes(); }
   // Moves the craft `step` metres along +X each frame for `frames` frames.
   void drive(float step, int frames) {
     for (int i = 0; i < frames; ++i) {

@@ -7,10 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/render/RenderModule.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/UiModule.h"
 #include "tests/scene/testkit/GuiProbe.h"
@@ -24,8 +22,6 @@ inline std::filesystem::path testTemplates() { return testScenes() / "templates"
 class SceneFileTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
     registerUiTypes();
     registerScenarioProbe();
     registerGuiProbe();

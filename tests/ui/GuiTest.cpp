@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Probe.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/UiModule.h"
 
@@ -38,8 +36,6 @@ class PauseScreen : public Behaviour {
 
 // The modules this test runs on, then its own behaviours.
 void registerTypes() {
-  registerCoreTypes();
-  registerRenderTypes();
   registerUiTypes();
   RW_REGISTER_TYPE(PauseScreen, Behaviour, nullptr);
 }

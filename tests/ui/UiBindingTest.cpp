@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/UiBindingCodec.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiModule.h"
@@ -26,8 +24,6 @@ class MenuProbe : public Behaviour {
 
 // The modules this test runs on, then its own behaviours.
 void registerTypes() {
-  registerCoreTypes();
-  registerRenderTypes();
   registerUiTypes();
   RW_REGISTER_TYPE(MenuProbe, Behaviour, [](TypeBuilder<MenuProbe>& t) {
     t.op(RW_MEMBER(Plain))

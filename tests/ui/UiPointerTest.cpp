@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/Input.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiModule.h"
@@ -36,8 +34,6 @@ class PointerProbe : public Behaviour {
 
 // The modules this test runs on, then its own behaviours.
 void registerTypes() {
-  registerCoreTypes();
-  registerRenderTypes();
   registerUiTypes();
   RW_REGISTER_TYPE(PointerProbe, Behaviour, [](TypeBuilder<PointerProbe>& t) {
     t.op(RW_MEMBER(OnPointerDown))

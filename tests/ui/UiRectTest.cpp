@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiRect.h"
 
@@ -22,11 +20,7 @@ struct Case {
 
 class UiRectTest : public ::testing::TestWithParam<Case> {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerUiTypes();
-  }
+  static void SetUpTestSuite() { registerUiTypes(); }
 };
 
 TEST_P(UiRectTest, ScreenRectScalesTheCanvasByHeight) {
@@ -115,8 +109,6 @@ INSTANTIATE_TEST_SUITE_P(Layouts, UiRectTest,
                          });
 
 TEST(UiRectNesting, ChildAnchorsWithinItsParentRect) {
-  registerCoreTypes();
-  registerRenderTypes();
   registerUiTypes();
   Engine engine;
   engine.app().setScreenSize({1920, 1080});
@@ -137,8 +129,6 @@ TEST(UiRectNesting, ChildAnchorsWithinItsParentRect) {
 // A needle 20 x 100 pixels turning about a pivot 10 pixels above its bottom edge, as the
 // speedometer's needle turns with its object.
 TEST(UiRectTurning, TheQuadTurnsAboutThePivotCounterClockwiseForPositiveTurns) {
-  registerCoreTypes();
-  registerRenderTypes();
   registerUiTypes();
   Engine engine;
   engine.app().setScreenSize({1280, 720});

@@ -1,10 +1,5 @@
 #include "WeaponFixture.h"
-#include "platform/audio/AudioModule.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/TypeBuilder.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
-#include "platform/ui/UiModule.h"
 #include "platform/weapons/DamagePackage.h"
 #include "platform/weapons/FlightOnDead.h"
 #include "platform/weapons/WeaponsModule.h"
@@ -21,11 +16,6 @@ class DeathLog : public FlightOnDead {
 };
 // The modules this test runs on, then its own behaviours.
 void registerTypes() {
-  registerCoreTypes();
-  registerRenderTypes();
-  registerPhysicsTypes();
-  registerAudioTypes();
-  registerUiTypes();
   registerWeaponsTypes();
   RW_REGISTER_TYPE(DeathLog, FlightOnDead, nullptr);
 }

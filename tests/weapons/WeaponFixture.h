@@ -4,17 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsModule.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/RenderModule.h"
-#include "platform/ui/UiModule.h"
 #include "platform/weapons/DamageManager.h"
 #include "platform/weapons/WeaponController.h"
 #include "platform/weapons/WeaponsModule.h"
@@ -23,14 +18,7 @@ namespace rw::test {
 
 class WeaponFixture : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerAudioTypes();
-    registerUiTypes();
-    registerWeaponsTypes();
-  }
+  static void SetUpTestSuite() { registerWeaponsTypes(); }
   void SetUp() override {
     LogRecord::instance().clear();
     LogRecord::instance().setEcho(false);
