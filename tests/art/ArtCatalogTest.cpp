@@ -18,16 +18,17 @@ namespace {
 using test::AssetDoc;
 
 struct KindCase {
+  const char* name;
   const char* section;
   std::type_index kind;
 };
 
-const KindCase kKinds[] = {{"Meshes", typeid(Mesh)},
-                           {"Textures and sprites", typeid(Texture)},
-                           {"Textures and sprites", typeid(Sprite)},
-                           {"Materials", typeid(Material)},
-                           {"Animation clips", typeid(AnimationClip)},
-                           {"Audio clips", typeid(AudioClip)}};
+const KindCase kKinds[] = {{"Mesh", "Meshes", typeid(Mesh)},
+                           {"Texture", "Textures and sprites", typeid(Texture)},
+                           {"Sprite", "Textures and sprites", typeid(Sprite)},
+                           {"Material", "Materials", typeid(Material)},
+                           {"AnimationClip", "Animation clips", typeid(AnimationClip)},
+                           {"AudioClip", "Audio clips", typeid(AudioClip)}};
 
 class ArtCatalogTest : public ::testing::TestWithParam<KindCase> {
  protected:
@@ -66,7 +67,8 @@ TEST_P(ArtCatalogTest, UnknownNamesGiveNull) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ArtCatalogTest, ::testing::ValuesIn(kKinds));
+INSTANTIATE_TEST_SUITE_P(Kinds, ArtCatalogTest, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArtCatalog, AnEngineWithoutTheArtKnowsNoneOfTheNames) {
   Engine engine;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/DeviceMotion.h"
+#include "tests/CaseName.h"
 
 namespace rw {
 namespace {
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         MotionCase{"landscape, top to the left, turned left",
                    {kAlong, -kAcross, 0},
                    90,
-                   {-kSin30, -kCos30, 0}}));
+                   {-kSin30, -kCos30, 0}}),
+    [](const auto& info) { return test::caseName(info.param.what); });
 
 }  // namespace
 }  // namespace rw

@@ -60,7 +60,12 @@ TEST_P(LevelLockCases, TheLockShowsExactlyWhileTheButtonIsClosed) {
 INSTANTIATE_TEST_SUITE_P(States, LevelLockCases,
                          ::testing::Values(LockCase{false, false, true},
                                            LockCase{false, true, true}, LockCase{true, true, false},
-                                           LockCase{true, false, false}));
+                                           LockCase{true, false, false}),
+                         [](const auto& info) {
+                           return std::string(info.param.interactable ? "Open" : "Closed") +
+                                  (info.param.lockShownByScene ? "LockShownInTheScene"
+                                                               : "LockHiddenInTheScene");
+                         });
 
 TEST_F(LevelLockTest, OpeningTheButtonLaterTakesTheLockAway) {
   levelButton(false, true);

@@ -113,7 +113,8 @@ TEST_P(FireRate, OneSecondHeldFiresOneBulletPerRenderedFrame) {
   EXPECT_EQ(count("Bullet"), size_t(fps));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, FireRate, ::testing::Values(RateCase{60}, RateCase{30}));
+INSTANTIATE_TEST_SUITE_P(Rates, FireRate, ::testing::Values(RateCase{60}, RateCase{30}),
+                         [](const auto& info) { return std::to_string(info.param.fps) + "fps"; });
 
 struct StepCase {
   float step;
@@ -144,7 +145,11 @@ TEST_P(BulletImpulse, EachBulletGetsFiveThousandTimesTheStepAlongTheRocketMuzzle
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, BulletImpulse, ::testing::Values(StepCase{0.02f}, StepCase{0.01f}));
+INSTANTIATE_TEST_SUITE_P(Steps, BulletImpulse, ::testing::Values(StepCase{0.02f}, StepCase{0.01f}),
+                         [](const auto& info) {
+                           return "Step" + std::to_string(std::lround(info.param.step * 1000)) +
+                                  "ms";
+                         });
 
 TEST_F(LauncherTest, RocketIsPlacedAtTheRocketMuzzleWithNoForce) {
   launcher->Missile_shot();

@@ -54,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{{Key::S}, {0, 0, -1}}, KeyCase{{Key::D}, {-1, 0, 0}},
                       KeyCase{{Key::Q}, {0, 1, 0}}, KeyCase{{Key::E}, {0, -1, 0}},
                       KeyCase{{Key::W, Key::S}, {0, 0, 0}}, KeyCase{{Key::W, Key::A}, {1, 0, 1}},
-                      KeyCase{{Key::X}, {0, 0, 0}}));
+                      KeyCase{{Key::X}, {0, 0, 0}}),
+    [](const auto& info) {
+      std::string name;
+      for (Key k : info.param.keys) name += (name.empty() ? "" : "_") + keyName(k);
+      return name;
+    });
 
 TEST_F(BasicControllerTest, SpeedFollowsTheFrameRate) {
   EXPECT_EQ(moveWith({Key::W}, 60, 1.f / 60.f), (Vec3{0, 0, 60}));

@@ -248,7 +248,11 @@ TEST_P(BladeTurn, TwelveDegreesPerStepAboutTheRotorAxis) {
 INSTANTIATE_TEST_SUITE_P(Rotors, BladeTurn,
                          ::testing::Values(BladeCase{HeliPropeller::Type::MainRotor, Vec3::up()},
                                            BladeCase{HeliPropeller::Type::TailRotor,
-                                                     Vec3::forward()}));
+                                                     Vec3::forward()}),
+                         [](const auto& info) {
+                           return info.param.type == HeliPropeller::Type::MainRotor ? "MainRotor"
+                                                                                    : "TailRotor";
+                         });
 
 TEST_F(HeliPropellerTest, RotorWithoutControllerStillTurnsAndPushesWhatItStrikes) {
   build(HeliPropeller::Type::MainRotor, /*withController=*/false);

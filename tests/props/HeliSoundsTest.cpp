@@ -8,6 +8,7 @@
 #include "platform/heli/HeliController.h"
 #include "props/HeliSounds.h"
 #include "props/PropsModule.h"
+#include "tests/CaseName.h"
 
 using namespace rw;
 
@@ -61,7 +62,11 @@ TEST_P(SoundFollowsPower, VolumeIsThePowerFractionAndPitchSitsATenthAbove) {
 INSTANTIATE_TEST_SUITE_P(Powers, SoundFollowsPower,
                          ::testing::Values(PowerCase{2000, 1000, 0.5f, 0.6f},
                                            PowerCase{2000, 2000, 1.f, 1.1f},
-                                           PowerCase{500, 0, 0.f, 0.1f}));
+                                           PowerCase{500, 0, 0.f, 0.1f}),
+                         [](const auto& info) {
+                           return "Power" + rw::test::caseName(info.param.current) + "Of" +
+                                  rw::test::caseName(info.param.max);
+                         });
 
 TEST_F(HeliSoundsTest, ZeroMaximumPowerReadsAsSilenceWithOneErrorInsteadOfDividingByZero) {
   controller->MaxEngineForce = 0;

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "props/Lifetime.h"
 #include "props/PropsModule.h"
+#include "tests/CaseName.h"
 
 using namespace rw;
 
@@ -43,6 +44,9 @@ TEST_P(LifetimeRemoval, RemovesItsObjectTheSetGameTimeAfterItStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Lifetimes, LifetimeRemoval,
                          ::testing::Values(LifetimeCase{1.5f, 75, false},
-                                           LifetimeCase{-1.f, 0, true}));
+                                           LifetimeCase{-1.f, 0, true}),
+                         [](const auto& info) {
+                           return "Seconds" + rw::test::caseName(info.param.seconds);
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/core/PreferenceStore.h"
 #include "platform/input/Input.h"
+#include "tests/CaseName.h"
 #include "tests/race/CraftFixture.h"
 
 namespace rw::test {
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TiltSteering,
                          ::testing::Values(TiltCase{0.3f, 0.3f},
                                            TiltCase{-0.8f, -0.8f + (-1.f + 0.8f) * (kStep / 6.f)},
                                            TiltCase{0.9f, 0.9f + (1.f - 0.9f) * (kStep / 6.f)},
-                                           TiltCase{0.f, 0.f}));
+                                           TiltCase{0.f, 0.f}),
+                         [](const auto& info) { return "Tilt" + caseName(info.param.x); });
 
 TEST_F(Driving, BoundaryContactWhileReversingGivesPlusTwo) {
   startRace();
@@ -190,7 +192,11 @@ TEST_P(ControlTransfer, FlipsButtonsAndTiltAndKeepsOtherValues) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControlTransfer,
                          ::testing::Values(TransferCase{0, 1}, TransferCase{1, 0},
-                                           TransferCase{7, 7}));
+                                           TransferCase{7, 7}),
+                         [](const auto& info) {
+                           return "From" + std::to_string(info.param.before) + "To" +
+                                  std::to_string(info.param.after);
+                         });
 
 TEST_F(Driving, ControlTransferChangesTheSteeringAtTheNextStep) {
   startRace();

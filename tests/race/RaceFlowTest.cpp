@@ -6,6 +6,7 @@
 #include "platform/core/AppServices.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/input/Input.h"
+#include "tests/CaseName.h"
 #include "tests/race/RaceFixture.h"
 
 namespace rw::test {
@@ -207,9 +208,9 @@ TEST_P(Quota, IsALowerBound) {
   EXPECT_EQ(craft->GameOver, !GetParam().wins);
   EXPECT_EQ(gate()->MissionCompleteCheck, GetParam().wins);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, Quota,
-                         ::testing::Values(QuotaCase{4, false}, QuotaCase{5, true},
-                                           QuotaCase{6, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Quota, ::testing::Values(QuotaCase{4, false}, QuotaCase{5, true}, QuotaCase{6, true}),
+    [](const auto& info) { return "Passed" + std::to_string(info.param.passed); });
 
 struct UnlockCase {
   int level;
@@ -230,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Unlock,
                                            // a level out of range is raced, and counted, as
                                            // the nearest course
                                            UnlockCase{10, 9, 10}, UnlockCase{INT32_MAX, 9, 10},
-                                           UnlockCase{-1, 0, 1}));
+                                           UnlockCase{-1, 0, 1}),
+                         [](const auto& info) { return "Level" + caseName(info.param.level); });
 
 TEST_F(RaceFlow, ALevelBelowZeroIsRacedAsLevelZeroHintsAndAll) {
   startRace(-1);
@@ -452,7 +454,13 @@ TEST_P(ShortScene, RaceRunsWithFewerHintsLightsOrPanels) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ShortScene,
                          ::testing::Values(RaceLayout{2, 3, 4, 3}, RaceLayout{6, 0, 4, 3},
-                                           RaceLayout{6, 1, 1, 3}, RaceLayout{0, 0, 0, 0}));
+                                           RaceLayout{6, 1, 1, 3}, RaceLayout{0, 0, 0, 0}),
+                         [](const auto& info) {
+                           const RaceLayout& l = info.param;
+                           return "Panels" + std::to_string(l.panels) + "Hints" +
+                                  std::to_string(l.hints) + "Lights" + std::to_string(l.lights) +
+                                  "Rings" + std::to_string(l.ringPositions);
+                         });
 
 }  // namespace
 }  // namespace rw::test

@@ -217,7 +217,11 @@ TEST_P(RaceSceneSoundsTest, SourcesFollowTheMusicAndSoundSwitches) {
 
 INSTANTIATE_TEST_SUITE_P(Switches, RaceSceneSoundsTest,
                          ::testing::Values(std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1},
-                                           std::pair{1, 1}));
+                                           std::pair{1, 1}),
+                         [](const auto& info) {
+                           return "IsMusic" + std::to_string(info.param.first) + "IsSound" +
+                                  std::to_string(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace rw::test

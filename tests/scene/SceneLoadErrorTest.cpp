@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/scene/SceneFiles.h"
+#include "tests/CaseName.h"
 #include "tests/scene/SceneTestSupport.h"
 
 namespace rw::test {
@@ -153,11 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"huge array",
                   hugeArray(100001),
                   {"/Boat/Seat: ScenarioProbe.steps", "100001 elements", "over the limit"}}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) {
-      std::string n;
-      for (char ch : std::string(info.param.kind)) n += std::isalnum(ch) ? ch : '_';
-      return n;
-    });
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return caseName(info.param.kind); });
 
 TEST_F(SceneFileTest, CollectsEveryErrorOfAFile) {
   const std::string text = R"({"objects": [
