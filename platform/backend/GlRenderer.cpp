@@ -341,8 +341,16 @@ struct DrawItem {
   const Material* material;
   Queue queue;
   float order;  // within its queue, smaller is drawn first
+  float level;  // the height of a water surface
   Mat4 model;
 };
+
+// Water surfaces go highest first: seen from above, a higher surface hides a lower one (the
+// course's water the sea beneath it), whatever their distances. Then nearest first.
+bool drawnBefore(Queue queue, float levelA, float orderA, float levelB, float orderB) {
+  if (queue == Queue::Water && levelA != levelB) return levelA > levelB;
+  return orderA < orderB;
+}
 
 // Renderers sharing a mesh (and the part of it in view) and a material, drawn as one
 // instanced draw.
@@ -352,6 +360,7 @@ struct Batch {
   const Material* material;
   Queue queue;
   float order;
+  float level;          // of a water surface, which orders the water before `order` does
   size_t first, count;  // its instances' model matrices: 16 floats each, from `instances[first]`
 };
 
@@ -414,14 +423,8 @@ class UiAtlas {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     nodes_.resize(kSize);
     stbrp_init_target(&packer_, kSize, kSize, nodes_.data(), static_cast<int>(nodes_.size()));
-    std::vector<unsigned char> white(8 * 8 * 4, 255);
-    white_ = placePixels(8, 8, white.data()).value_or(Region{0, 0, 0, 0});
-    // Sample the white block's middle so filtering never reaches its edge.
-    float cu = (white_.u0 + white_.u1) * 0.5f, cv = (white_.v0 + white_.v1) * 0.5f;
-    white_ = {cu, cv, cu, cv};
   }
   GLuint texture() const { return texture_; }
-  const Region& white() const { return white_; }
 
   // A region with the pixels (RGBA, rows in texture order), or none when the atlas is full.
   std::optional<Region> placePixels(int w, int h, const unsigned char* rgba) {
@@ -470,7 +473,6 @@ class UiAtlas {
   GLuint texture_ = 0;
   stbrp_context packer_{};
   std::vector<stbrp_node> nodes_;
-  Region white_{};
   std::unordered_map<const Texture*, Placed> placed_;
 };
 
@@ -480,7 +482,7 @@ struct GlRenderer::Impl {
   std::array<MeshProgram, 6> meshPrograms;  // by meshProgramIndex
   FoamProgram foamProgram;
   SkyProgram skyProgram;
-  UiProgram uiProgram;
+  UiProgram uiProgram, uiFlatProgram;
   GLuint usedProgram = 0;
   GLuint instanceVbo = 0;
   StreamedMesh lineRibbons, foamRibbons;
@@ -506,8 +508,14 @@ struct GlRenderer::Impl {
   std::vector<float> ribbonVerts;
   std::vector<uint32_t> ribbonIdx;
 
+  // The interface waiting to be drawn, in order, in runs of one texture; a texture of 0 is
+  // a plain colour, drawn without reading a texture.
+  struct UiRun {
+    GLuint texture;
+    size_t first, count;  // vertices
+  };
   std::vector<UiVertex> uiVerts;
-  GLuint uiTexture = 0;
+  std::vector<UiRun> uiRuns;
   Vec2 screen{};
 
   bool init(std::string& error);
@@ -560,6 +568,7 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(m.foamProgram.id);
   glDeleteProgram(m.skyProgram.id);
   glDeleteProgram(m.uiProgram.id);
+  glDeleteProgram(m.uiFlatProgram.id);
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(std::string& error) {
@@ -594,7 +603,8 @@ bool GlRenderer::Impl::init(std::string& error) {
   foamProgram.waterLevel = glGetUniformLocation(foamProgram.id, "uWaterLevel");
   skyProgram.id = link(glsl::skyVertex(), glsl::skyFragment(), error);
   uiProgram.id = skyProgram.id ? link(glsl::uiVertex(), glsl::uiFragment(), error) : 0;
-  if (!uiProgram.id) return false;
+  uiFlatProgram.id = uiProgram.id ? link(glsl::uiVertex(), glsl::uiFlatFragment(), error) : 0;
+  if (!uiFlatProgram.id) return false;
   skyProgram.forward = glGetUniformLocation(skyProgram.id, "uForward");
   skyProgram.right = glGetUniformLocation(skyProgram.id, "uRight");
   skyProgram.up = glGetUniformLocation(skyProgram.id, "uUp");
@@ -603,15 +613,14 @@ bool GlRenderer::Impl::init(std::string& error) {
   skyProgram.sunDir = glGetUniformLocation(skyProgram.id, "uSunDir");
   uiProgram.screen = glGetUniformLocation(uiProgram.id, "uScreen");
   uiProgram.tex = glGetUniformLocation(uiProgram.id, "uTex");
+  uiFlatProgram.screen = glGetUniformLocation(uiFlatProgram.id, "uScreen");
   glGenBuffers(1, &instanceVbo);
   lineRibbons.create([&] { setVertexLayout(instanceVbo); });
   foamRibbons.create(setFoamLayout);
-  float tri[] = {-1, -1, 3, -1, -1, 3};
   glGenVertexArrays(1, &skyVao);
   glGenBuffers(1, &skyVbo);
   glBindVertexArray(skyVao);
   glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-  glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   glGenVertexArrays(1, &uiVao);
@@ -767,8 +776,23 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
 
 void GlRenderer::Impl::beginPass(Engine& e, Camera& cam, Vec2 size) {
   const Rect vp = cam.viewport;
-  glViewport(static_cast<GLint>(vp.x * size.x), static_cast<GLint>(vp.y * size.y),
-             static_cast<GLsizei>(vp.width * size.x), static_cast<GLsizei>(vp.height * size.y));
+  const GLint x = static_cast<GLint>(vp.x * size.x), y = static_cast<GLint>(vp.y * size.y);
+  const GLsizei w = static_cast<GLsizei>(vp.width * size.x),
+                h = static_cast<GLsizei>(vp.height * size.y);
+  glViewport(x, y, w, h);
+  // The view starts as the sky below the horizon, the colour the fog fades to; the sky
+  // is drawn over it only above the horizon. A camera over part of the screen clears only
+  // its part.
+  const Color& horizon = cam.background;
+  const bool part =
+      x > 0 || y > 0 || w < static_cast<GLsizei>(size.x) || h < static_cast<GLsizei>(size.y);
+  if (part) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+  }
+  glClearColor(horizon.r, horizon.g, horizon.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (part) glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -827,10 +851,13 @@ void GlRenderer::Impl::cull(Engine& e) {
     const Material* mat = r->currentMaterial();
     const Queue queue = queueOf(mat);
     const Mat4 model = Mat4::trs(t.position(), t.rotation(), scale);
+    const float level = model.transformPoint(g.bounds.center).y;
     auto add = [&](IndexRange part, float order) {
-      items.push_back({&drawn, part, mat, queue, order, model});
-      if (queue == Queue::Water && (!waterLevel || order < nearestWater)) {
-        waterLevel = model.transformPoint(g.bounds.center).y;
+      items.push_back({&drawn, part, mat, queue, order, level, model});
+      // The foam lies on the nearest water; of two under the camera, the higher.
+      if (queue == Queue::Water &&
+          (!waterLevel || order < nearestWater || (order == nearestWater && level > *waterLevel))) {
+        waterLevel = level;
         nearestWater = order;
       }
     };
@@ -879,19 +906,20 @@ void GlRenderer::Impl::batch() {
       if (a.part.first != b.part.first) return a.part.first < b.part.first;
       if (a.material != b.material) return before(a.material, b.material);
     }
-    return a.order < b.order;
+    return drawnBefore(a.queue, a.level, a.order, b.level, b.order);
   });
   batches.clear();
   instances.clear();
   for (const DrawItem& item : items) {
     if (batches.empty() || !sameBatch(batches.back(), item))
-      batches.push_back(
-          {item.mesh, item.part, item.material, item.queue, item.order, instances.size(), 0});
+      batches.push_back({item.mesh, item.part, item.material, item.queue, item.order, item.level,
+                         instances.size(), 0});
     instances.insert(instances.end(), item.model.m, item.model.m + 16);
     ++batches.back().count;
   }
   std::stable_sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
-    return a.queue != b.queue ? a.queue < b.queue : a.order < b.order;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return drawnBefore(a.queue, a.level, a.order, b.level, b.order);
   });
 }
 
@@ -1015,10 +1043,34 @@ void GlRenderer::Impl::addFoamRibbon(const WakeSource& w) {
   }
 }
 
+// The part of the view above the horizon, as a convex polygon in normalized device
+// coordinates: the view's square cut by the line where the view's direction turns level
+// (at most five corners).
+struct SkyPolygon {
+  std::array<Vec2, 5> corners;
+  size_t count = 0;
+};
+SkyPolygon aboveHorizon(const ScenePass& p) {
+  const Vec3 r = p.right * p.tanX, u = p.up * p.tanY;
+  auto height = [&](Vec2 q) { return p.forward.y + r.y * q.x + u.y * q.y; };
+  const std::array<Vec2, 4> square{Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}};
+  SkyPolygon out;
+  for (size_t i = 0; i < square.size(); ++i) {
+    const Vec2 a = square[i], b = square[(i + 1) % square.size()];
+    const float ha = height(a), hb = height(b);
+    if (ha >= 0) out.corners[out.count++] = a;
+    if ((ha >= 0) != (hb >= 0)) out.corners[out.count++] = a + (b - a) * (ha / (ha - hb));
+  }
+  return out;
+}
+
 // The sky: after everything opaque, at the far plane, so it is shaded only where nothing
-// else was drawn.
+// else was drawn, and only above the horizon: below it the sky is the horizon's colour,
+// which the pass cleared the view to.
 void GlRenderer::Impl::drawSky() {
   const ScenePass& p = pass;
+  const SkyPolygon sky = aboveHorizon(p);
+  if (sky.count < 3) return;
   useProgram(skyProgram.id);
   glUniform3f(skyProgram.forward, p.forward.x, p.forward.y, p.forward.z);
   glUniform3f(skyProgram.right, p.right.x * p.tanX, p.right.y * p.tanX, p.right.z * p.tanX);
@@ -1029,7 +1081,10 @@ void GlRenderer::Impl::drawSky() {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glBindVertexArray(skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sky.count * sizeof(Vec2)),
+               sky.corners.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(sky.count));
   ++stats.drawCalls;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -1078,23 +1133,29 @@ void GlRenderer::Impl::drawLineRibbons(Engine& e) {
 // ---- UI and GUI -------------------------------------------------------------------------
 
 void GlRenderer::Impl::flushUi() {
-  if (uiVerts.empty()) return;
+  if (uiRuns.empty()) return;
   // 2D layers: no depth, drawn in order with blending.
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  useProgram(uiProgram.id);
-  glUniform2f(uiProgram.screen, screen.x, screen.y);
-  glUniform1i(uiProgram.tex, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, uiTexture ? uiTexture : whiteTex);
   glBindVertexArray(uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts.size() * sizeof(UiVertex)),
                uiVerts.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVerts.size()));
-  ++stats.drawCalls;
+  for (const UiRun& run : uiRuns) {
+    UiProgram& prog = run.texture ? uiProgram : uiFlatProgram;
+    useProgram(prog.id);
+    glUniform2f(prog.screen, screen.x, screen.y);
+    if (run.texture) {
+      glUniform1i(prog.tex, 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, run.texture);
+    }
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++stats.drawCalls;
+  }
   uiVerts.clear();
+  uiRuns.clear();
 }
 
 // Screen pixels, origin bottom-left.
@@ -1105,22 +1166,20 @@ std::array<Vec2, 4> cornersOf(Rect r) {
 
 void GlRenderer::Impl::quad(const std::array<Vec2, 4>& at, Vec2 uv0, Vec2 uv1, Color c,
                             GLuint tex) {
-  if (tex != uiTexture) {
-    flushUi();
-    uiTexture = tex;
-  }
+  if (uiRuns.empty() || uiRuns.back().texture != tex) uiRuns.push_back({tex, uiVerts.size(), 0});
   const UiVertex a{at[0].x, at[0].y, uv0.x, uv0.y, c.r, c.g, c.b, c.a};
   const UiVertex b{at[1].x, at[1].y, uv1.x, uv0.y, c.r, c.g, c.b, c.a};
   const UiVertex d{at[2].x, at[2].y, uv1.x, uv1.y, c.r, c.g, c.b, c.a};
   const UiVertex f{at[3].x, at[3].y, uv0.x, uv1.y, c.r, c.g, c.b, c.a};
   uiVerts.insert(uiVerts.end(), {a, b, d, a, d, f});
+  uiRuns.back().count += 6;
 }
 
+// A plain colour (the dimming plates, the GUI's boxes) reads no texture.
 void GlRenderer::Impl::image(const std::array<Vec2, 4>& at, const Texture* t, Vec2 uv0, Vec2 uv1,
                              Color c) {
   if (!t) {
-    const auto& w = atlas.white();
-    quad(at, {w.u0, w.v0}, {w.u1, w.v1}, c, atlas.texture());
+    quad(at, {}, {}, c, 0);
     return;
   }
   if (auto g = atlas.regionOf(*t)) {
@@ -1283,7 +1342,6 @@ void GlRenderer::renderFrame(Engine& engine, Vec2 size) {
   RenderSystem* rs = RenderSystem::current();
   for (Camera* c : RenderSystem::camerasInDrawOrder(engine)) {
     if (rs) rs->setRenderingCamera(c);
-    glClear(GL_DEPTH_BUFFER_BIT);
     m.drawScene(engine, *c, size);
   }
   if (rs) rs->setRenderingCamera(nullptr);

@@ -35,16 +35,18 @@ float highlight(float c, float sharpness) {
 }
 )";
 
-// Distance fog towards the horizon colour.
-const char* kFog = R"(
+// Distance fog towards the horizon colour. The fog grows with the distance over hundreds of
+// metres, so it is worked out at the vertices and only blended in at each pixel.
+const char* kFogVs = R"(
 uniform vec3 uCamPos;
-uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end
-vec3 fogged(vec3 rgb, vec3 world) {
-  float dist = length(uCamPos - world);
-  float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
-  return mix(rgb, uFogColor, fog);
+float fogAt(vec3 world) {
+  return clamp((length(uCamPos - world) - uFog.x) / max(uFog.y - uFog.x, 1.0), 0.0, 1.0);
 }
+)";
+const char* kFogFs = R"(
+uniform vec3 uFogColor;
+vec3 fogged(vec3 rgb, float fog) { return mix(rgb, uFogColor, fog); }
 )";
 
 const char* kMeshVs = R"(
@@ -61,6 +63,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out float vFog;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPos, 1.0);
@@ -77,6 +80,7 @@ void main() {
   vWorld = world.xyz;
   vUv = aUv;
   vColor = aColor;
+  vFog = fogAt(world.xyz);
   gl_Position = uViewProj * world;
 }
 )";
@@ -86,12 +90,14 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in float vFog;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 #ifdef TEXTURED
 uniform sampler2D uTex;
 #endif
 #ifndef UNLIT
+uniform vec3 uCamPos;
 uniform vec3 uToLight;  // unit length
 uniform vec3 uLightColor;
 uniform float uAmbient;
@@ -117,9 +123,19 @@ void main() {
   float fres = rim * rim * rim;
   vec3 sky = mix(uFogColor, vec3(0.35, 0.6, 0.95), 0.5);
   rgb = mix(rgb, sky, 0.55 * fres) + spec * 0.6;
+  // The sun's glitter path: ripples far smaller than the swell tilt the surface every
+  // which way, so the sun is mirrored wherever some ripple faces half-way between it and
+  // the eye. How likely that is falls with the tilt it takes, tan² of the half angle over
+  // the ripples' slope variance (0.04 here: 35 is 1 / (0.04 ln 2)), which draws a broad
+  // path from below the sun towards the viewer, brightest where the swell already leans
+  // the right way, and none once the sun is down.
+  float nh = max(dot(n, h), 0.05);
+  float tilt = (1.0 - nh * nh) / (nh * nh);
+  float glitter = 0.8 * exp2(-35.0 * tilt) * clamp(uToLight.y * 4.0, 0.0, 1.0);
+  rgb += uLightColor * glitter;
 #endif
 #endif
-  fragColor = vec4(fogged(rgb + uEmission.rgb, vWorld), base.a);
+  fragColor = vec4(fogged(rgb + uEmission.rgb, vFog), base.a);
 }
 )";
 
@@ -128,25 +144,26 @@ layout(location = 0) in vec4 aSpot;  // world x and z; across the wake and past 
 layout(location = 1) in float aStrength;
 uniform mat4 uViewProj;
 uniform float uWaterLevel;
-out vec3 vWorld;
 out vec2 vSpot;
 out float vStrength;
+out float vFog;
 void main() {
-  vWorld = vec3(aSpot.x, uWaterLevel + waveHeight(aSpot.xy), aSpot.y);
+  vec3 world = vec3(aSpot.x, uWaterLevel + waveHeight(aSpot.xy), aSpot.y);
   vSpot = aSpot.zw;
   vStrength = aStrength;
-  gl_Position = uViewProj * vec4(vWorld, 1.0);
+  vFog = fogAt(world);
+  gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 const char* kFoamFs = R"(
-in vec3 vWorld;
 in vec2 vSpot;
 in float vStrength;
+in float vFog;
 out vec4 fragColor;
 void main() {
   float foam = vStrength * exp(-dot(vSpot, vSpot));
-  fragColor = vec4(fogged(vec3(0.95, 0.98, 1.0), vWorld), clamp(foam, 0.0, 0.85));
+  fragColor = vec4(fogged(vec3(0.95, 0.98, 1.0), vFog), clamp(foam, 0.0, 0.85));
 }
 )";
 
@@ -203,6 +220,13 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
+// A plain colour, with no texture to read.
+const char* kUiFlatFs = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 std::string meshDefines(MeshMode mode, bool textured) {
   std::string d;
   if (mode == MeshMode::Unlit) d += "#define UNLIT\n";
@@ -214,16 +238,17 @@ std::string meshDefines(MeshMode mode, bool textured) {
 }  // namespace
 
 std::string meshVertex(MeshMode mode, bool textured) {
-  return meshDefines(mode, textured) + (mode == MeshMode::Water ? kWaves : "") + kMeshVs;
+  return meshDefines(mode, textured) + (mode == MeshMode::Water ? kWaves : "") + kFogVs + kMeshVs;
 }
 std::string meshFragment(MeshMode mode, bool textured) {
-  return meshDefines(mode, textured) + kHighlight + kFog + kMeshFs;
+  return meshDefines(mode, textured) + kHighlight + kFogFs + kMeshFs;
 }
-std::string foamVertex() { return std::string(kWaves) + kFoamVs; }
-std::string foamFragment() { return std::string(kFog) + kFoamFs; }
+std::string foamVertex() { return std::string(kWaves) + kFogVs + kFoamVs; }
+std::string foamFragment() { return std::string(kFogFs) + kFoamFs; }
 std::string skyVertex() { return kSkyVs; }
 std::string skyFragment() { return std::string(kHighlight) + kSkyFs; }
 std::string uiVertex() { return kUiVs; }
 std::string uiFragment() { return kUiFs; }
+std::string uiFlatFragment() { return kUiFlatFs; }
 
 }  // namespace rw::glsl

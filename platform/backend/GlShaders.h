@@ -24,8 +24,9 @@ std::string foamFragment();
 std::string skyVertex();
 std::string skyFragment();
 
-// The interface: screen-space quads from one atlas.
+// The interface: screen-space quads from one atlas, and quads of a plain colour.
 std::string uiVertex();
 std::string uiFragment();
+std::string uiFlatFragment();
 
 }  // namespace rw::glsl

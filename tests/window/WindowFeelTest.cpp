@@ -2,8 +2,10 @@
 // a second after each ring of two courses the next ring is on screen, clear of the
 // interface, and drawn glowing; the panels dim everything of the race beneath them; the
 // level-complete stars clear the banner and the last course's panel has no hole; the
-// sun's glare leaves the turn buttons as they are; a full-screen ad picked up in the menu
-// stays over the race scene once it has loaded; settings open on their first tab, marked.
+// sun's glare leaves the turn buttons as they are; the sun's glitter lies on the water as
+// a broad path from its reflection towards the horizon; a full-screen ad picked up in the
+// menu stays over the race scene once it has loaded; settings open on their first tab,
+// marked.
 //
 // The races run without drawing; only the moments checked are drawn, which keeps the
 // test short on the software renderer.
@@ -22,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
@@ -242,6 +245,31 @@ TEST_F(WindowFeel, PanelsDimTheRaceBeneathTheStarsClearTheBannerAndTheGlareLeave
   run(11.8f);
   const Image glare = shot("glare.png");
   EXPECT_LT(colourDistance(glare.stats(turn), racing.stats(turn)), 4.0);
+}
+
+TEST_F(WindowFeel, TheSunsGlitterIsABroadPathFromItsReflectionTowardsTheHorizon) {
+  open(false);
+  // Course 6 heads towards a sun 26 degrees high, a little to the right of the way.
+  race(6);
+  run(8.f);
+  const Image img = shot("glitter.png");
+  Camera* cam = Camera::main();
+  Light* sun = engine.findComponent<Light>();
+  ASSERT_TRUE(cam && sun);
+  const Vec3 toSun = -sun->transform().forward(), eye = cam->transform().position();
+  const Vec3 mirror = cam->worldToScreenPoint(eye + Vec3{toSun.x, -toSun.y, toSun.z} * 100.f);
+  const Vec3 horizon = cam->worldToScreenPoint(eye + Vec3{toSun.x, 0, toSun.z} * 1000.f);
+  ASSERT_GT(mirror.z, 0.f);
+  ASSERT_TRUE(mirror.x > 100 && mirror.x < 1180 && mirror.y > 0 && mirror.y < horizon.y)
+      << "the sun's reflection on screen, below the horizon: " << mirror.x << ", " << mirror.y;
+  // Between the reflection and the horizon, above the reflection's brightest part: the
+  // path, against open water as high on the screen well to the side.
+  const float low = mirror.y + 0.25f * (horizon.y - mirror.y),
+              high = mirror.y + 0.6f * (horizon.y - mirror.y);
+  const Rect path{mirror.x - 50, low, 100, high - low};
+  const Rect side{mirror.x + (mirror.x > 640 ? -450.f : 350.f), low, 100, high - low};
+  const auto lit = img.stats(path), open = img.stats(side);
+  EXPECT_GT(lit.luma, open.luma + 90) << lit.luma << " on the path, " << open.luma << " beside it";
 }
 
 TEST_F(WindowFeel, SettingsOpenMarkedOnTheirFirstTabAndAnAdStaysUpAcrossTheSceneLoad) {
