@@ -103,255 +103,262 @@ void finger(PixelCanvas& c, Vec2 tip) {
 }
 
 std::shared_ptr<Texture> hintCard(const std::string& name) {
-  PixelCanvas c(kCardW, kCardH);
-  framed(c, PC::vertical(kPanelBottom, kPanelTop, 8, 248));
-  const Rect phone{28, 36, 236, 186};
-  phoneScreen(c, phone);
-  const int index = name.back() - '0';
-  if (index == 0) {
-    // Steering: the two turn buttons at the screen's lower corners.
-    craftSide(c, {110, 110}, 70, kSeaShallow);
-    roundButton(c, {74, 76}, 22, kSky);
-    roundButton(c, {216, 76}, 22, kSky);
-    c.draw(PC::polygon({{62, 76}, {82, 88}, {82, 64}}), kWhite);
-    c.draw(PC::polygon({{228, 76}, {208, 88}, {208, 64}}), kWhite);
-    finger(c, {216, 72});
-  } else if (index == 1) {
-    // Throttle: accelerate and brake on the right.
-    craftSide(c, {70, 110}, 70, kCoral);
-    roundButton(c, {222, 128}, 22, kGo);
-    roundButton(c, {222, 74}, 22, kStop);
-    c.draw(PC::polygon({{210, 122}, {222, 140}, {234, 122}}), kWhite);
-    c.draw(PC::roundRect({212, 64, 20, 20}, 4), kWhite);
-    finger(c, {222, 124});
-  } else {
-    // Rings and the finish: go through every ring, then cross the chequered line.
-    ringIcon(c, {100, 134}, 36);
-    craftSide(c, {60, 104}, 60, kSun);
-    for (int r = 0; r < 2; ++r)
-      for (int k = 0; k < 5; ++k)
-        c.draw(PC::roundRect({176.f + 12.f * float(k), 150.f + 12.f * float(r), 12, 12}, 0),
-               (r + k) % 2 ? kInk : kWhite);
-    c.draw(PC::segment({176, 100}, {176, 174}, 3), kInk);
-  }
-  // Space on the right for the scene's text, with a light band to sit on.
-  c.draw(PC::roundRect({282, 40, 206, 176}, 18), withAlpha(kWhite, 0.12f));
-  rim(c);
-  return c.toTexture(name);
+  return PixelCanvas::later(name, kCardW, kCardH, [=](PixelCanvas& c) {
+    framed(c, PC::vertical(kPanelBottom, kPanelTop, 8, 248));
+    const Rect phone{28, 36, 236, 186};
+    phoneScreen(c, phone);
+    const int index = name.back() - '0';
+    if (index == 0) {
+      // Steering: the two turn buttons at the screen's lower corners.
+      craftSide(c, {110, 110}, 70, kSeaShallow);
+      roundButton(c, {74, 76}, 22, kSky);
+      roundButton(c, {216, 76}, 22, kSky);
+      c.draw(PC::polygon({{62, 76}, {82, 88}, {82, 64}}), kWhite);
+      c.draw(PC::polygon({{228, 76}, {208, 88}, {208, 64}}), kWhite);
+      finger(c, {216, 72});
+    } else if (index == 1) {
+      // Throttle: accelerate and brake on the right.
+      craftSide(c, {70, 110}, 70, kCoral);
+      roundButton(c, {222, 128}, 22, kGo);
+      roundButton(c, {222, 74}, 22, kStop);
+      c.draw(PC::polygon({{210, 122}, {222, 140}, {234, 122}}), kWhite);
+      c.draw(PC::roundRect({212, 64, 20, 20}, 4), kWhite);
+      finger(c, {222, 124});
+    } else {
+      // Rings and the finish: go through every ring, then cross the chequered line.
+      ringIcon(c, {100, 134}, 36);
+      craftSide(c, {60, 104}, 60, kSun);
+      for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 5; ++k)
+          c.draw(PC::roundRect({176.f + 12.f * float(k), 150.f + 12.f * float(r), 12, 12}, 0),
+                 (r + k) % 2 ? kInk : kWhite);
+      c.draw(PC::segment({176, 100}, {176, 174}, 3), kInk);
+    }
+    // Space on the right for the scene's text, with a light band to sit on.
+    c.draw(PC::roundRect({282, 40, 206, 176}, 18), withAlpha(kWhite, 0.12f));
+    rim(c);
+  });
 }
 
 std::shared_ptr<Texture> promo(const std::string& name) {
-  PixelCanvas c(kCardW, kCardH);
-  const int index = name.back() - '0';
-  const uint32_t seed = ArtRandom::seedOf(name.c_str());
-  if (index == 0) {
-    // Sunset run: a warm sky, the sun on the horizon, a palm and a craft.
-    framed(c, [](Vec2 p) {
-      if (p.y > 110) return skyAt(p, Color{1.f, 0.62f, 0.3f}, Color{0.55f, 0.25f, 0.6f}, 110);
-      const float band = 0.5f + 0.5f * std::sin(p.y * 0.9f);
-      return mix(shade(kSeaDeep, 0.8f), Color{0.9f, 0.45f, 0.35f}, (p.y / 110.f) * 0.5f * band);
-    });
-    c.draw(PC::circle({300, 112}, 46), Color{1.f, 0.85f, 0.35f});
-    c.draw(PC::roundRect({6, 100, 500, 10}, 0), withAlpha(shade(kSeaDeep, 0.8f), 0.9f));
-    palm(c, {80, 100}, 120, shade(kInk, 0.8f));
-    craftSide(c, {250, 60}, 110, kSeaShallow);
-    wakeLines(c, {252, 62}, 150);
-  } else if (index == 1) {
-    // Dogfight: deep blue sky, clouds, a fighter climbing with a missile trail.
-    framed(c, [](Vec2 p) { return skyAt(p, kSky, shade(kNavy, 1.6f), 8); });
-    ArtRandom rnd(seed);
-    for (int i = 0; i < 6; ++i) {
-      const Vec2 at{rnd.range(40, 470), rnd.range(30, 120)};
-      for (int k = 0; k < 3; ++k)
-        c.draw(PC::circle(at + Vec2{24.f * float(k), 8.f * float(k % 2)}, 20 + 6.f * float(k % 2)),
-               withAlpha(kWhite, 0.85f));
+  return PixelCanvas::later(name, kCardW, kCardH, [=](PixelCanvas& c) {
+    const int index = name.back() - '0';
+    const uint32_t seed = ArtRandom::seedOf(name.c_str());
+    if (index == 0) {
+      // Sunset run: a warm sky, the sun on the horizon, a palm and a craft.
+      framed(c, [](Vec2 p) {
+        if (p.y > 110) return skyAt(p, Color{1.f, 0.62f, 0.3f}, Color{0.55f, 0.25f, 0.6f}, 110);
+        const float band = 0.5f + 0.5f * std::sin(p.y * 0.9f);
+        return mix(shade(kSeaDeep, 0.8f), Color{0.9f, 0.45f, 0.35f}, (p.y / 110.f) * 0.5f * band);
+      });
+      c.draw(PC::circle({300, 112}, 46), Color{1.f, 0.85f, 0.35f});
+      c.draw(PC::roundRect({6, 100, 500, 10}, 0), withAlpha(shade(kSeaDeep, 0.8f), 0.9f));
+      palm(c, {80, 100}, 120, shade(kInk, 0.8f));
+      craftSide(c, {250, 60}, 110, kSeaShallow);
+      wakeLines(c, {252, 62}, 150);
+    } else if (index == 1) {
+      // Dogfight: deep blue sky, clouds, a fighter climbing with a missile trail.
+      framed(c, [](Vec2 p) { return skyAt(p, kSky, shade(kNavy, 1.6f), 8); });
+      ArtRandom rnd(seed);
+      for (int i = 0; i < 6; ++i) {
+        const Vec2 at{rnd.range(40, 470), rnd.range(30, 120)};
+        for (int k = 0; k < 3; ++k)
+          c.draw(
+              PC::circle(at + Vec2{24.f * float(k), 8.f * float(k % 2)}, 20 + 6.f * float(k % 2)),
+              withAlpha(kWhite, 0.85f));
+      }
+      const Vec2 nose{380, 180};
+      c.draw(PC::segment({60, 60}, {330, 160}, 5), withAlpha(kWhite, 0.7f), 3.f);
+      c.draw(PC::polygon({nose, {300, 150}, {250, 170}, {300, 164}, {240, 130}, {318, 150}}),
+             shade(kSteel, 0.8f));
+      c.draw(PC::polygon({nose, {340, 160}, {330, 150}}), kSky);
+      c.draw(PC::circle({330, 150}, 6), kFire, 3.f);
+    } else if (index == 2) {
+      // Rotor ride: green hills and a yellow helicopter.
+      framed(c, [](Vec2 p) {
+        const float hill = 70 + 30 * std::sin(p.x * 0.015f) + 14 * std::sin(p.x * 0.05f);
+        if (p.y < hill) return mix(kLeaf, kGrass, p.y / hill);
+        return skyAt(p, mix(kSky, kWhite, 0.4f), kSky, hill);
+      });
+      c.draw(PC::unite(PC::circle({250, 140}, 38), PC::segment({250, 140}, {120, 160}, 9)), kSun);
+      c.draw(PC::circle({268, 146}, 20), shade(kSky, 0.5f));
+      c.draw(PC::segment({140, 210}, {360, 200}, 4), kInk);
+      c.draw(PC::segment({250, 178}, {250, 205}, 4), kInk);
+      c.draw(PC::segment({210, 96}, {300, 96}, 4), kInk);
+      c.draw(PC::circle({120, 160}, 16), withAlpha(kInk, 0.4f));
+    } else {
+      // Ring rush: turquoise water and a line of rings into the distance.
+      framed(c, [](Vec2 p) {
+        if (p.y > 150) return skyAt(p, mix(kSky, kWhite, 0.5f), kSky, 150);
+        return mix(kSeaShallow, kSeaDeep, clamp01((150 - p.y) / 150.f));
+      });
+      for (int i = 4; i >= 0; --i) {
+        const float s = 1.f / (1.f + 0.6f * float(i));
+        ringIcon(c, {256.f + 60.f * float(i) * s, 150.f - 50.f * s + 20.f * float(i) * s * 0.2f},
+                 80.f * s);
+      }
+      craftSide(c, {150, 30}, 120, kCoral);
+      wakeLines(c, {152, 32}, 140);
     }
-    const Vec2 nose{380, 180};
-    c.draw(PC::segment({60, 60}, {330, 160}, 5), withAlpha(kWhite, 0.7f), 3.f);
-    c.draw(PC::polygon({nose, {300, 150}, {250, 170}, {300, 164}, {240, 130}, {318, 150}}),
-           shade(kSteel, 0.8f));
-    c.draw(PC::polygon({nose, {340, 160}, {330, 150}}), kSky);
-    c.draw(PC::circle({330, 150}, 6), kFire, 3.f);
-  } else if (index == 2) {
-    // Rotor ride: green hills and a yellow helicopter.
-    framed(c, [](Vec2 p) {
-      const float hill = 70 + 30 * std::sin(p.x * 0.015f) + 14 * std::sin(p.x * 0.05f);
-      if (p.y < hill) return mix(kLeaf, kGrass, p.y / hill);
-      return skyAt(p, mix(kSky, kWhite, 0.4f), kSky, hill);
-    });
-    c.draw(PC::unite(PC::circle({250, 140}, 38), PC::segment({250, 140}, {120, 160}, 9)), kSun);
-    c.draw(PC::circle({268, 146}, 20), shade(kSky, 0.5f));
-    c.draw(PC::segment({140, 210}, {360, 200}, 4), kInk);
-    c.draw(PC::segment({250, 178}, {250, 205}, 4), kInk);
-    c.draw(PC::segment({210, 96}, {300, 96}, 4), kInk);
-    c.draw(PC::circle({120, 160}, 16), withAlpha(kInk, 0.4f));
-  } else {
-    // Ring rush: turquoise water and a line of rings into the distance.
-    framed(c, [](Vec2 p) {
-      if (p.y > 150) return skyAt(p, mix(kSky, kWhite, 0.5f), kSky, 150);
-      return mix(kSeaShallow, kSeaDeep, clamp01((150 - p.y) / 150.f));
-    });
-    for (int i = 4; i >= 0; --i) {
-      const float s = 1.f / (1.f + 0.6f * float(i));
-      ringIcon(c, {256.f + 60.f * float(i) * s, 150.f - 50.f * s + 20.f * float(i) * s * 0.2f},
-               80.f * s);
-    }
-    craftSide(c, {150, 30}, 120, kCoral);
-    wakeLines(c, {152, 32}, 140);
-  }
-  // A play badge in the corner invites a tap.
-  c.draw(PC::circle({466, 52}, 28), withAlpha(kInk, 0.35f), 4.f);
-  c.draw(PC::circle({466, 54}, 26), PC::vertical(shade(kGo, 0.7f), kGo, 28, 80));
-  c.draw(PC::polygon({{458, 40}, {480, 54}, {458, 68}}), kWhite);
-  rim(c);
-  return c.toTexture(name);
+    // A play badge in the corner invites a tap.
+    c.draw(PC::circle({466, 52}, 28), withAlpha(kInk, 0.35f), 4.f);
+    c.draw(PC::circle({466, 54}, 26), PC::vertical(shade(kGo, 0.7f), kGo, 28, 80));
+    c.draw(PC::polygon({{458, 40}, {480, 54}, {458, 68}}), kWhite);
+    rim(c);
+  });
 }
 
 std::shared_ptr<Texture> logo(const std::string& name) {
-  PixelCanvas c(kCardW, kCardH);
-  framed(c, PC::vertical(kSeaDeep, kSeaShallow, 8, 248));
-  c.each([](Vec2 p, Color px) {
-    if (px.a <= 0) return px;
-    const float w = std::sin(p.x * 0.04f + std::sin(p.y * 0.05f) * 2.f);
-    return w > 0.85f && p.y < 80 ? mix(px, kFoam, 0.5f) : px;
+  return PixelCanvas::later(name, kCardW, kCardH, [=](PixelCanvas& c) {
+    framed(c, PC::vertical(kSeaDeep, kSeaShallow, 8, 248));
+    c.each([](Vec2 p, Color px) {
+      if (px.a <= 0) return px;
+      const float w = std::sin(p.x * 0.04f + std::sin(p.y * 0.05f) * 2.f);
+      return w > 0.85f && p.y < 80 ? mix(px, kFoam, 0.5f) : px;
+    });
+    ringIcon(c, {100, 140}, 62);
+    craftSide(c, {60, 80}, 110, kCoral);
+    wakeLines(c, {62, 82}, 60);
+    // Room for the title in the right two thirds, on a bright band.
+    c.draw(PC::roundRect({196, 92, 292, 96}, 48), withAlpha(kNavy, 0.5f));
+    c.draw(PC::roundRect({196, 66, 292, 14}, 7), kSun);
+    rim(c);
   });
-  ringIcon(c, {100, 140}, 62);
-  craftSide(c, {60, 80}, 110, kCoral);
-  wakeLines(c, {62, 82}, 60);
-  // Room for the title in the right two thirds, on a bright band.
-  c.draw(PC::roundRect({196, 92, 292, 96}, 48), withAlpha(kNavy, 0.5f));
-  c.draw(PC::roundRect({196, 66, 292, 14}, 7), kSun);
-  rim(c);
-  return c.toTexture(name);
 }
 
 // The game's desktop icon: the craft racing through a ring on open water, on a rounded
 // square that reads at any size the desktop shrinks it to.
 std::shared_ptr<Texture> appIcon(const std::string& name) {
-  PixelCanvas c(256, 256);
-  const Rect body{8, 10, 240, 238};
-  const float horizon = 120;
-  c.draw(PC::moved(PC::roundRect(body, 48), {0, -4}), withAlpha(kInk, 0.5f), 8.f);
-  c.draw(PC::roundRect(body, 48), [&](Vec2 p) {
-    if (p.y > horizon) return mix(kSky, mix(kSky, kWhite, 0.55f), clamp01((248 - p.y) / 128));
-    return mix(kSeaShallow, kSeaDeep, clamp01((horizon - p.y) / horizon));
+  return PixelCanvas::later(name, 256, 256, [=](PixelCanvas& c) {
+    const Rect body{8, 10, 240, 238};
+    const float horizon = 120;
+    c.draw(PC::moved(PC::roundRect(body, 48), {0, -4}), withAlpha(kInk, 0.5f), 8.f);
+    c.draw(PC::roundRect(body, 48), [&](Vec2 p) {
+      if (p.y > horizon) return mix(kSky, mix(kSky, kWhite, 0.55f), clamp01((248 - p.y) / 128));
+      return mix(kSeaShallow, kSeaDeep, clamp01((horizon - p.y) / horizon));
+    });
+    c.draw(PC::circle({196, 200}, 22), kSun);
+    // The far half of the ring behind the craft, the near half in front of it.
+    const Vec2 ring{128, 126};
+    c.draw(PC::arc(ring, 78, 16, 0, 180), kOrange);
+    c.draw(PC::arc(ring, 78, 16, 70, 110), kWhite);
+    wakeLines(c, {74, 78}, 70);
+    craftSide(c, {60, 74}, 136, kCoral);
+    c.draw(PC::arc(ring, 78, 16, 180, 360), kOrange);
+    c.draw(PC::arc(ring, 78, 16, 250, 290), kWhite);
+    c.draw(PC::outline(PC::roundRect(body, 48), 6), kWhite);
   });
-  c.draw(PC::circle({196, 200}, 22), kSun);
-  // The far half of the ring behind the craft, the near half in front of it.
-  const Vec2 ring{128, 126};
-  c.draw(PC::arc(ring, 78, 16, 0, 180), kOrange);
-  c.draw(PC::arc(ring, 78, 16, 70, 110), kWhite);
-  wakeLines(c, {74, 78}, 70);
-  craftSide(c, {60, 74}, 136, kCoral);
-  c.draw(PC::arc(ring, 78, 16, 180, 360), kOrange);
-  c.draw(PC::arc(ring, 78, 16, 250, 290), kWhite);
-  c.draw(PC::outline(PC::roundRect(body, 48), 6), kWhite);
-  return c.toTexture(name);
 }
 
 std::shared_ptr<Texture> speedometer(const std::string& name) {
-  PixelCanvas c(256, 256);
-  const Vec2 o{128, 128};
-  c.draw(PC::circle(o + Vec2{0, -3}, 122), withAlpha(kInk, 0.45f), 6.f);
-  c.draw(PC::circle(o, 120), PC::vertical(kInk, shade(kNavy, 1.4f), 8, 248));
-  c.draw(PC::ring(o, 116, 6), kSteel);
-  // The scale sweeps 240 degrees clockwise from lower left to lower right.
-  const int steps = 24;
-  for (int i = 0; i <= steps; ++i) {
-    const float t = float(i) / float(steps);
-    const float a = (225.f - 240.f * t) * kDeg2Rad;
-    const Vec2 d{std::cos(a), std::sin(a)};
-    const bool major = i % 4 == 0;
-    c.draw(PC::segment(o + d * (major ? 84.f : 94.f), o + d * 104.f, major ? 3.5f : 1.8f),
-           t > 0.8f ? kStop : kWhite);
-  }
-  for (int s = 0; s < 3; ++s) {
-    const Color band[] = {kGo, kSun, kStop};
-    c.draw(PC::arc(o, 72, 8, 225.f - 240.f * (float(s + 1) / 3.f) + 1.f,
-                   225.f - 240.f * (float(s) / 3.f) - 1.f),
-           withAlpha(band[s], 0.9f));
-  }
-  // The number plate, where the interface writes the speed.
-  c.draw(PC::roundRect({84, 34, 88, 32}, 9), withAlpha(kInk, 0.85f));
-  c.draw(PC::outline(PC::roundRect({84, 34, 88, 32}, 9), 2), withAlpha(kWhite, 0.25f));
-  return c.toTexture(name);
+  return PixelCanvas::later(name, 256, 256, [=](PixelCanvas& c) {
+    const Vec2 o{128, 128};
+    c.draw(PC::circle(o + Vec2{0, -3}, 122), withAlpha(kInk, 0.45f), 6.f);
+    c.draw(PC::circle(o, 120), PC::vertical(kInk, shade(kNavy, 1.4f), 8, 248));
+    c.draw(PC::ring(o, 116, 6), kSteel);
+    // The scale sweeps 240 degrees clockwise from lower left to lower right.
+    const int steps = 24;
+    for (int i = 0; i <= steps; ++i) {
+      const float t = float(i) / float(steps);
+      const float a = (225.f - 240.f * t) * kDeg2Rad;
+      const Vec2 d{std::cos(a), std::sin(a)};
+      const bool major = i % 4 == 0;
+      c.draw(PC::segment(o + d * (major ? 84.f : 94.f), o + d * 104.f, major ? 3.5f : 1.8f),
+             t > 0.8f ? kStop : kWhite);
+    }
+    for (int s = 0; s < 3; ++s) {
+      const Color band[] = {kGo, kSun, kStop};
+      c.draw(PC::arc(o, 72, 8, 225.f - 240.f * (float(s + 1) / 3.f) + 1.f,
+                     225.f - 240.f * (float(s) / 3.f) - 1.f),
+             withAlpha(band[s], 0.9f));
+    }
+    // The number plate, where the interface writes the speed.
+    c.draw(PC::roundRect({84, 34, 88, 32}, 9), withAlpha(kInk, 0.85f));
+    c.draw(PC::outline(PC::roundRect({84, 34, 88, 32}, 9), 2), withAlpha(kWhite, 0.25f));
+  });
 }
 
 // The needle points straight up from the texture's centre, so turning the image about
 // its centre turns the needle about its hub.
 std::shared_ptr<Texture> needle(const std::string& name) {
-  PixelCanvas c(32, 256);
-  c.draw(PC::polygon({{16, 238}, {9, 128}, {16, 104}, {23, 128}}), kStop);
-  c.draw(PC::polygon({{16, 238}, {16, 128}, {23, 128}}), shade(kStop, 0.75f));
-  c.draw(PC::circle({16, 128}, 13), kSteel);
-  c.draw(PC::circle({16, 128}, 6), kInk);
-  return c.toTexture(name);
+  return PixelCanvas::later(name, 32, 256, [=](PixelCanvas& c) {
+    c.draw(PC::polygon({{16, 238}, {9, 128}, {16, 104}, {23, 128}}), kStop);
+    c.draw(PC::polygon({{16, 238}, {16, 128}, {23, 128}}), shade(kStop, 0.75f));
+    c.draw(PC::circle({16, 128}, 13), kSteel);
+    c.draw(PC::circle({16, 128}, 6), kInk);
+  });
 }
 
 std::shared_ptr<Texture> crosshair(const std::string& name) {
-  PixelCanvas c(128, 128);
-  const Vec2 o{64, 64};
-  for (Color col : {withAlpha(kInk, 0.6f), withAlpha(kWhite, 0.95f)}) {
-    const float w = col.r < 0.5f ? 4.f : 2.f;
-    c.draw(PC::ring(o, 30, w), col);
-    for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
-      c.draw(PC::segment(o + d * 38.f, o + d * 56.f, w), col);
-    c.draw(PC::circle(o, w), col);
-  }
-  return c.toTexture(name);
+  return PixelCanvas::later(name, 128, 128, [=](PixelCanvas& c) {
+    const Vec2 o{64, 64};
+    for (Color col : {withAlpha(kInk, 0.6f), withAlpha(kWhite, 0.95f)}) {
+      const float w = col.r < 0.5f ? 4.f : 2.f;
+      c.draw(PC::ring(o, 30, w), col);
+      for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
+        c.draw(PC::segment(o + d * 38.f, o + d * 56.f, w), col);
+      c.draw(PC::circle(o, w), col);
+    }
+  });
 }
 
 std::shared_ptr<Texture> marker(const std::string& name, Color col, bool locked) {
-  PixelCanvas c(128, 128);
-  const Vec2 o{64, 64};
-  for (Vec2 k : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}}) {
-    const Vec2 corner = o + k * 54.f;
-    c.draw(PC::segment(corner, corner - Vec2{k.x * 22.f, 0}, 4), col);
-    c.draw(PC::segment(corner, corner - Vec2{0, k.y * 22.f}, 4), col);
-  }
-  if (locked) {
-    c.draw(PC::polygon({{64, 30}, {98, 64}, {64, 98}, {30, 64}}), withAlpha(col, 0.25f));
-    c.draw(PC::cut(PC::polygon({{64, 30}, {98, 64}, {64, 98}, {30, 64}}),
-                   PC::polygon({{64, 38}, {90, 64}, {64, 90}, {38, 64}})),
-           col);
-    c.draw(PC::circle(o, 5), col);
-  }
-  return c.toTexture(name);
+  return PixelCanvas::later(name, 128, 128, [=](PixelCanvas& c) {
+    const Vec2 o{64, 64};
+    for (Vec2 k : {Vec2{1, 1}, Vec2{-1, 1}, Vec2{1, -1}, Vec2{-1, -1}}) {
+      const Vec2 corner = o + k * 54.f;
+      c.draw(PC::segment(corner, corner - Vec2{k.x * 22.f, 0}, 4), col);
+      c.draw(PC::segment(corner, corner - Vec2{0, k.y * 22.f}, 4), col);
+    }
+    if (locked) {
+      c.draw(PC::polygon({{64, 30}, {98, 64}, {64, 98}, {30, 64}}), withAlpha(col, 0.25f));
+      c.draw(PC::cut(PC::polygon({{64, 30}, {98, 64}, {64, 98}, {30, 64}}),
+                     PC::polygon({{64, 38}, {90, 64}, {64, 90}, {38, 64}})),
+             col);
+      c.draw(PC::circle(o, 5), col);
+    }
+  });
 }
 
 // The air-combat squadron badge, shown over its pause and game-over screens: a fighter
 // seen from above, climbing through a sky-blue roundel, with swept silver wings spread
 // to either side.
 std::shared_ptr<Texture> airEmblem(const std::string& name) {
-  PixelCanvas c(256, 128);
-  const Vec2 o{128, 64};
-  // Three feathers a wing, longest at the top, each swept back from the roundel.
-  for (float side : {-1.f, 1.f}) {
-    for (int i = 0; i < 3; ++i) {
-      const float y = 82.f - 16.f * float(i), reach = 118.f - 18.f * float(i);
-      const Vec2 root{o.x + side * 30.f, y}, tip{o.x + side * reach, y + 14.f - 4.f * float(i)};
-      const Shape feather =
-          PC::polygon({root, tip, {tip.x - side * 14.f, y - 8.f}, {root.x, y - 12.f}});
-      c.draw(PC::moved(feather, {0, -2}), withAlpha(kInk, 0.5f), 3.f);
-      c.draw(feather, PC::vertical(shade(kSteel, 0.75f), kWhite, y - 12.f, y + 12.f));
+  return PixelCanvas::later(name, 256, 128, [=](PixelCanvas& c) {
+    const Vec2 o{128, 64};
+    // Three feathers a wing, longest at the top, each swept back from the roundel.
+    for (float side : {-1.f, 1.f}) {
+      for (int i = 0; i < 3; ++i) {
+        const float y = 82.f - 16.f * float(i), reach = 118.f - 18.f * float(i);
+        const Vec2 root{o.x + side * 30.f, y}, tip{o.x + side * reach, y + 14.f - 4.f * float(i)};
+        const Shape feather =
+            PC::polygon({root, tip, {tip.x - side * 14.f, y - 8.f}, {root.x, y - 12.f}});
+        c.draw(PC::moved(feather, {0, -2}), withAlpha(kInk, 0.5f), 3.f);
+        c.draw(feather, PC::vertical(shade(kSteel, 0.75f), kWhite, y - 12.f, y + 12.f));
+      }
     }
-  }
-  c.draw(PC::circle(o + Vec2{0, -2}, 44), withAlpha(kInk, 0.5f), 4.f);
-  c.draw(PC::circle(o, 42), shade(kNavy, 1.2f));
-  c.draw(PC::circle(o, 34), PC::vertical(shade(kSky, 0.8f), mix(kSky, kWhite, 0.4f), 30, 98));
-  c.draw(PC::ring(o, 40, 4), kStop);
-  // The fighter, nose up: fuselage, swept wings, tailplanes and twin red fins.
-  c.draw(PC::polygon({{128, 94}, {133, 78}, {134, 34}, {122, 34}, {123, 78}}), kWhite);
-  c.draw(
-      PC::polygon(
-          {{131, 72}, {156, 52}, {156, 46}, {131, 52}, {125, 52}, {100, 46}, {100, 52}, {125, 72}}),
-      kWhite);
-  c.draw(PC::polygon({{133, 46}, {144, 38}, {144, 34}, {123, 34}, {112, 34}, {112, 38}, {123, 46}}),
-         kWhite);
-  c.draw(PC::segment({124, 48}, {121, 38}, 1.6f), kStop);
-  c.draw(PC::segment({132, 48}, {135, 38}, 1.6f), kStop);
-  c.draw(PC::circle({128, 80}, 2.5f), shade(kSky, 0.5f));
-  return c.toTexture(name);
+    c.draw(PC::circle(o + Vec2{0, -2}, 44), withAlpha(kInk, 0.5f), 4.f);
+    c.draw(PC::circle(o, 42), shade(kNavy, 1.2f));
+    c.draw(PC::circle(o, 34), PC::vertical(shade(kSky, 0.8f), mix(kSky, kWhite, 0.4f), 30, 98));
+    c.draw(PC::ring(o, 40, 4), kStop);
+    // The fighter, nose up: fuselage, swept wings, tailplanes and twin red fins.
+    c.draw(PC::polygon({{128, 94}, {133, 78}, {134, 34}, {122, 34}, {123, 78}}), kWhite);
+    c.draw(PC::polygon({{131, 72},
+                        {156, 52},
+                        {156, 46},
+                        {131, 52},
+                        {125, 52},
+                        {100, 46},
+                        {100, 52},
+                        {125, 72}}),
+           kWhite);
+    c.draw(
+        PC::polygon({{133, 46}, {144, 38}, {144, 34}, {123, 34}, {112, 34}, {112, 38}, {123, 46}}),
+        kWhite);
+    c.draw(PC::segment({124, 48}, {121, 38}, 1.6f), kStop);
+    c.draw(PC::segment({132, 48}, {135, 38}, 1.6f), kStop);
+    c.draw(PC::circle({128, 80}, 2.5f), shade(kSky, 0.5f));
+  });
 }
 
 std::shared_ptr<Texture> makeMarker(const std::string& name) { return marker(name, kSun, false); }

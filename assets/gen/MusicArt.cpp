@@ -129,16 +129,20 @@ void melody(std::vector<float>& out, const Song& song, float beat) {
     }
 }
 
+// A song is rendered when it is first played, not when a scene names it.
 std::shared_ptr<AudioClip> render(const std::string& name, const Song& song) {
   const float beat = 60.f / song.bpm;
   const size_t loop = Synth::samples(beat * 4.f * float(kBars));
-  std::vector<float> out(loop, 0.f);
-  harmony(out, song, beat);
-  melody(out, song, beat);
-  drums(out, song, beat);
-  Synth::wrapTail(out, loop);
-  Synth::finish(out, 0.85f);
-  return Synth::clip(name, std::move(out));
+  auto clip = std::make_shared<AudioClip>(name);
+  clip->sampleRate = Synth::kRate;
+  clip->renderLater(loop, [song, beat, loop](std::vector<float>& out) {
+    harmony(out, song, beat);
+    melody(out, song, beat);
+    drums(out, song, beat);
+    Synth::wrapTail(out, loop);
+    Synth::finish(out, 0.85f);
+  });
+  return clip;
 }
 
 std::shared_ptr<AudioClip> menu(const std::string& name) {

@@ -132,40 +132,40 @@ std::shared_ptr<Texture> makePaint(const std::string& name) {
   const int index = name.back() - '0';
   const PaintStyle& st = kStyles[index];
   const uint32_t seed = ArtRandom::seedOf(name.c_str());
-  PixelCanvas c(PaintArt::kSize, PaintArt::kSize);
-  const Color bottom = st.pattern == Pattern::Checker ? kNavy : shade(st.main, 0.45f);
-  const Color deck = mix(st.main, kWhite, 0.25f);
-  c.each([&](Vec2 p, Color) {
-    if (p.y < 0.26f * kS) return shade(bottom, 0.8f + 0.2f * p.y / (0.26f * kS));
-    if (p.y < kSideLo) return st.pin;
-    if (p.y < kSideHi) return st.main;
-    if (p.y < 0.78f * kS) return st.pin;
-    return deck;
+  return PixelCanvas::later(name, PaintArt::kSize, PaintArt::kSize, [=](PixelCanvas& c) {
+    const Color bottom = st.pattern == Pattern::Checker ? kNavy : shade(st.main, 0.45f);
+    const Color deck = mix(st.main, kWhite, 0.25f);
+    c.each([&](Vec2 p, Color) {
+      if (p.y < 0.26f * kS) return shade(bottom, 0.8f + 0.2f * p.y / (0.26f * kS));
+      if (p.y < kSideLo) return st.pin;
+      if (p.y < kSideHi) return st.main;
+      if (p.y < 0.78f * kS) return st.pin;
+      return deck;
+    });
+    drawPattern(c, st, seed);
+    // A soft highlight near the gunwale and a little grain, so the paint reads as glossy.
+    float gloss[PaintArt::kSize];
+    for (int y = 0; y < PaintArt::kSize; ++y) {
+      const float d = (float(y) + 0.5f - 0.68f * kS) / 12.f;
+      gloss[y] = std::exp(-d * d) * 0.18f;
+    }
+    ArtRandom grain(seed + 9u);
+    c.each([&](Vec2 p, Color px) {
+      const float k = gloss[int(p.y)] + (grain.unit() - 0.5f) * 0.03f;
+      return Color{px.r + k, px.g + k, px.b + k, 1.f};
+    });
   });
-  drawPattern(c, st, seed);
-  // A soft highlight near the gunwale and a little grain, so the paint reads as glossy.
-  float gloss[PaintArt::kSize];
-  for (int y = 0; y < PaintArt::kSize; ++y) {
-    const float d = (float(y) + 0.5f - 0.68f * kS) / 12.f;
-    gloss[y] = std::exp(-d * d) * 0.18f;
-  }
-  ArtRandom grain(seed + 9u);
-  c.each([&](Vec2 p, Color px) {
-    const float k = gloss[int(p.y)] + (grain.unit() - 0.5f) * 0.03f;
-    return Color{px.r + k, px.g + k, px.b + k, 1.f};
-  });
-  return c.toTexture(name);
 }
 
 // Eight bands round the ring, lit along the tube.
 std::shared_ptr<Texture> makeRingStripes(const std::string& name) {
-  PixelCanvas c(128, 32);
-  c.each([](Vec2 p, Color) {
-    const bool band = int(p.x / 16.f) % 2 == 0;
-    const float tube = 0.85f + 0.15f * std::sin(p.y / 32.f * 2.f * kPi);
-    return shade(band ? kOrange : kWhite, tube);
+  return PixelCanvas::later(name, 128, 32, [=](PixelCanvas& c) {
+    c.each([](Vec2 p, Color) {
+      const bool band = int(p.x / 16.f) % 2 == 0;
+      const float tube = 0.85f + 0.15f * std::sin(p.y / 32.f * 2.f * kPi);
+      return shade(band ? kOrange : kWhite, tube);
+    });
   });
-  return c.toTexture(name);
 }
 
 const ArtTable<Texture>& table() {

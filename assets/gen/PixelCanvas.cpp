@@ -80,20 +80,38 @@ void PixelCanvas::each(const std::function<Color(Vec2, Color)>& f) {
     }
 }
 
+void PixelCanvas::writeTo(std::vector<uint8_t>& rgba) const {
+  rgba.resize(pixels_.size() * 4);
+  auto byte = [](float v) { return static_cast<uint8_t>(clamp01(v) * 255.f + 0.5f); };
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    const Color& c = pixels_[i];
+    rgba[i * 4] = byte(c.r);
+    rgba[i * 4 + 1] = byte(c.g);
+    rgba[i * 4 + 2] = byte(c.b);
+    rgba[i * 4 + 3] = byte(c.a);
+  }
+}
+
 std::shared_ptr<Texture> PixelCanvas::toTexture(const std::string& name) const {
   auto t = std::make_shared<Texture>(name);
   t->width = width_;
   t->height = height_;
-  t->rgba.resize(pixels_.size() * 4);
-  auto byte = [](float v) { return static_cast<uint8_t>(clamp01(v) * 255.f + 0.5f); };
-  for (size_t i = 0; i < pixels_.size(); ++i) {
-    const Color& c = pixels_[i];
-    t->rgba[i * 4] = byte(c.r);
-    t->rgba[i * 4 + 1] = byte(c.g);
-    t->rgba[i * 4 + 2] = byte(c.b);
-    t->rgba[i * 4 + 3] = byte(c.a);
-  }
+  writeTo(t->rgba());
   t->revision = 1;
+  return t;
+}
+
+std::shared_ptr<Texture> PixelCanvas::later(const std::string& name, int width, int height,
+                                            std::function<void(PixelCanvas&)> paint) {
+  auto t = std::make_shared<Texture>(name);
+  t->width = width;
+  t->height = height;
+  t->revision = 1;
+  t->paintLater([width, height, paint = std::move(paint)](std::vector<uint8_t>& rgba) {
+    PixelCanvas c(width, height);
+    paint(c);
+    c.writeTo(rgba);
+  });
   return t;
 }
 

@@ -32,6 +32,10 @@ class PixelCanvas {
   // Runs `f` on every pixel (backgrounds, noise, stripes).
   void each(const std::function<Color(Vec2, Color)>& f);
   std::shared_ptr<Texture> toTexture(const std::string& name) const;
+  // A texture of the given size whose pixels `paint` lays on a fresh canvas the first time
+  // they are used (Texture::rgba): a picture nothing draws is never painted.
+  static std::shared_ptr<Texture> later(const std::string& name, int width, int height,
+                                        std::function<void(PixelCanvas&)> paint);
 
   static Shape roundRect(Rect r, float radius);
   static Shape circle(Vec2 centre, float radius);
@@ -51,6 +55,7 @@ class PixelCanvas {
   static Paint vertical(Color bottom, Color top, float y0, float y1);
 
  private:
+  void writeTo(std::vector<uint8_t>& rgba) const;
   int width_;
   int height_;
   std::vector<Color> pixels_;

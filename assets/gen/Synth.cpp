@@ -146,7 +146,7 @@ float Synth::midi(int n) { return 440.f * std::pow(2.f, float(n - 69) / 12.f); }
 std::shared_ptr<AudioClip> Synth::clip(const std::string& name, std::vector<float> s) {
   auto c = std::make_shared<AudioClip>(name);
   c->sampleRate = kRate;
-  c->samples = std::move(s);
+  c->samples() = std::move(s);
   return c;
 }
 

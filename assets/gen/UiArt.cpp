@@ -31,24 +31,22 @@ void card(PixelCanvas& c, float radius, Color top, Color bottom, Color rim) {
 }
 
 std::shared_ptr<Texture> panel(const std::string& name, Color top, Color bottom, Color rim) {
-  PixelCanvas c(256, 256);
-  card(c, 36, top, bottom, rim);
-  return c.toTexture(name);
+  return PixelCanvas::later(name, 256, 256, [=](PixelCanvas& c) { card(c, 36, top, bottom, rim); });
 }
 
 std::shared_ptr<Texture> button(const std::string& name, int w, int h, Color top, Color bottom) {
-  PixelCanvas c(w, h);
-  const Rect body{6, 8, float(w) - 12, float(h) - 14};
-  const float r = body.height * 0.5f;
-  c.draw(PC::moved(PC::roundRect(body, r), {0, -4}), withAlpha(kInk, 0.4f), 5.f);
-  c.draw(PC::moved(PC::roundRect(body, r), {0, -3}), shade(bottom, 0.65f));
-  c.draw(PC::roundRect(body, r), PC::vertical(bottom, top, body.y, body.y + body.height));
-  const Rect gloss{body.x + r * 0.5f, body.y + body.height * 0.55f, body.width - r,
-                   body.height * 0.34f};
-  c.draw(PC::roundRect(gloss, gloss.height * 0.5f),
-         PC::vertical(withAlpha(kWhite, 0.05f), withAlpha(kWhite, 0.4f), gloss.y,
-                      gloss.y + gloss.height));
-  return c.toTexture(name);
+  return PixelCanvas::later(name, w, h, [=](PixelCanvas& c) {
+    const Rect body{6, 8, float(w) - 12, float(h) - 14};
+    const float r = body.height * 0.5f;
+    c.draw(PC::moved(PC::roundRect(body, r), {0, -4}), withAlpha(kInk, 0.4f), 5.f);
+    c.draw(PC::moved(PC::roundRect(body, r), {0, -3}), shade(bottom, 0.65f));
+    c.draw(PC::roundRect(body, r), PC::vertical(bottom, top, body.y, body.y + body.height));
+    const Rect gloss{body.x + r * 0.5f, body.y + body.height * 0.55f, body.width - r,
+                     body.height * 0.34f};
+    c.draw(PC::roundRect(gloss, gloss.height * 0.5f),
+           PC::vertical(withAlpha(kWhite, 0.05f), withAlpha(kWhite, 0.4f), gloss.y,
+                        gloss.y + gloss.height));
+  });
 }
 
 // ---- Glyphs, drawn in white on a 128-pixel badge centred at kC ----------------------------
@@ -261,43 +259,43 @@ const std::map<std::string, IconStyle>& iconStyles() {
 
 std::shared_ptr<Texture> icon(const std::string& name) {
   const IconStyle& st = iconStyles().at(name);
-  PixelCanvas c(UiArt::kIconSize, UiArt::kIconSize);
-  c.draw(PC::circle({64, 61}, 58), withAlpha(kInk, 0.4f), 5.f);
-  c.draw(PC::circle({64, 60}, 56), shade(st.bottom, 0.7f));
-  c.draw(PC::circle(kC, 56), PC::vertical(st.bottom, st.top, 8, 120));
-  c.draw(PC::ring(kC, 53, 4), withAlpha(kWhite, 0.55f));
-  c.draw(PC::circle({64, 84}, 38),
-         PC::vertical(withAlpha(kWhite, 0.f), withAlpha(kWhite, 0.25f), 60, 122));
-  st.glyph(c, kWhite);
-  return c.toTexture(name);
+  return PixelCanvas::later(name, UiArt::kIconSize, UiArt::kIconSize, [=](PixelCanvas& c) {
+    c.draw(PC::circle({64, 61}, 58), withAlpha(kInk, 0.4f), 5.f);
+    c.draw(PC::circle({64, 60}, 56), shade(st.bottom, 0.7f));
+    c.draw(PC::circle(kC, 56), PC::vertical(st.bottom, st.top, 8, 120));
+    c.draw(PC::ring(kC, 53, 4), withAlpha(kWhite, 0.55f));
+    c.draw(PC::circle({64, 84}, 38),
+           PC::vertical(withAlpha(kWhite, 0.f), withAlpha(kWhite, 0.25f), 60, 122));
+    st.glyph(c, kWhite);
+  });
 }
 
 std::shared_ptr<Texture> startLight(const std::string& name, Color lens, bool lit) {
-  PixelCanvas c(128, 128);
-  c.draw(PC::roundRect({8, 8, 112, 112}, 26), withAlpha(kInk, 0.4f), 5.f);
-  c.draw(PC::roundRect({10, 10, 108, 108}, 24), PC::vertical(kInk, shade(kInk, 2.2f), 10, 118));
-  if (lit) c.draw(PC::circle(kC, 50), withAlpha(lens, 0.55f), 14.f);
-  c.draw(PC::circle(kC, 40),
-         lit ? PC::vertical(shade(lens, 0.8f), mix(lens, kWhite, 0.35f), 24, 104)
-             : PC::vertical(shade(lens, 0.18f), shade(lens, 0.32f), 24, 104));
-  c.draw(PC::circle({54, 78}, 12), withAlpha(kWhite, lit ? 0.6f : 0.15f), 4.f);
-  return c.toTexture(name);
+  return PixelCanvas::later(name, 128, 128, [=](PixelCanvas& c) {
+    c.draw(PC::roundRect({8, 8, 112, 112}, 26), withAlpha(kInk, 0.4f), 5.f);
+    c.draw(PC::roundRect({10, 10, 108, 108}, 24), PC::vertical(kInk, shade(kInk, 2.2f), 10, 118));
+    if (lit) c.draw(PC::circle(kC, 50), withAlpha(lens, 0.55f), 14.f);
+    c.draw(PC::circle(kC, 40),
+           lit ? PC::vertical(shade(lens, 0.8f), mix(lens, kWhite, 0.35f), 24, 104)
+               : PC::vertical(shade(lens, 0.18f), shade(lens, 0.32f), 24, 104));
+    c.draw(PC::circle({54, 78}, 12), withAlpha(kWhite, lit ? 0.6f : 0.15f), 4.f);
+  });
 }
 
 // The way arrow: a yellow arrowhead with a dark rim over a soft dark disc, pointing
 // `degrees` counter-clockwise from right about the picture's centre.
 std::shared_ptr<Texture> wayArrow(const std::string& name, float degrees) {
-  PixelCanvas c(96, 96);
-  const Vec2 o{48, 48};
-  const float a = degrees * kDeg2Rad;
-  const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
-  auto at = [&](float x, float y) { return o + along * x + across * y; };
-  c.draw(PC::circle(o, 40), withAlpha(kInk, 0.45f), 8.f);
-  const std::vector<Vec2> head = {at(34, 0), at(-20, 26), at(-8, 0), at(-20, -26)};
-  c.draw(PC::polygon(head), withAlpha(kInk, 0.9f), 5.f);
-  c.draw(PC::polygon(head), kSun);
-  c.draw(PC::polygon({at(34, 0), at(-8, 0), at(-20, -26)}), shade(kButtonBottom, 1.05f));
-  return c.toTexture(name);
+  return PixelCanvas::later(name, 96, 96, [=](PixelCanvas& c) {
+    const Vec2 o{48, 48};
+    const float a = degrees * kDeg2Rad;
+    const Vec2 along{std::cos(a), std::sin(a)}, across{-along.y, along.x};
+    auto at = [&](float x, float y) { return o + along * x + across * y; };
+    c.draw(PC::circle(o, 40), withAlpha(kInk, 0.45f), 8.f);
+    const std::vector<Vec2> head = {at(34, 0), at(-20, 26), at(-8, 0), at(-20, -26)};
+    c.draw(PC::polygon(head), withAlpha(kInk, 0.9f), 5.f);
+    c.draw(PC::polygon(head), kSun);
+    c.draw(PC::polygon({at(34, 0), at(-8, 0), at(-20, -26)}), shade(kButtonBottom, 1.05f));
+  });
 }
 
 constexpr int kWayArrows = 16;
@@ -323,9 +321,9 @@ std::shared_ptr<Texture> makeUi(const std::string& name) {
     if (name == wayArrowName(i)) return wayArrow(name, 360.f * float(i) / float(kWayArrows));
   if (name == "ui_button_round") return button(name, 128, 128, kButtonTop, kButtonBottom);
   if (name == "ui_level_button") {
-    PixelCanvas c(128, 128);
-    card(c, 22, Color{0.45f, 0.8f, 1.f}, Color{0.1f, 0.4f, 0.82f}, withAlpha(kWhite, 0.7f));
-    return c.toTexture(name);
+    return PixelCanvas::later(name, 128, 128, [=](PixelCanvas& c) {
+      card(c, 22, Color{0.45f, 0.8f, 1.f}, Color{0.1f, 0.4f, 0.82f}, withAlpha(kWhite, 0.7f));
+    });
   }
   if (name == "ui_white") return Texture::solid(name, 8, 8, Color::white());
   if (name == "light_off") return startLight(name, kStop, false);

@@ -52,8 +52,8 @@ unsigned AudioOpenAL::bufferFor(const AudioClip& clip) {
     alDeleteBuffers(1, &it->second.id);
     buffers_.erase(it);
   }
-  std::vector<int16_t> pcm(clip.samples.size());
-  std::transform(clip.samples.begin(), clip.samples.end(), pcm.begin(), [](float s) {
+  std::vector<int16_t> pcm(clip.samples().size());
+  std::transform(clip.samples().begin(), clip.samples().end(), pcm.begin(), [](float s) {
     return static_cast<int16_t>(std::lround(clampf(s, -1.f, 1.f) * 32767.f));
   });
   ALuint id = 0;
@@ -66,7 +66,7 @@ unsigned AudioOpenAL::bufferFor(const AudioClip& clip) {
 
 uint64_t AudioOpenAL::startVoice(const AudioClip& clip, float volume, float pitch, bool loop,
                                  bool positional, Vec3 position) {
-  if (clip.samples.empty()) return 0;
+  if (clip.samples().empty()) return 0;
   ALuint src = 0;
   alGenSources(1, &src);
   if (alGetError() != AL_NO_ERROR) return 0;

@@ -451,15 +451,15 @@ class UiAtlas {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(g.u0 * kSize),
                         static_cast<GLint>(g.v0 * kSize), t.width, t.height, GL_RGBA,
-                        GL_UNSIGNED_BYTE, t.rgba.data());
+                        GL_UNSIGNED_BYTE, t.rgba().data());
         it->second.revision = t.revision;
       }
       return it->second.region;
     }
     bool valid = t.width > 0 && t.height > 0 &&
-                 t.rgba.size() >= static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+                 t.rgba().size() >= static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
     std::optional<Region> region =
-        valid ? placePixels(t.width, t.height, t.rgba.data()) : std::nullopt;
+        valid ? placePixels(t.width, t.height, t.rgba().data()) : std::nullopt;
     placed_[&t] = {t.lifetimeToken(), t.revision, region};
     return region;
   }
@@ -736,13 +736,13 @@ GLuint GlRenderer::Impl::gpuTexture(const Texture& t) {
   bool stale = g.alive.expired() || g.revision != t.revision || !g.id;
   if (!stale) return g.id;
   if (t.width <= 0 || t.height <= 0 ||
-      t.rgba.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4)
+      t.rgba().size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4)
     return whiteTex;
   if (!g.id) glGenTextures(1, &g.id);
   glBindTexture(GL_TEXTURE_2D, g.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               t.rgba.data());
+               t.rgba().data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,11 +14,21 @@ namespace rw {
 class Texture : public Asset {
  public:
   using Asset::Asset;
+  // Fills the pixels, width * height * 4 bytes, once.
+  using Painter = std::function<void(std::vector<uint8_t>& rgba)>;
+
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4, rows bottom to top
   // Bumped when the pixels change, so a GPU copy knows to refresh.
   uint64_t revision = 0;
+
+  // width * height * 4 bytes, rows bottom to top. A texture given a painter is painted the
+  // first time its pixels are read or written, so a run that draws nothing (headless)
+  // never paints its pictures; its size is known from the start.
+  const std::vector<uint8_t>& rgba() const;
+  std::vector<uint8_t>& rgba();
+  void paintLater(Painter paint) { painter_ = std::move(paint); }
+  bool painted() const { return !painter_; }
 
   // A texture of the given size filled with one colour.
   static std::shared_ptr<Texture> solid(const std::string& name, int width, int height, Color c);
@@ -26,6 +37,11 @@ class Texture : public Asset {
   void setPixel(int x, int y, Color c);
   void resize(int width, int height, Color fill = Color::clear());
   void fill(Color c);
+
+ private:
+  void paint() const;
+  mutable std::vector<uint8_t> rgba_;
+  mutable Painter painter_;
 };
 
 }  // namespace rw

@@ -11,7 +11,7 @@ std::shared_ptr<Texture> picture(const std::string& name, int w, int h) {
   auto t = std::make_shared<Texture>(name);
   t->width = w;
   t->height = h;
-  t->rgba.assign(static_cast<size_t>(w * h * 4), 255);
+  t->rgba().assign(static_cast<size_t>(w * h * 4), 255);
   return t;
 }
 

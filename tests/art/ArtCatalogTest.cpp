@@ -88,9 +88,11 @@ TEST(ArtCatalog, GenerationIsTheSameInEveryEngine) {
     EXPECT_EQ(ma->colors, mb->colors) << name;
   }
   for (const auto& name : gameArtNames(typeid(Texture)))
-    EXPECT_EQ(a.assets().find<Texture>(name)->rgba, b.assets().find<Texture>(name)->rgba) << name;
+    EXPECT_EQ(a.assets().find<Texture>(name)->rgba(), b.assets().find<Texture>(name)->rgba())
+        << name;
   for (const auto& name : gameArtNames(typeid(AudioClip)))
-    EXPECT_EQ(a.assets().find<AudioClip>(name)->samples, b.assets().find<AudioClip>(name)->samples)
+    EXPECT_EQ(a.assets().find<AudioClip>(name)->samples(),
+              b.assets().find<AudioClip>(name)->samples())
         << name;
 }
 

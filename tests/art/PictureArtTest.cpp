@@ -31,12 +31,12 @@ TEST_F(PictureArtTest, EveryPictureHasItsDocumentedSizeAndVariedPixels) {
     ASSERT_GT(w, 0) << row.name << " has no size in the documentation";
     EXPECT_EQ(t->width, w) << row.name;
     EXPECT_EQ(t->height, h) << row.name;
-    ASSERT_EQ(t->rgba.size(), size_t(w) * size_t(h) * 4) << row.name;
+    ASSERT_EQ(t->rgba().size(), size_t(w) * size_t(h) * 4) << row.name;
     if (row.name == "ui_white") continue;  // plain by design
     std::set<uint32_t> colours;
-    for (size_t i = 0; i < t->rgba.size(); i += 4)
-      colours.insert(uint32_t(t->rgba[i]) << 24 | uint32_t(t->rgba[i + 1]) << 16 |
-                     uint32_t(t->rgba[i + 2]) << 8 | t->rgba[i + 3]);
+    for (size_t i = 0; i < t->rgba().size(); i += 4)
+      colours.insert(uint32_t(t->rgba()[i]) << 24 | uint32_t(t->rgba()[i + 1]) << 16 |
+                     uint32_t(t->rgba()[i + 2]) << 8 | t->rgba()[i + 3]);
     EXPECT_GT(colours.size(), 4u) << row.name;
   }
 }
@@ -54,13 +54,13 @@ TEST_F(PictureArtTest, PaintsAreOpaqueAndAllDifferent) {
   std::set<std::vector<uint8_t>> seen;
   for (int i = 0; i < 10; ++i) {
     auto t = texture("paint" + std::to_string(i));
-    for (size_t k = 3; k < t->rgba.size(); k += 4) ASSERT_EQ(t->rgba[k], 255) << i;
+    for (size_t k = 3; k < t->rgba().size(); k += 4) ASSERT_EQ(t->rgba()[k], 255) << i;
     // The seat's sample spot and the side's middle share the main colour.
     const Color seat = t->pixel(15, 141), side = t->pixel(20, 135);
     EXPECT_NEAR(seat.r, side.r, 0.05f) << i;
     EXPECT_NEAR(seat.g, side.g, 0.05f) << i;
     EXPECT_NEAR(seat.b, side.b, 0.05f) << i;
-    seen.insert(t->rgba);
+    seen.insert(t->rgba());
   }
   EXPECT_EQ(seen.size(), 10u);
 }
@@ -85,7 +85,7 @@ TEST_F(PictureArtTest, SwitchImagesOfOneSwitchDiffer) {
   for (auto [on, off] :
        {std::pair{"icon_music_on", "icon_music_off"}, std::pair{"icon_sound_on", "icon_sound_off"},
         std::pair{"icon_tilt_on", "icon_tilt_off"}, std::pair{"light_on", "light_off"}})
-    EXPECT_NE(texture(on)->rgba, texture(off)->rgba) << on;
+    EXPECT_NE(texture(on)->rgba(), texture(off)->rgba()) << on;
 }
 
 TEST_F(PictureArtTest, TheNeedleTurnsAboutTheTexturesCentre) {

@@ -33,17 +33,17 @@ TEST_F(SoundArtTest, ClipsHaveTheirLengthAndStayInRange) {
     ASSERT_NE(c, nullptr) << row.name;
     EXPECT_EQ(c->sampleRate, 44100) << row.name;
     EXPECT_NEAR(c->length(), test::AssetDoc::seconds(row.second), 0.01f) << row.name;
-    for (float v : c->samples) {
+    for (float v : c->samples()) {
       ASSERT_TRUE(std::isfinite(v)) << row.name;
       ASSERT_LE(std::abs(v), 1.f) << row.name;
     }
-    EXPECT_GT(rms(c->samples), 0.02f) << row.name << " is nearly silent";
+    EXPECT_GT(rms(c->samples()), 0.02f) << row.name << " is nearly silent";
   }
 }
 
 TEST_F(SoundArtTest, LoopsJoinWithoutAClickAndOneShotsEndInSilence) {
   for (const auto& row : test::AssetDoc::load().section("Audio clips")) {
-    const auto& s = clip(row.name)->samples;
+    const auto& s = clip(row.name)->samples();
     ASSERT_GT(s.size(), 2u);
     if (row.what.rfind("Loop", 0) == 0) {
       // The jump over the seam is no bigger than the clip's ordinary sample-to-sample steps.
@@ -64,13 +64,13 @@ TEST_F(SoundArtTest, TheGoBeepIsHigherThanTheLightBeep) {
     for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
     return float(n) / (float(s.size()) / 44100.f);
   };
-  EXPECT_GT(crossings(clip("go_beep")->samples), 1.6f * crossings(clip("light_beep")->samples));
+  EXPECT_GT(crossings(clip("go_beep")->samples()), 1.6f * crossings(clip("light_beep")->samples()));
 }
 
 TEST_F(SoundArtTest, TheTwoMusicLoopsDiffer) {
-  EXPECT_NE(clip("menu_music")->samples.size(), clip("race_music")->samples.size());
-  EXPECT_GT(rms(clip("race_music")->samples), 0.05f);
-  EXPECT_GT(rms(clip("menu_music")->samples), 0.05f);
+  EXPECT_NE(clip("menu_music")->samples().size(), clip("race_music")->samples().size());
+  EXPECT_GT(rms(clip("race_music")->samples()), 0.05f);
+  EXPECT_GT(rms(clip("menu_music")->samples()), 0.05f);
 }
 
 }  // namespace

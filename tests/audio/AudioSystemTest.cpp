@@ -18,7 +18,7 @@ constexpr float kDt = 1.f / 60.f;
 std::shared_ptr<AudioClip> makeClip(const std::string& name, float seconds) {
   auto c = std::make_shared<AudioClip>(name);
   c->sampleRate = 1000;
-  c->samples.assign(static_cast<size_t>(seconds * 1000.f), 0.f);
+  c->samples().assign(static_cast<size_t>(seconds * 1000.f), 0.f);
   return c;
 }
 

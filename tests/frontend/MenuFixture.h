@@ -50,7 +50,7 @@ class MenuFixture : public ::testing::Test {
     for (int i = 0; i < kPaints; ++i)
       paints.push_back(std::make_shared<Texture>("paint" + std::to_string(i)));
     clickClip = std::make_shared<AudioClip>("Button");
-    clickClip->samples.assign(441, 0.1f);
+    clickClip->samples().assign(441, 0.1f);
     engine.registerScene(
         {1, "frontend", [this](std::string&) { return [this](Engine& e) { buildMenu(e); }; }});
     engine.registerScene(

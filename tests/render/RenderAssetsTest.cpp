@@ -13,7 +13,7 @@ namespace {
 
 TEST(Texture, PixelsRoundTripAndOutsideIsIgnored) {
   auto t = Texture::solid("Paint", 3, 2, Color{1, 0, 0, 1});
-  EXPECT_EQ(t->rgba.size(), 24u);
+  EXPECT_EQ(t->rgba().size(), 24u);
   EXPECT_EQ(t->pixel(2, 1), (Color{1, 0, 0, 1}));
   uint64_t rev = t->revision;
   t->setPixel(1, 1, Color{0, 0, 1, 0.5f});

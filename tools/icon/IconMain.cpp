@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   // Texture rows run bottom to top; PNG rows top to bottom.
   stbi_flip_vertically_on_write(1);
   if (!icon ||
-      !stbi_write_png(argv[1], icon->width, icon->height, 4, icon->rgba.data(), icon->width * 4)) {
+      !stbi_write_png(argv[1], icon->width, icon->height, 4, icon->rgba().data(), icon->width * 4)) {
     std::fprintf(stderr, "ringwake_icon: could not write %s\n", argv[1]);
     return 1;
   }
