@@ -213,21 +213,32 @@ std::shared_ptr<AudioClip> hullThump(const std::string& name) {
   return Synth::clip(name, std::move(s));
 }
 
+// A sound is rendered when it is first played, not when a scene names it: its length is
+// given here with its maker, and a test holds the two to the same number of samples.
+template <std::shared_ptr<AudioClip> (*Make)(const std::string&), float Seconds>
+std::shared_ptr<AudioClip> later(const std::string& name) {
+  auto clip = std::make_shared<AudioClip>(name);
+  clip->sampleRate = Synth::kRate;
+  clip->renderLater(Synth::samples(Seconds),
+                    [name](std::vector<float>& out) { out = std::move(Make(name)->samples()); });
+  return clip;
+}
+
 const ArtTable<AudioClip>& table() {
-  static const ArtTable<AudioClip> t({{"Button", click},
-                                      {"engine_loop", engine},
-                                      {"rotor_loop", rotor},
-                                      {"ring_chime", chime},
-                                      {"light_beep", lightBeep},
-                                      {"go_beep", goBeep},
-                                      {"finish_fanfare", fanfare},
-                                      {"fail_jingle", failJingle},
-                                      {"clock_tick", clockTick},
-                                      {"hull_thump", hullThump},
-                                      {"explosion", explosion},
-                                      {"gun_shot", gunShot},
-                                      {"missile_launch", missileLaunch},
-                                      {"hit", hit}});
+  static const ArtTable<AudioClip> t({{"Button", later<click, 0.08f>},
+                                      {"engine_loop", later<engine, 1.f>},
+                                      {"rotor_loop", later<rotor, 1.f>},
+                                      {"ring_chime", later<chime, 0.7f>},
+                                      {"light_beep", later<lightBeep, 0.2f>},
+                                      {"go_beep", later<goBeep, 0.5f>},
+                                      {"finish_fanfare", later<fanfare, 2.4f>},
+                                      {"fail_jingle", later<failJingle, 1.4f>},
+                                      {"clock_tick", later<clockTick, 0.09f>},
+                                      {"hull_thump", later<hullThump, 0.7f>},
+                                      {"explosion", later<explosion, 2.f>},
+                                      {"gun_shot", later<gunShot, 0.18f>},
+                                      {"missile_launch", later<missileLaunch, 1.4f>},
+                                      {"hit", later<hit, 0.25f>}});
   return t;
 }
 

@@ -8,7 +8,6 @@ void AudioClip::render() const {
   renderer_ = nullptr;
   samples_.assign(pending_, 0.f);
   renderer(samples_);
-  samples_.resize(pending_, 0.f);  // the length it was given is the length it has
 }
 
 const std::vector<float>& AudioClip::samples() const {

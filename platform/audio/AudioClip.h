@@ -12,7 +12,7 @@ namespace rw {
 class AudioClip : public Asset {
  public:
   using Asset::Asset;
-  // Fills the samples, as many as the clip was given, once.
+  // Fills the samples, as many as the clip was given (the buffer comes that long), once.
   using Renderer = std::function<void(std::vector<float>& samples)>;
 
   int sampleRate = 44100;

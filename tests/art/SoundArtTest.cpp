@@ -27,6 +27,18 @@ float rms(const std::vector<float>& s) {
   return s.empty() ? 0.f : float(std::sqrt(sum / double(s.size())));
 }
 
+TEST_F(SoundArtTest, AClipIsRenderedWhenFirstReadAtTheLengthItGaveBefore) {
+  for (const auto& row : test::AssetDoc::load().section("Audio clips")) {
+    auto c = clip(row.name);
+    ASSERT_NE(c, nullptr) << row.name;
+    const float before = c->length();
+    const size_t rendered = c->samples().size();
+    EXPECT_EQ(rendered, static_cast<size_t>(std::lround(before * float(c->sampleRate))))
+        << row.name;
+    EXPECT_EQ(c->length(), before) << row.name;
+  }
+}
+
 TEST_F(SoundArtTest, ClipsHaveTheirLengthAndStayInRange) {
   for (const auto& row : test::AssetDoc::load().section("Audio clips")) {
     auto c = clip(row.name);
