@@ -6,11 +6,31 @@
 #include <cerrno>
 #include <system_error>
 
+#include "app/WindowPlacement.h"
+#include "platform/core/DurableFile.h"
 #include "platform/core/Log.h"
 
 namespace rw::app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// What copies of the game killed mid-write left beside the files it keeps: the preference
+// file, the saved files named after it, the window's placement.
+void removeStaleTemporaries(const fs::path& preferenceFile) {
+  const std::string named = preferenceFile.stem().string() + ".";
+  const std::string window = windowPlacementFile({}).filename().string();
+  const fs::path folder =
+      preferenceFile.has_parent_path() ? preferenceFile.parent_path() : fs::path(".");
+  const int removed = rw::removeStaleTemporaries(
+      folder, [&](std::string_view name) { return name.starts_with(named) || name == window; });
+  if (removed > 0)
+    logInfo("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+            " in " + pathText(folder) + " left by copies of the game stopped while saving.");
+}
+
+}  // namespace
 
 fs::path userDataFolder() { return PreferenceStore::defaultPath().parent_path(); }
 
@@ -32,6 +52,7 @@ std::optional<std::string> prepareDataFolder(const fs::path& folder) {
 SaveData openSaveData(const Options& options, bool playerSession) {
   SaveData save;
   if (options.prefs) {
+    removeStaleTemporaries(*options.prefs);
     save.prefs = std::make_unique<PreferenceStore>(PreferenceStore::openFile(*options.prefs));
     std::error_code ec;
     const fs::path file = fs::absolute(*options.prefs, ec);
@@ -44,8 +65,9 @@ SaveData openSaveData(const Options& options, bool playerSession) {
       logWarning("The data folder '" + folder.string() + "' cannot be used (" + *problem +
                  "); the game plays on, but nothing is saved when it closes.");
     } else {
-      save.prefs = std::make_unique<PreferenceStore>(
-          PreferenceStore::openFile(folder / PreferenceStore::defaultPath().filename()));
+      const fs::path file = folder / PreferenceStore::defaultPath().filename();
+      removeStaleTemporaries(file);
+      save.prefs = std::make_unique<PreferenceStore>(PreferenceStore::openFile(file));
       save.folder = folder;
       return save;
     }

@@ -6,7 +6,8 @@
 // is the file's folder.
 //
 // A data folder that cannot be made or written is reported once; the game then plays on
-// with everything in memory.
+// with everything in memory. At the start, what copies of the game killed while saving left
+// in the folder (temporary files of writers no longer running) is taken away.
 #pragma once
 
 #include <filesystem>

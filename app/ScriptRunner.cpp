@@ -133,6 +133,11 @@ const std::map<std::string, ScriptRunner::Handler>& ScriptRunner::handlers() {
   return table;
 }
 
+std::string ScriptRunner::tooLong(size_t bytes) {
+  return "the script is " + std::to_string(bytes) + " bytes, larger than the " +
+         std::to_string(kMaxScriptBytes) + " a script may hold";
+}
+
 int ScriptRunner::run(std::istream& script) {
   std::string line;
   int n = 0;
@@ -151,6 +156,13 @@ bool ScriptRunner::runLine(const std::string& raw, int lineNumber) {
   size_t start = raw.find_first_not_of(" \t\r\n");
   if (start == std::string::npos || raw.compare(start, 2, "//") == 0) return true;
   std::string error;
+  // Read as text, a NUL would end the line where it stands and the rest would go unread.
+  if (const size_t nul = raw.find('\0'); nul != std::string::npos) {
+    print(Json{{"error", "the line holds a NUL byte (byte " + std::to_string(nul + 1) +
+                             "); a script is text"},
+               {"line", lineNumber}});
+    return false;
+  }
   // Script lines are read as scene files are, within the same limits (nesting, repeated
   // keys), but as plain JSON: a `//` only starts a comment at the start of a line.
   scene::JsonText read = scene::readJson(raw, scene::JsonComments::Refused);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/TypeRegistry.h"
+#include "platform/scene/SceneLimits.h"
 
 namespace rw {
 class Engine;
@@ -24,6 +25,11 @@ class ScriptRunner {
   enum Status { kOk = 0, kExpectFailed = 1, kCommandError = 2 };
   // Frames one `frames` or `seconds` line may run.
   static constexpr long long kMaxFramesPerLine = 100000000;
+  // A script handed over whole (the page's) may hold as much as one line of a script file
+  // may; a script read from a file is read a line at a time.
+  static constexpr size_t kMaxScriptBytes = scene::kMaxFileBytes;
+  // The refusal of a script of `bytes` past that.
+  static std::string tooLong(size_t bytes);
 
   ScriptRunner(Engine& engine, float dt, std::ostream& out) : engine_(engine), dt_(dt), out_(out) {}
 

@@ -1,5 +1,5 @@
 // The web build's window is the page: the engine runs one frame per browser animation frame,
-// keeps its preferences in the browser's storage, and serves the page's scripted runs:
+// keeps its saved files in the browser's storage, and serves the page's scripted runs:
 // `window.ringwakeScript(text)` plays JSON lines on the live game with the headless run's
 // fixed frame duration and answers with the lines it printed, the last one
 // {"exit": status}. A script starts as a headless run starts: the fixed-step clock at zero
@@ -19,9 +19,9 @@
 #include "platform/ads/OfflineAds.h"
 #include "platform/backend/WebPage.h"
 #include "platform/backend/WindowLoop.h"
+#include "platform/core/DurableFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/PreferenceStore.h"
 #include "platform/core/Random.h"
 
 namespace rw::app {
@@ -85,6 +85,9 @@ int runWindowGame(const Options& runOptions) {
   platform.audio = openSoundDevice();
   platform.adsStayUntilClosed = true;
   if (!options.prefs) options.prefs = std::string(kBrowserStorageDir) + "/prefs.txt";
+  // Every saved file reaches the browser's storage the moment it is written, not only the
+  // preferences: a best time or a ghost saved a second before a reload is still there.
+  setFileChangeListener(storeInBrowser);
   game->scriptDt = options.dt;
   game->seed = options.seed;
   std::string error;
@@ -92,7 +95,6 @@ int runWindowGame(const Options& runOptions) {
     std::fprintf(stderr, "ringwake: %s\n", error.c_str());
     return 2;
   }
-  game->engine.prefs().setAfterWrite(persistBrowserStorage);
   WindowOptions wo;
   wo.width = static_cast<int>(options.screen.x);
   wo.height = static_cast<int>(options.screen.y);
@@ -116,19 +118,33 @@ int runWindowGame(const Options& runOptions) {
 
 }  // namespace rw::app
 
-// The page's scripted runs (web/pre.js wraps this as window.ringwakeScript). The script's
-// frames run here and now, one after another, without drawing; the page shows the state
-// they leave.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* ringwake_script(const char* text) {
+namespace {
+
+// The lines of a run that could not start: one error line and the exit status.
+const char* refuse(std::string& printed, const std::string& error) {
+  printed = nlohmann::json{{"error", error}, {"line", 0}}.dump() + "\n" +
+            nlohmann::json{{"exit", rw::app::ScriptRunner::kCommandError}}.dump() + "\n";
+  return printed.c_str();
+}
+
+}  // namespace
+
+// The most a script handed to ringwake_script may hold, in bytes.
+extern "C" EMSCRIPTEN_KEEPALIVE size_t ringwake_script_limit() {
+  return rw::app::ScriptRunner::kMaxScriptBytes;
+}
+
+// The page's scripted runs (web/pre.js wraps this as window.ringwakeScript): `length` bytes
+// of UTF-8 at `text`, NUL bytes included (a line holding one is an error of that line). A
+// script past the limit is refused unread (`text` may then be null). The script's frames run
+// here and now, one after another, without drawing; the page shows the state they leave.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ringwake_script(const char* text, size_t length) {
   using rw::app::game;
   static std::string printed;
+  if (!game || !game->session) return refuse(printed, "the game is not running");
+  if (length > rw::app::ScriptRunner::kMaxScriptBytes)
+    return refuse(printed, rw::app::ScriptRunner::tooLong(length));
   std::ostringstream out;
-  if (!game || !game->session) {
-    out << nlohmann::json{{"error", "the game is not running"}, {"line", 0}}.dump() << "\n"
-        << nlohmann::json{{"exit", rw::app::ScriptRunner::kCommandError}}.dump() << "\n";
-    printed = out.str();
-    return printed.c_str();
-  }
   // A script starts as a headless run does: the fixed-step clock from zero and the engine's
   // random numbers from the run's seed, so a script that loads its scene plays it out the
   // same way in the page as headless.
@@ -138,7 +154,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ringwake_script(const char* text) {
   {
     rw::app::HeadlessAds ads(game->engine);
     rw::app::ScriptRunner runner(game->engine, game->scriptDt, out);
-    std::istringstream in(text ? text : "");
+    std::istringstream in(std::string(text ? text : "", text ? length : 0));
     status = runner.run(in);
   }
   out << nlohmann::json{{"exit", status}}.dump() << "\n";

@@ -1,12 +1,9 @@
 #include "app/WindowPlacement.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <system_error>
 
-#include "platform/core/DurableFile.h"
+#include "platform/core/KeptFile.h"
 #include "platform/core/Log.h"
 
 namespace rw::app {
@@ -16,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Far more than the file ever holds: anything larger is not ours.
-constexpr std::uintmax_t kMaxFileBytes = 4096;
+constexpr std::size_t kMaxFileBytes = 4096;
 
 std::optional<int> side(const nlohmann::json& doc, const char* key) {
   const auto it = doc.find(key);
@@ -30,19 +27,19 @@ std::optional<int> side(const nlohmann::json& doc, const char* key) {
 std::optional<WindowPlacement> parse(const std::string& text, std::string& problem) {
   const auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    problem = "it is not a JSON object";
+    problem = "is not a JSON object";
     return std::nullopt;
   }
   const auto width = side(doc, "width");
   const auto height = side(doc, "height");
   const auto full = doc.find("fullscreen");
   if (!width || !height) {
-    problem = "width and height must be whole numbers from " + std::to_string(kMinWindowSide) +
-              " to " + std::to_string(kMaxWindowSide);
+    problem = "has a width or height that is no whole number from " +
+              std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide);
     return std::nullopt;
   }
   if (full == doc.end() || !full->is_boolean()) {
-    problem = "fullscreen must be true or false";
+    problem = "has a fullscreen that is neither true nor false";
     return std::nullopt;
   }
   return WindowPlacement{*width, *height, full->get<bool>()};
@@ -52,38 +49,55 @@ std::optional<WindowPlacement> parse(const std::string& text, std::string& probl
 
 fs::path windowPlacementFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
 
-std::optional<WindowPlacement> loadWindowPlacement(const fs::path& dataFolder) {
-  const fs::path file = windowPlacementFile(dataFolder);
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(file, ec))) return std::nullopt;
-  std::string problem;
-  std::optional<WindowPlacement> placement;
-  if (!fs::is_regular_file(file, ec)) {
-    problem = "it is not a regular file";
-  } else if (fs::file_size(file, ec) > kMaxFileBytes) {
-    problem = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
-  } else if (std::ifstream in(file, std::ios::binary); !in) {
-    problem = "it cannot be read";
-  } else {
-    std::ostringstream text;
-    text << in.rdbuf();
-    placement = parse(text.str(), problem);
+namespace {
+
+KeptFile keptFile(const fs::path& dataFolder) {
+  return KeptFile(windowPlacementFile(dataFolder), kMaxFileBytes);
+}
+
+// The placement the file holds, or nothing; a damaged file is set aside on the way, with a
+// warning that says how the window opens. False in `writable` when nothing may be written
+// in the file's place.
+std::optional<WindowPlacement> readPlacement(KeptFile& file, bool& writable) {
+  writable = true;
+  for (int look = 0; look < 2; ++look) {
+    const KeptFile::Read read = file.read();
+    if (read.kind == KeptFile::Read::Kind::Missing) return std::nullopt;
+    std::string problem = read.problem;
+    if (read.kind == KeptFile::Read::Kind::Contents)
+      if (auto placement = parse(read.bytes, problem)) return placement;
+    const KeptFile::Aside aside = file.setAside(read);
+    logWarning("Window settings file " + file.describe("window.json") + " " + problem +
+               "; the window opens at its usual size. " + aside.sentence);
+    writable = aside.outcome != KeptFile::Aside::Outcome::InMemory;
+    if (aside.outcome != KeptFile::Aside::Outcome::Gone) return std::nullopt;
   }
-  if (!placement)
-    logWarning("The window settings in '" + file.string() + "' are not usable (" + problem +
-               "); the window opens at its usual size.");
-  return placement;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<WindowPlacement> loadWindowPlacement(const fs::path& dataFolder) {
+  KeptFile file = keptFile(dataFolder);
+  bool writable = true;
+  return readPlacement(file, writable);
 }
 
 bool saveWindowPlacement(const fs::path& dataFolder, const WindowPlacement& p) {
-  const fs::path file = windowPlacementFile(dataFolder);
+  // What is there now is looked at first: a file damaged since the window opened is set
+  // aside before it is replaced, and one that cannot be moved is left as it is.
+  KeptFile file = keptFile(dataFolder);
+  bool writable = true;
+  readPlacement(file, writable);
+  if (!writable) return false;
   const std::string text =
       nlohmann::json{{"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}}
           .dump() +
       "\n";
-  const std::string failure = replaceFileAtomically(file, text);
+  const std::string failure = file.write(text);
   if (!failure.empty())
-    logWarning("Could not save the window settings to '" + file.string() + "': " + failure + ".");
+    logWarning("Could not save the window settings to " + file.describe("window.json") + ": " +
+               failure + ".");
   return failure.empty();
 }
 

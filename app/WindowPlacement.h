@@ -4,8 +4,10 @@
 //   {"width": 1280, "height": 720, "fullscreen": false}
 //
 // The size is the windowed one (kept while the window is full screen), in window
-// coordinates. A missing file opens the window at the size the run asks for; a damaged
-// one says so in the log and is replaced when the window closes.
+// coordinates. A missing file opens the window at the size the run asks for. The file keeps
+// the rules of every file the game keeps (KeptFile): a damaged one is reported and set aside
+// as "window.json.corrupt-N" before a new one is written, and a path that holds no regular
+// file, or a damaged file that cannot be moved, is never written.
 #pragma once
 
 #include <filesystem>

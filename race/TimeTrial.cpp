@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
@@ -81,22 +82,8 @@ void TimeTrial::loadBest() {
 
 void TimeTrial::loadGhost() {
   if (engine().prefs().getInt(prefkeys::GhostOff) == 1 || BestTime <= 0 || !craft) return;
-  SaveFiles& files = engine().saves();
-  const std::string name = GhostTrack::fileName(level_);
-  const SaveFiles::Read read = files.read(name);
-  std::string problem = read.problem;
-  if (read.kind == SaveFiles::Read::Kind::Missing) problem = "is missing";
-  if (read.kind == SaveFiles::Read::Kind::Contents) {
-    std::optional<GhostTrack> track = GhostTrack::decode(read.bytes, problem);
-    if (track && track->level != level_)
-      problem = "is the ghost of course " + std::to_string(track->level) + ", not of " +
-                std::to_string(level_);
-    if (problem.empty()) ghostTrack_ = std::move(track);
-  }
-  if (!ghostTrack_) {
-    logWarning("Ghost file " + files.describe(name) + " " + problem + "; racing without a ghost.");
-    return;
-  }
+  ghostTrack_ = GhostTrack::load(engine().saves(), level_, toHundredths(BestTime));
+  if (!ghostTrack_) return;
   if (!ghostTemplate) {
     logWarning("TimeTrial: no ghost template; racing without a ghost.");
     ghostTrack_.reset();
@@ -206,19 +193,27 @@ void TimeTrial::finish() {
   const int32_t time = toHundredths(startClock_ - craft->clock().timeLeft());
   LastTime = fromHundredths(time);
   Medal = static_cast<int32_t>(medalFor(level_, LastTime));
+  SaveFiles& files = engine().saves();
+  // Another copy of the game may have saved a better run since this race began: the run
+  // is a new record only against that one too.
+  records_.merge(TrialRecords::load(files));
   NewRecord = records_.offer(level_, {time, splits_});
-  if (NewRecord) {
-    records_.save(engine().saves());
-    saveGhost();
-    BestTime = LastTime;
-    BestMedal = std::max(BestMedal, Medal);
-    bestSplits_ = splits_;
-  }
+  // The ghost goes after the records it belongs to, and only while its run is still the
+  // best they hold: a kill between the two writes leaves a best whose ghost is dropped
+  // for not matching, never one replayed for a run it does not belong to.
+  if (NewRecord && records_.save(files) && records_.find(level_)->time == time) saveGhost(time);
+  const CourseRecord* best = records_.find(level_);
+  RW_ASSERT(best, "a finished course has a best");
+  NewRecord = NewRecord && best->time == time;
+  BestTime = fromHundredths(best->time);
+  BestMedal = static_cast<int32_t>(medalFor(level_, BestTime));
+  bestSplits_ = best->splits;
   fillResults();
 }
 
-void TimeTrial::saveGhost() {
+void TimeTrial::saveGhost(int32_t time) {
   if (recording_.samples.empty()) return;
+  recording_.time = time;
   SaveFiles& files = engine().saves();
   const std::string name = GhostTrack::fileName(level_);
   const std::string failure = files.write(name, recording_.encode());

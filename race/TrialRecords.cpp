@@ -99,28 +99,43 @@ std::string TrialRecords::serialize(const std::map<int, CourseRecord>& courses) 
 
 TrialRecords TrialRecords::load(SaveFiles& files) {
   TrialRecords records;
-  const SaveFiles::Read read = files.read(kFileName);
-  if (read.kind == SaveFiles::Read::Kind::Missing) return records;
-  std::string problem = read.problem;
-  if (read.kind == SaveFiles::Read::Kind::Contents) {
-    ParseResult parsed = parse(read.bytes);
-    if (parsed.ok()) {
-      records.courses_ = std::move(parsed.courses);
-      return records;
+  // Once more when another copy of the game set the bad file aside first: what it left is
+  // read.
+  for (int look = 0; look < 2; ++look) {
+    const std::string where = files.describe(kFileName);
+    const SaveFiles::Read read = files.read(kFileName);
+    if (read.kind == SaveFiles::Read::Kind::Missing) return records;
+    std::string problem = read.problem;
+    if (read.kind == SaveFiles::Read::Kind::Contents) {
+      ParseResult parsed = parse(read.bytes);
+      if (parsed.ok()) {
+        records.courses_ = std::move(parsed.courses);
+        return records;
+      }
+      problem = std::move(parsed.error);
     }
-    problem = std::move(parsed.error);
+    const SaveFiles::Aside aside = files.setAside(kFileName, read);
+    logWarning("Records file " + where + " " + problem + "; starting with no best times. " +
+               aside.sentence);
+    if (aside.outcome != SaveFiles::Aside::Outcome::Gone) break;
   }
-  const std::string where = files.describe(kFileName);
-  logWarning("Records file " + where + " " + problem + "; starting with no best times. " +
-             files.setAside(kFileName));
   return records;
 }
 
-void TrialRecords::save(SaveFiles& files) const {
+bool TrialRecords::save(SaveFiles& files) {
+  merge(load(files));
   const std::string failure = files.write(kFileName, serialize(courses_));
-  if (!failure.empty())
-    logWarning("Could not save the best times to " + files.describe(kFileName) + ": " + failure +
-               "; they are kept for this session.");
+  if (failure.empty()) return true;
+  logWarning("Could not save the best times to " + files.describe(kFileName) + ": " + failure +
+             "; the file keeps the bests it had.");
+  return false;
+}
+
+void TrialRecords::merge(const TrialRecords& other) {
+  for (const auto& [level, theirs] : other.courses_) {
+    const auto it = courses_.find(level);
+    if (it == courses_.end() || theirs.time < it->second.time) courses_[level] = theirs;
+  }
 }
 
 const CourseRecord* TrialRecords::find(int level) const {

@@ -13,6 +13,12 @@
 // rising order, each at most once. The last line is the CRC-32 of every byte before it,
 // as in the preference file. A file damaged in any way is reported and set aside, and
 // the records start empty; a file is never rewritten before it has been read.
+//
+// A best never gets worse: a save reads the file first and keeps, course by course, the
+// better of its best and this copy's, so two copies of the game open at once (or two tabs
+// of the page) never store a slower time over a faster one, nor drop a course the other
+// saved. The records are the authority on which run is the best: a file that belongs to a
+// best (its ghost) carries the best's time and is used only while the two agree.
 #pragma once
 
 #include <cstdint>
@@ -52,12 +58,16 @@ class TrialRecords {
   // Reads the records from the saved files; a damaged file is reported, set aside and
   // replaced by empty records.
   static TrialRecords load(SaveFiles& files);
-  // Writes them back; a failure is reported and the records stay as they are in memory.
-  void save(SaveFiles& files) const;
+  // Takes in the bests saved since these records were read, then writes the better of
+  // each course back. False, with a warning, when the file could not be written; the
+  // records in memory hold the merged bests either way.
+  bool save(SaveFiles& files);
 
   const CourseRecord* find(int level) const;
   // Keeps `run` when it beats the level's best (or there is none); true when it does.
   bool offer(int level, CourseRecord run);
+  // Keeps, for every course, the better of this best and `other`'s.
+  void merge(const TrialRecords& other);
 
  private:
   std::map<int, CourseRecord> courses_;

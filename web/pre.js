@@ -1,5 +1,5 @@
 // The page's side of the game, run before the game's own code starts (emcc --pre-js): the
-// canvas it draws into, the browser storage behind its preference file, the first tap (full
+// canvas it draws into, the browser storage behind its saved files, the first tap (full
 // screen, permission to read tilt, sound), and the page's hooks for scripted runs:
 //   window.ringwakeReady      true once the first menu frame is drawn
 //   window.ringwakeReadyMs    milliseconds from the start of the page's load to then
@@ -14,10 +14,22 @@ Module.setStatus = function (text) {
   if (status && m) status.textContent = 'Loading… ' + Math.round((100 * m[1]) / m[2]) + '%';
 };
 
-// ---- Progress that survives: the preference file lives in IndexedDB ----
+// ---- Saved files: each one in the browser's storage as soon as the game writes it ----
+//
+// The game's folder lives in memory (IDBFS, over the in-memory file system) and is filled
+// from IndexedDB before the game starts. From then on each file the game writes, or sets
+// aside, is copied on by itself at once (Module.ringwakeStore, called by the game): one
+// IndexedDB entry a file, as IDBFS itself keeps them. The folder is never copied as a
+// whole, so a tab deletes nothing another tab saved. The game's other tabs hear of each
+// change and take it into their own folder, where their game finds it the next time it
+// reads the file (best times are merged on every save): two tabs behave as two copies of
+// the game on one computer.
 
 // The same folder as kBrowserStorageDir in platform/backend/WebPage.h.
 var ringwakeStorageDir = '/ringwake';
+var ringwakeTabs = typeof BroadcastChannel === 'function'
+    ? new BroadcastChannel('ringwake-saved-files') : null;
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir(ringwakeStorageDir);
@@ -32,25 +44,63 @@ Module.preRun.push(function () {
   });
 });
 
-// Called by the game after each write of its preference file. One copy at a time; writes
-// made meanwhile go with one more copy right after.
-var ringwakePersisting = false;
-var ringwakePersistAgain = false;
-Module.ringwakePersist = function () {
-  if (ringwakePersisting) {
-    ringwakePersistAgain = true;
-    return;
-  }
-  ringwakePersisting = true;
-  FS.syncfs(false, function (err) {
-    ringwakePersisting = false;
-    if (err) console.warn('Ringwake: progress could not be saved in the browser (' + err + ')');
-    if (ringwakePersistAgain) {
-      ringwakePersistAgain = false;
-      Module.ringwakePersist();
+// A file of the game's folder, by a path with no way out of it.
+function ringwakeOwnFile(path) {
+  return typeof path === 'string' && path.indexOf(ringwakeStorageDir + '/') === 0 &&
+         path.split('/').indexOf('..') < 0;
+}
+
+// What IDBFS keeps of a file (its bytes, mode and time), or null once it is gone.
+function ringwakeEntryOf(path) {
+  if (!FS.analyzePath(path).exists) return null;
+  var stat = FS.stat(path);
+  return {timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path)};
+}
+
+Module.ringwakeStore = function (path) {
+  if (!ringwakeOwnFile(path)) return;
+  var entry = ringwakeEntryOf(path);
+  if (ringwakeTabs) ringwakeTabs.postMessage({path: path, entry: entry});
+  // The database is open from the first read on, so each change is its own transaction,
+  // taken in the order of the game's writes.
+  IDBFS.getDB(ringwakeStorageDir, function (err, db) {
+    if (err) {
+      console.warn('Ringwake: ' + path + ' could not be saved in the browser (' + err + ')');
+      return;
     }
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    if (entry) {
+      files.put(entry, path);
+    } else {
+      files.delete(path);
+    }
+    transaction.onerror = function (event) {
+      console.warn('Ringwake: ' + path + ' could not be saved in the browser (' +
+                   transaction.error + ')');
+      event.preventDefault();
+    };
   });
 };
+
+// Another tab of the game saved a file: this tab's folder takes it as it is now.
+if (ringwakeTabs) {
+  ringwakeTabs.onmessage = function (event) {
+    var change = event.data;
+    if (!change || !ringwakeOwnFile(change.path)) return;
+    try {
+      if (change.entry) {
+        FS.writeFile(change.path, change.entry.contents);
+        var when = change.entry.timestamp.getTime();
+        FS.utime(change.path, when, when);
+      } else if (FS.analyzePath(change.path).exists) {
+        FS.unlink(change.path);
+      }
+    } catch (e) {
+      console.warn('Ringwake: a file saved in another tab could not be taken in (' + e + ')');
+    }
+  };
+}
 
 // ---- The game is showing; scripted runs ----
 
@@ -65,9 +115,25 @@ Module.ringwakeShown = function () {
   document.body.classList.add('running');
 };
 
+// The script is copied into the game's heap, never onto its small stack, so a long one is
+// as welcome here as in a desktop run. One past the game's limit is not copied at all: the
+// game answers it with its own error, and plays on.
 window.ringwakeScript = function (text) {
   return ringwakeStarted.then(function () {
-    return Module.ccall('ringwake_script', 'string', ['string'], [String(text)]);
+    var script = String(text);
+    var bytes = lengthBytesUTF8(script);
+    var room = bytes <= _ringwake_script_limit() ? bytes + 1 : 0;
+    var at = room ? _malloc(room) : 0;
+    if (room && !at) {
+      return JSON.stringify({error: 'no memory for a script of ' + bytes + ' bytes', line: 0}) +
+             '\n' + JSON.stringify({exit: 2}) + '\n';
+    }
+    try {
+      if (at) stringToUTF8(script, at, room);
+      return UTF8ToString(_ringwake_script(at, bytes));
+    } finally {
+      if (at) _free(at);
+    }
   });
 };
 

@@ -48,8 +48,8 @@ void watchDeviceMotion(SdlWindow& window) {
   emscripten_set_devicemotion_callback(&window, EM_FALSE, onDeviceMotion);
 }
 
-void persistBrowserStorage() {
-  EM_ASM({ Module.ringwakePersist(); });
+void storeInBrowser(const std::filesystem::path& file) {
+  EM_ASM({ Module.ringwakeStore(UTF8ToString($0)); }, file.c_str());
 }
 
 void announceGameReady() {

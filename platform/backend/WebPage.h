@@ -1,9 +1,10 @@
 // WebPage: what the web build's page offers the engine beyond SDL's canvas: addresses opened
-// in a new tab, the browser's idea of the network, the device's motion sensor, the
-// preference file copied on to the browser's storage, and word to the page that the game
-// is showing. Only the web build (Emscripten) carries this.
+// in a new tab, the browser's idea of the network, the device's motion sensor, each saved
+// file copied on to the browser's storage as it is written, and word to the page that the
+// game is showing. Only the web build (Emscripten) carries this.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/core/AppServices.h"
@@ -27,9 +28,10 @@ class AppServicesWeb : public AppServicesHeadless {
 // the first tap.
 void watchDeviceMotion(SdlWindow& window);
 
-// Copies the in-memory files under the storage folder to the browser's storage (IndexedDB).
-// Calls made while a copy is under way are folded into one more copy after it.
-void persistBrowserStorage();
+// Copies one file under the storage folder as it now is (or its absence, once it was set
+// aside) to the browser's storage (IndexedDB), and to the game's other tabs. Files outside
+// the folder stay in memory.
+void storeInBrowser(const std::filesystem::path& file);
 
 // The folder the page mounts on the browser's storage before the game starts.
 inline constexpr const char* kBrowserStorageDir = "/ringwake";

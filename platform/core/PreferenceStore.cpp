@@ -145,10 +145,10 @@ fs::path homeDirectory() {
 
 }  // namespace
 
-PreferenceStore PreferenceStore::inMemory() { return PreferenceStore(std::nullopt); }
+PreferenceStore PreferenceStore::inMemory() { return PreferenceStore(KeptFile(kMaxFileBytes)); }
 
 PreferenceStore PreferenceStore::openFile(std::filesystem::path file) {
-  PreferenceStore store(std::move(file));
+  PreferenceStore store(KeptFile(std::move(file), kMaxFileBytes));
   store.load();
   return store;
 }
@@ -210,7 +210,7 @@ void PreferenceStore::setInt(std::string_view key, int32_t value) {
   } else {
     values_.emplace(std::string(key), value);
   }
-  if (file_) save();
+  if (kept_.isFileBacked()) save();
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const { return values_.contains(key); }
@@ -220,45 +220,39 @@ std::map<std::string, int32_t> PreferenceStore::all() const {
 }
 
 void PreferenceStore::load() {
-  const fs::path& file = *file_;
-  FileProbe probe = probeFile(file, kMaxFileBytes);
-  if (probe.kind == FileProbe::Kind::Missing) return;
-  std::string problem = std::move(probe.problem);
-  if (probe.kind == FileProbe::Kind::Contents) {
-    ParseResult parsed = parse(probe.text);
-    if (parsed.ok()) {
-      values_.insert(parsed.values.begin(), parsed.values.end());
-      return;
+  // Once more when another instance set the bad file aside first: what it left is read.
+  for (int look = 0; look < 2; ++look) {
+    const std::string where = kept_.describe("preferences");
+    const KeptFile::Read read = kept_.read();
+    if (read.kind == KeptFile::Read::Kind::Missing) return;
+    std::string problem = read.problem;
+    if (read.kind == KeptFile::Read::Kind::Contents) {
+      ParseResult parsed = parse(read.bytes);
+      if (parsed.ok()) {
+        values_.insert(parsed.values.begin(), parsed.values.end());
+        return;
+      }
+      problem = std::move(parsed.error);
     }
-    problem = std::move(parsed.error);
+    const KeptFile::Aside aside = kept_.setAside(read);
+    logWarning("Preferences file " + where + " " + problem +
+               "; starting with default preferences. " + aside.sentence);
+    if (aside.outcome != KeptFile::Aside::Outcome::Gone) return;
   }
-  std::string message =
-      "Preferences file " + pathText(file) + " " + problem + "; starting with default preferences.";
-  const AsideResult moved = probe.movable ? moveAside(file) : AsideResult{};
-  if (moved.aside) {
-    message += " The old file was kept as " + pathText(*moved.aside) + ".";
-  } else {
-    if (probe.movable) message += " It could not be moved aside (" + moved.failure + ").";
-    message += " It is left untouched and preferences are kept in memory for this session.";
-    file_.reset();
-  }
-  logWarning(message);
 }
 
-void PreferenceStore::save() const {
+void PreferenceStore::save() {
   const std::string text = serialize(all());
   std::string failure;
   if (text.size() > kMaxFileBytes) {
     failure = "the preferences would take " + std::to_string(text.size()) +
               " bytes, more than the 1 MiB a preferences file may hold";
   } else {
-    failure = replaceFileAtomically(*file_, text);
+    failure = kept_.write(text);
   }
   if (!failure.empty()) {
-    logWarning("Could not save preferences to " + pathText(*file_) + ": " + failure +
+    logWarning("Could not save preferences to " + kept_.describe("preferences") + ": " + failure +
                "; the change is kept in memory and saved with the next write that succeeds.");
-  } else if (afterWrite_) {
-    afterWrite_();
   }
 }
 

@@ -27,24 +27,23 @@
 // logs a warning, starts from an empty store and renames the bad file to
 // "<file>.corrupt-N" so the player's data is kept and never overwritten. If the bad
 // file cannot be renamed, or the path holds a directory or another non-file, nothing on
-// disk is touched and the store keeps its values in memory for the session.
+// disk is touched and the store keeps its values in memory for the session (KeptFile).
+// When another instance of the game set the bad file aside first, the store reads the file
+// that instance left instead.
 //
 // A failed write (disk full, no permission) logs a warning and keeps the value in memory;
 // the next write tries again with the whole store.
-//
-// Where the file system is itself a copy (the web build keeps its files in memory and
-// copies them to the browser's storage), the platform asks to hear of every write that
-// reached the file, to copy it on at once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/core/KeptFile.h"
 
 namespace rw {
 
@@ -79,21 +78,18 @@ class PreferenceStore {
   std::map<std::string, int32_t> all() const;
   // False for an in-memory store and for a file store that fell back to memory because
   // its file could not be used safely.
-  bool isFileBacked() const { return file_.has_value(); }
+  bool isFileBacked() const { return kept_.isFileBacked(); }
   // The file in use; none when the store lives in memory.
-  const std::optional<std::filesystem::path>& file() const { return file_; }
-  // Called after each write that reached the file (none for a failed write).
-  void setAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
+  std::optional<std::filesystem::path> file() const { return kept_.file(); }
 
  private:
-  explicit PreferenceStore(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
+  explicit PreferenceStore(KeptFile kept) : kept_(std::move(kept)) {}
 
   void load();
-  void save() const;
+  void save();
 
   std::map<std::string, int32_t, std::less<>> values_;
-  std::optional<std::filesystem::path> file_;
-  std::function<void()> afterWrite_;
+  KeptFile kept_;
 };
 
 }  // namespace rw

@@ -4,20 +4,20 @@
 // "prefs.records.txt" next to it. Without a preference file (headless and scripted runs)
 // the files live in memory for as long as the engine does, like the preferences.
 //
-// Writes are durable (replaceFileAtomically): a crash, or another instance of the game
-// writing the same file, leaves the old or the new file, never a mix.
-// The caller decides what a file's bytes mean; one it finds damaged it hands back with
-// setAside, which keeps the player's bytes under "<file>.corrupt-N". A damaged file that
-// cannot be moved is never written over: that file is kept in memory for the session.
+// Each file follows the rules of every file the game keeps (KeptFile): durable writes; a
+// damaged file, once its reader hands it back with setAside, kept under "<file>.corrupt-N";
+// a path that holds no regular file never written; a file that cannot be used safely kept
+// in memory for the session.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+
+#include "platform/core/KeptFile.h"
 
 namespace rw {
 
@@ -30,33 +30,29 @@ class SaveFiles {
   // Files "<stem>.<name>" in the folder of `preferenceFile`.
   static SaveFiles besidePreferences(const std::filesystem::path& preferenceFile);
 
-  struct Read {
-    enum class Kind { Missing, Contents, Problem } kind = Kind::Missing;
-    std::string bytes;
-    std::string problem;  // worded to follow the file's description ("is a directory")
-  };
-  Read read(std::string_view name) const;
+  using Read = KeptFile::Read;
+  using Aside = KeptFile::Aside;
+  Read read(std::string_view name);
   // Replaces the file; returns what failed, or empty.
   std::string write(std::string_view name, std::string_view bytes);
-  // Moves a damaged file out of the way, or, when it cannot be moved, leaves it untouched
-  // and keeps the file in memory from now on. Returns a sentence for the warning that
-  // reports it.
-  std::string setAside(std::string_view name);
+  // Hands back a damaged read: the file is moved out of the way or, when it cannot be
+  // moved, left untouched and kept in memory from now on. The sentence is for the warning
+  // that reports it; on Gone the caller reads the file again.
+  Aside setAside(std::string_view name, const Read& damaged);
 
   // The file's path, quoted, or "<name> (in memory)": for messages.
-  std::string describe(std::string_view name) const;
-  std::optional<std::filesystem::path> pathOf(std::string_view name) const;
+  std::string describe(std::string_view name);
+  std::optional<std::filesystem::path> pathOf(std::string_view name);
   // False in memory, and for a file that fell back to memory.
-  bool isFileBacked(std::string_view name) const { return pathOf(name).has_value(); }
+  bool isFileBacked(std::string_view name) { return pathOf(name).has_value(); }
 
  private:
   SaveFiles() = default;
+  KeptFile& file(std::string_view name);
 
   std::optional<std::filesystem::path> folder_;
   std::string prefix_;
-  // Every file in memory, or those that fell back to it.
-  std::map<std::string, std::string, std::less<>> memory_;
-  std::set<std::string, std::less<>> pinned_;
+  std::map<std::string, KeptFile, std::less<>> files_;
 };
 
 }  // namespace rw

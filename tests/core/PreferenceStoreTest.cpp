@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/DurableFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 
@@ -427,13 +428,16 @@ TEST_F(PreferenceStoreTest, SymbolicLinksAreWrittenThroughAndKept) {
   EXPECT_EQ(PreferenceStore::openFile(file_).getInt("SelectedTexture"), 2);
 }
 
-// The web build copies the file on to the browser's storage from this call, so it must come
-// after the file holds the write, and never for a write that failed.
-TEST_F(PreferenceStoreTest, AfterWriteHearsOfEachWriteThatReachedTheFile) {
+// The web build copies each changed file on to the browser's storage from the change
+// listener, so it must hear of a write after the file holds it, never of a write that
+// failed, and of both names a damaged file is set aside between.
+TEST_F(PreferenceStoreTest, TheChangeListenerHearsOfEachWriteThatReachedTheFileAndEachSetAside) {
   const fs::path file = dir_ / "saves" / "prefs.txt";
+  std::vector<std::pair<fs::path, std::string>> heard;
+  setFileChangeListener([&](const fs::path& changed) {
+    heard.emplace_back(changed, fs::exists(changed) ? readBytes(changed) : "(gone)");
+  });
   PreferenceStore store = PreferenceStore::openFile(file);
-  std::vector<Values> seenOnDisk;
-  store.setAfterWrite([&] { seenOnDisk.push_back(PreferenceStore::openFile(file).all()); });
   store.setInt("LevelsCompleted", 3);
   // A file where the store's folder must go makes the next save fail.
   fs::rename(dir_ / "saves", dir_ / "kept");
@@ -442,9 +446,17 @@ TEST_F(PreferenceStoreTest, AfterWriteHearsOfEachWriteThatReachedTheFile) {
   fs::remove(dir_ / "saves");
   fs::rename(dir_ / "kept", dir_ / "saves");
   store.setInt("TiltCont", 1);
+  writeBytes(file, "damaged\n");
+  PreferenceStore::openFile(file);
+  setFileChangeListener(nullptr);
   newWarnings();
-  EXPECT_EQ(seenOnDisk, (std::vector<Values>{{{"LevelsCompleted", 3}},
-                                             {{"LevelsCompleted", 4}, {"TiltCont", 1}}}));
+  const fs::path aside = file.string() + ".corrupt-1";
+  EXPECT_EQ(heard,
+            (std::vector<std::pair<fs::path, std::string>>{
+                {file, PreferenceStore::serialize({{"LevelsCompleted", 3}})},
+                {file, PreferenceStore::serialize({{"LevelsCompleted", 4}, {"TiltCont", 1}})},
+                {file, "(gone)"},
+                {aside, "damaged\n"}}));
 }
 
 TEST_F(PreferenceStoreTest, StoreTooLargeForItsFileKeepsTheLastGoodFile) {

@@ -47,7 +47,7 @@ TEST_F(SaveFilesTest, InMemoryFilesLiveAsLongAsTheStoreAndTouchNoDisk) {
   EXPECT_EQ(read.bytes, std::string("a\0b", 3));
   EXPECT_FALSE(files.isFileBacked("records.txt"));
   EXPECT_EQ(files.describe("records.txt"), "records.txt (in memory)");
-  files.setAside("records.txt");
+  EXPECT_EQ(files.setAside("records.txt", read).outcome, SaveFiles::Aside::Outcome::Dropped);
   EXPECT_EQ(files.read("records.txt").kind, Kind::Missing);
 }
 
@@ -74,8 +74,9 @@ TEST_F(SaveFilesTest, EngineKeepsItsFilesWhereItsPreferencesAre) {
 TEST_F(SaveFilesTest, DamagedFileIsKeptAsideAndTheNameIsFreeAgain) {
   SaveFiles files = SaveFiles::besidePreferences(dir_ / "prefs.txt");
   std::ofstream(dir_ / "prefs.records.txt") << "damaged";
-  EXPECT_EQ(files.read("records.txt").bytes, "damaged");
-  const std::string said = files.setAside("records.txt");
+  const SaveFiles::Read damaged = files.read("records.txt");
+  EXPECT_EQ(damaged.bytes, "damaged");
+  const std::string said = files.setAside("records.txt", damaged).sentence;
   EXPECT_NE(said.find("prefs.records.txt.corrupt-1"), std::string::npos) << said;
   EXPECT_EQ(readBytes(dir_ / "prefs.records.txt.corrupt-1"), "damaged");
   EXPECT_EQ(files.read("records.txt").kind, Kind::Missing);
@@ -101,8 +102,9 @@ TEST_P(UnmovableTest, IsLeftUntouchedAndTheFileLivesInMemory) {
   SaveFiles files = SaveFiles::besidePreferences(preferences);
   const fs::path file = *files.pathOf("records.txt");
   c.make(file);
-  EXPECT_EQ(files.read("records.txt").kind, c.readsAs);
-  const std::string said = files.setAside("records.txt");
+  const SaveFiles::Read read = files.read("records.txt");
+  EXPECT_EQ(read.kind, c.readsAs);
+  const std::string said = files.setAside("records.txt", read).sentence;
   EXPECT_NE(said.find("kept in memory"), std::string::npos) << said;
   EXPECT_FALSE(files.isFileBacked("records.txt"));
   EXPECT_EQ(files.write("records.txt", "session"), "");

@@ -1,11 +1,13 @@
-// The ghost file: what survives encoding, every way a file can be no ghost, and the
-// interpolation between samples that lets the ghost glide at any frame rate.
+// The ghost file: what survives encoding, every way a file can be no ghost, the time that
+// ties a track to its best, and the interpolation between samples that lets the ghost glide
+// at any frame rate.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
 
+#include "platform/core/Crc32.h"
 #include "race/GhostTrack.h"
 
 namespace rw::test {
@@ -15,6 +17,7 @@ GhostTrack sampleTrack() {
   GhostTrack track;
   track.level = 7;
   track.step = 0.02f;
+  track.time = 98;
   for (int i = 0; i < 50; ++i) {
     const float yaw = i * 1.5f;
     track.samples.push_back({{i * 0.5f, 0.f, -300.25f + i}, Quat::euler(0, yaw, 0), -i * 0.7f});
@@ -32,6 +35,7 @@ TEST(GhostTrack, RoundTripKeepsEverySampleToItsPrecision) {
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(back->level, 7);
   EXPECT_FLOAT_EQ(back->step, 0.02f);
+  EXPECT_EQ(back->time, 98);
   ASSERT_EQ(back->samples.size(), 50u);
   for (size_t i = 0; i < 50; ++i) {
     const GhostPose& a = track.samples[i];
@@ -71,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "size does not match"},
         BadGhost{"extra_bytes", [](std::string& b) { b += "xx"; }, "size does not match"},
         BadGhost{"not_a_ghost", [](std::string& b) { b[0] = 'X'; }, "not a ghost file"},
-        BadGhost{"other_version", [](std::string& b) { b[4] = 2; }, "format version 2"},
+        BadGhost{"other_version", [](std::string& b) { b[4] = 3; }, "format version 3"},
+        BadGhost{"no_time", [](std::string& b) { std::memset(&b[16], 0, 4); }, "no time of a run"},
         BadGhost{"flipped_byte", [](std::string& b) { b[kFirstSample + 5] ^= 0x10; },
                  "checksum does not match"},
         BadGhost{"no_step", [](std::string& b) { setFloat(b, 8, 0.f); }, "sample step"},
@@ -89,6 +94,34 @@ TEST(GhostTrack, SampleOffEveryCourseIsRefusedWithAGoodChecksum) {
   std::string error;
   EXPECT_FALSE(GhostTrack::decode(track.encode(), error));
   EXPECT_NE(error.find("no place on a course"), std::string::npos) << error;
+}
+
+// A track written before tracks carried their time: the same samples behind a 20-byte
+// header with the checksum at 16.
+std::string untimed(const GhostTrack& track) {
+  std::string bytes = track.encode();
+  bytes.erase(16, 4);
+  bytes[4] = 1;
+  const uint32_t crc =
+      crc32Update(crc32(std::string_view(bytes).substr(0, 16)), std::string_view(bytes).substr(20));
+  for (int i = 0; i < 4; ++i) bytes[16 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+TEST(GhostTrack, ATrackBelongsToTheBestOfItsTime) {
+  const GhostTrack track = sampleTrack();
+  EXPECT_TRUE(track.belongsTo(98));
+  EXPECT_FALSE(track.belongsTo(97)) << "a hundredth apart is another run";
+  EXPECT_FALSE(track.belongsTo(3017));
+  // Written before tracks carried their time: tied to the best by its length, 0.98 s here.
+  std::string error;
+  const std::optional<GhostTrack> old = GhostTrack::decode(untimed(track), error);
+  ASSERT_TRUE(old) << error;
+  EXPECT_EQ(old->time, 0);
+  EXPECT_EQ(old->samples.size(), 50u);
+  EXPECT_TRUE(old->belongsTo(98));
+  EXPECT_TRUE(old->belongsTo(105));
+  EXPECT_FALSE(old->belongsTo(120));
 }
 
 TEST(GhostTrack, PosesBetweenSamplesAreInterpolatedAndHeldAtTheEnd) {

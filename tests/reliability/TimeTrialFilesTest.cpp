@@ -153,9 +153,10 @@ TEST(TimeTrialFiles, DamagedRecordsFileIsReportedKeptAsideAndReplaced) {
 }
 
 // A ghost of level 1 that drives straight ahead from the start line.
-GhostTrack straightGhost(int level) {
+GhostTrack straightGhost(int level, int32_t time = 4000) {
   GhostTrack track;
   track.level = level;
+  track.time = time;
   for (int i = 0; i < 500; ++i) track.samples.push_back({{0, 0, i * 0.4f}, Quat::identity(), 0.f});
   return track;
 }
@@ -164,6 +165,7 @@ struct BadGhost {
   const char* name;
   std::function<void(const fs::path&)> make;
   const char* reason;
+  bool keptAside;  // a damaged file is set aside; a sound one of another run is left
 };
 
 class BadGhostFile : public ::testing::TestWithParam<BadGhost> {};
@@ -185,31 +187,36 @@ TEST_P(BadGhostFile, IsSkippedWithAWarningAndTheRaceGoesOn) {
   EXPECT_NE(warning.find(ghost.string()), std::string::npos) << run.log;
   EXPECT_NE(warning.find(GetParam().reason), std::string::npos) << warning;
   EXPECT_NE(warning.find("racing without a ghost"), std::string::npos) << warning;
+  EXPECT_EQ(fs::exists(ghost.string() + ".corrupt-1"), GetParam().keptAside) << warning;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadGhostFile,
     ::testing::Values(
-        BadGhost{"missing", [](const fs::path&) {}, "is missing"},
+        BadGhost{"missing", [](const fs::path&) {}, "is missing", false},
         BadGhost{"truncated",
                  [](const fs::path& f) {
                    const std::string bytes = straightGhost(kLevel).encode();
                    writeBytes(f, bytes.substr(0, bytes.size() - 7));
                  },
-                 "size does not match"},
+                 "size does not match", true},
         BadGhost{"garbage", [](const fs::path& f) { writeBytes(f, std::string(600, 'g')); },
-                 "is not a ghost file"},
+                 "is not a ghost file", true},
         BadGhost{"other_course",
                  [](const fs::path& f) { writeBytes(f, straightGhost(4).encode()); },
-                 "is the ghost of course 4"},
+                 "is the ghost of course 4", true},
+        BadGhost{"other_run",
+                 [](const fs::path& f) { writeBytes(f, straightGhost(kLevel, 3917).encode()); },
+                 "is the ghost of a run of 39.17 s, not of the best of 40.00 s", false},
         BadGhost{"other_format",
                  [](const fs::path& f) {
                    std::string bytes = straightGhost(kLevel).encode();
                    bytes[4] = 9;
                    writeBytes(f, bytes);
                  },
-                 "format version 9"},
-        BadGhost{"a_folder", [](const fs::path& f) { fs::create_directory(f); }, "is a directory"}),
+                 "format version 9", true},
+        BadGhost{"a_folder", [](const fs::path& f) { fs::create_directory(f); }, "is a directory",
+                 false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
