@@ -20,11 +20,11 @@ namespace {
 // file, the saved files named after it, the window's placement.
 void removeStaleTemporaries(const fs::path& preferenceFile) {
   const std::string named = preferenceFile.stem().string() + ".";
-  const std::string window = windowPlacementFile({}).filename().string();
   const fs::path folder =
       preferenceFile.has_parent_path() ? preferenceFile.parent_path() : fs::path(".");
-  const int removed = rw::removeStaleTemporaries(
-      folder, [&](std::string_view name) { return name.starts_with(named) || name == window; });
+  const int removed = rw::removeStaleTemporaries(folder, [&](std::string_view name) {
+    return name.starts_with(named) || name == kWindowPlacementName;
+  });
   if (removed > 0)
     logInfo("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
             " in " + pathText(folder) + " left by copies of the game stopped while saving.");

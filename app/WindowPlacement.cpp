@@ -47,7 +47,9 @@ std::optional<WindowPlacement> parse(const std::string& text, std::string& probl
 
 }  // namespace
 
-fs::path windowPlacementFile(const fs::path& dataFolder) { return dataFolder / "window.json"; }
+fs::path windowPlacementFile(const fs::path& dataFolder) {
+  return dataFolder / kWindowPlacementName;
+}
 
 namespace {
 
@@ -61,13 +63,14 @@ KeptFile keptFile(const fs::path& dataFolder) {
 std::optional<WindowPlacement> readPlacement(KeptFile& file, bool& writable) {
   writable = true;
   for (int look = 0; look < 2; ++look) {
+    const std::string where = file.describe(kWindowPlacementName);
     const KeptFile::Read read = file.read();
     if (read.kind == KeptFile::Read::Kind::Missing) return std::nullopt;
     std::string problem = read.problem;
     if (read.kind == KeptFile::Read::Kind::Contents)
       if (auto placement = parse(read.bytes, problem)) return placement;
     const KeptFile::Aside aside = file.setAside(read);
-    logWarning("Window settings file " + file.describe("window.json") + " " + problem +
+    logWarning("Window settings file " + where + " " + problem +
                "; the window opens at its usual size. " + aside.sentence);
     writable = aside.outcome != KeptFile::Aside::Outcome::InMemory;
     if (aside.outcome != KeptFile::Aside::Outcome::Gone) return std::nullopt;
@@ -96,8 +99,8 @@ bool saveWindowPlacement(const fs::path& dataFolder, const WindowPlacement& p) {
       "\n";
   const std::string failure = file.write(text);
   if (!failure.empty())
-    logWarning("Could not save the window settings to " + file.describe("window.json") + ": " +
-               failure + ".");
+    logWarning("Could not save the window settings to " + file.describe(kWindowPlacementName) +
+               ": " + failure + ".");
   return failure.empty();
 }
 

@@ -25,6 +25,8 @@ struct WindowPlacement {
 inline constexpr int kMinWindowSide = 160;
 inline constexpr int kMaxWindowSide = 16384;
 
+// The file's name in the data folder.
+inline constexpr const char* kWindowPlacementName = "window.json";
 std::filesystem::path windowPlacementFile(const std::filesystem::path& dataFolder);
 // The placement kept in the data folder; nullopt when there is none or it is damaged.
 std::optional<WindowPlacement> loadWindowPlacement(const std::filesystem::path& dataFolder);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
@@ -13,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "race/BestRun.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
 
@@ -193,33 +193,14 @@ void TimeTrial::finish() {
   const int32_t time = toHundredths(startClock_ - craft->clock().timeLeft());
   LastTime = fromHundredths(time);
   Medal = static_cast<int32_t>(medalFor(level_, LastTime));
-  SaveFiles& files = engine().saves();
-  // Another copy of the game may have saved a better run since this race began: the run
-  // is a new record only against that one too.
-  records_.merge(TrialRecords::load(files));
-  NewRecord = records_.offer(level_, {time, splits_});
-  // The ghost goes after the records it belongs to, and only while its run is still the
-  // best they hold: a kill between the two writes leaves a best whose ghost is dropped
-  // for not matching, never one replayed for a run it does not belong to.
-  if (NewRecord && records_.save(files) && records_.find(level_)->time == time) saveGhost(time);
-  const CourseRecord* best = records_.find(level_);
-  RW_ASSERT(best, "a finished course has a best");
-  NewRecord = NewRecord && best->time == time;
-  BestTime = fromHundredths(best->time);
-  BestMedal = static_cast<int32_t>(medalFor(level_, BestTime));
-  bestSplits_ = best->splits;
+  NewRecord = keepBestRun(engine().saves(), records_, level_, {time, splits_}, recording_);
+  // A run of no time (finished as the lights went out) counts for nothing.
+  if (const CourseRecord* best = records_.find(level_)) {
+    BestTime = fromHundredths(best->time);
+    BestMedal = static_cast<int32_t>(medalFor(level_, BestTime));
+    bestSplits_ = best->splits;
+  }
   fillResults();
-}
-
-void TimeTrial::saveGhost(int32_t time) {
-  if (recording_.samples.empty()) return;
-  recording_.time = time;
-  SaveFiles& files = engine().saves();
-  const std::string name = GhostTrack::fileName(level_);
-  const std::string failure = files.write(name, recording_.encode());
-  if (!failure.empty())
-    logWarning("Could not save the ghost of the best run to " + files.describe(name) + ": " +
-               failure + ".");
 }
 
 void TimeTrial::fillResults() {

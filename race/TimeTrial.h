@@ -87,7 +87,6 @@ class TimeTrial : public Behaviour {
   void takeSplits();
   void showSplit(float delta);
   void finish();
-  void saveGhost(int32_t time);
   void showBest();
   void fillResults();
 

@@ -60,7 +60,8 @@ class TrialRecords {
   static TrialRecords load(SaveFiles& files);
   // Takes in the bests saved since these records were read, then writes the better of
   // each course back. False, with a warning, when the file could not be written; the
-  // records in memory hold the merged bests either way.
+  // records in memory hold the merged bests either way. Two copies of the game take turns
+  // when the caller holds files.lock() around it (keepBestRun does).
   bool save(SaveFiles& files);
 
   const CourseRecord* find(int level) const;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -316,6 +317,28 @@ int removeStaleTemporaries(const fs::path& dir,
     if (::unlink(entry.path().c_str()) == 0) ++removed;
   }
   return removed;
+}
+
+FolderLock::FolderLock(const fs::path& dir) {
+  // Saves take milliseconds; past this, the holder is stuck and this copy saves anyway.
+  constexpr int kTries = 200;
+  constexpr useconds_t kPauseMicros = 10000;
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      fd_ = fd;
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    ::usleep(kPauseMicros);
+  }
+  ::close(fd);
+}
+
+FolderLock::~FolderLock() {
+  // Closing the folder releases the lock.
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void setFileChangeListener(std::function<void(const fs::path& file)> listener) {

@@ -81,6 +81,23 @@ AsideResult moveAside(const std::filesystem::path& file, const FileIdentity& ide
 int removeStaleTemporaries(const std::filesystem::path& dir,
                            const std::function<bool(std::string_view name)>& ours);
 
+// Held while this process reads files of a folder, merges what they hold with its own and
+// writes them back (the best times), so that two copies of the game doing so at the same
+// moment take turns instead of one writing over what the other just saved. An advisory lock
+// on the folder itself (no file of its own), waited for a short while at most: a copy that
+// hangs holding it cannot stop this one from saving. Released when the object goes.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::filesystem::path& dir);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
 // Hears of every file a replacement or a set-aside changed: the file replaced, the path a
 // damaged file left and the name it took. Where the file system is itself a copy (the web
 // build keeps its files in memory and the browser's storage holds the copy that lasts), the

@@ -28,6 +28,11 @@ KeptFile& SaveFiles::file(std::string_view name) {
   return it->second;
 }
 
+std::optional<FolderLock> SaveFiles::lock() const {
+  if (!folder_) return std::nullopt;
+  return std::optional<FolderLock>(std::in_place, *folder_);
+}
+
 std::optional<fs::path> SaveFiles::pathOf(std::string_view name) { return file(name).file(); }
 
 std::string SaveFiles::describe(std::string_view name) { return file(name).describe(name); }

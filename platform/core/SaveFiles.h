@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/DurableFile.h"
 #include "platform/core/KeptFile.h"
 
 namespace rw {
@@ -39,6 +40,10 @@ class SaveFiles {
   // moved, left untouched and kept in memory from now on. The sentence is for the warning
   // that reports it; on Gone the caller reads the file again.
   Aside setAside(std::string_view name, const Read& damaged);
+
+  // Held while a caller reads files, merges them with its own and writes them back, so two
+  // copies of the game saving at once take turns (FolderLock). Nothing to hold in memory.
+  std::optional<FolderLock> lock() const;
 
   // The file's path, quoted, or "<name> (in memory)": for messages.
   std::string describe(std::string_view name);

@@ -84,6 +84,30 @@ TEST_F(SaveFilesTest, DamagedFileIsKeptAsideAndTheNameIsFreeAgain) {
   EXPECT_EQ(readBytes(dir_ / "prefs.records.txt"), "fresh");
 }
 
+// Two copies of the game found the same damaged file. The first to set it aside wins; the
+// second is told plainly, stays on the file (not in memory for the session) and reads what
+// the first left: nothing yet, then the first's fresh file.
+TEST_F(SaveFilesTest, TheLoserOfASetAsideRaceReadsWhatTheWinnerLeft) {
+  SaveFiles winner = SaveFiles::besidePreferences(dir_ / "prefs.txt");
+  SaveFiles loser = SaveFiles::besidePreferences(dir_ / "prefs.txt");
+  std::ofstream(dir_ / "prefs.records.txt") << "damaged";
+  const SaveFiles::Read seenByLoser = loser.read("records.txt");
+  const SaveFiles::Read seenByWinner = winner.read("records.txt");
+  EXPECT_EQ(winner.setAside("records.txt", seenByWinner).outcome, SaveFiles::Aside::Outcome::Kept);
+  const SaveFiles::Aside aside = loser.setAside("records.txt", seenByLoser);
+  EXPECT_EQ(aside.outcome, SaveFiles::Aside::Outcome::Gone);
+  EXPECT_NE(aside.sentence.find("Another copy of the game set it aside first"), std::string::npos)
+      << aside.sentence;
+  EXPECT_TRUE(loser.isFileBacked("records.txt"));
+  EXPECT_EQ(loser.read("records.txt").kind, Kind::Missing);
+  EXPECT_EQ(winner.write("records.txt", "fresh"), "");
+  EXPECT_EQ(loser.setAside("records.txt", seenByLoser).outcome, SaveFiles::Aside::Outcome::Gone)
+      << "a good file put in its place is never set aside for the damaged one";
+  EXPECT_EQ(loser.read("records.txt").bytes, "fresh");
+  EXPECT_EQ(readBytes(dir_ / "prefs.records.txt.corrupt-1"), "damaged");
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.records.txt.corrupt-2"));
+}
+
 // What is at the file's path cannot be moved: it stays as it is and the file is kept in
 // memory for the session, so nothing is ever written over it.
 struct UnmovableCase {

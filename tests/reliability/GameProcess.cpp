@@ -1,9 +1,12 @@
 #include "tests/reliability/GameProcess.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -114,6 +117,99 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& script,
     run.lines.push_back(parsed.is_discarded() ? nlohmann::json{{"unparsed", line}} : parsed);
   }
   return run;
+}
+
+struct GameSession::Process {
+  ScratchDir scratch;
+  pid_t pid = -1;
+  int script = -1;      // the game's standard input
+  FILE* out = nullptr;  // its standard output
+  GameRun run;
+};
+
+GameSession::GameSession(const std::vector<std::string>& args, const std::vector<std::string>& env)
+    : process_(std::make_unique<Process>()) {
+  // A game that stops before reading all of its script must not take the test down with it.
+  ::signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> argv = {RINGWAKE_GAME_EXE, "--headless", "--script", "-"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const std::string err = (process_->scratch / "stderr").string();
+  const std::vector<std::string> environment = environmentWith(env);
+  const std::vector<char*> argvPointers = pointersTo(argv);
+  const std::vector<char*> envPointers = pointersTo(environment);
+  // Close-on-exec, so that a second session's game never holds this one's script open.
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (errFd < 0 || ::chdir(RINGWAKE_SOURCE_DIR) != 0) ::_exit(127);
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::dup2(errFd, 2);
+    ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  process_->pid = child;
+  process_->script = in[1];
+  process_->out = ::fdopen(out[0], "r");
+}
+
+GameSession::~GameSession() {
+  if (process_->pid > 0) finish();
+}
+
+void GameSession::send(const std::string& lines) {
+  Process& p = *process_;
+  const std::string text = lines.ends_with('\n') ? lines : lines + "\n";
+  if (p.script >= 0 &&
+      ::write(p.script, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    ::close(p.script);
+    p.script = -1;
+  }
+}
+
+nlohmann::json GameSession::awaitGet() {
+  Process& p = *process_;
+  if (p.pid <= 0) return nullptr;
+  char* line = nullptr;
+  size_t room = 0;
+  nlohmann::json values;
+  while (::getline(&line, &room, p.out) > 0) {
+    auto parsed = nlohmann::json::parse(line, nullptr, false);
+    p.run.lines.push_back(parsed.is_discarded() ? nlohmann::json{{"unparsed", line}} : parsed);
+    if (!parsed.is_discarded() && parsed.is_object() && parsed.contains("values")) {
+      values = parsed["values"];
+      break;
+    }
+  }
+  std::free(line);
+  return values;
+}
+
+GameRun GameSession::finish() {
+  Process& p = *process_;
+  if (p.pid <= 0) return p.run;
+  if (p.script >= 0) ::close(p.script);
+  p.script = -1;
+  char* line = nullptr;
+  size_t room = 0;
+  while (::getline(&line, &room, p.out) > 0) {
+    auto parsed = nlohmann::json::parse(line, nullptr, false);
+    p.run.lines.push_back(parsed.is_discarded() ? nlohmann::json{{"unparsed", line}} : parsed);
+  }
+  std::free(line);
+  std::fclose(p.out);
+  int status = 0;
+  if (::waitpid(p.pid, &status, 0) == p.pid) {
+    if (WIFEXITED(status)) p.run.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) p.run.signal = WTERMSIG(status);
+  }
+  p.pid = -1;
+  p.run.log = slurp(p.scratch / "stderr");
+  return p.run;
 }
 
 std::string readScript(const std::string& name) {

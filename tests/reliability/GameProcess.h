@@ -4,6 +4,7 @@
 // being hidden inside a test process.
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -31,5 +32,31 @@ GameRun runGame(const std::vector<std::string>& args, const std::string& script,
 
 // The scripted-run lines of a script file under tests/reliability/scripts/.
 std::string readScript(const std::string& name);
+
+// The game's executable playing a script that arrives a piece at a time (`--script -`), so
+// a test can let two copies of the game take turns: each piece runs before the next is sent.
+class GameSession {
+ public:
+  GameSession(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // Sends `lines` and waits until the game has printed the `get` line that must end them;
+  // its "values", or null when the game stopped first.
+  nlohmann::json play(const std::string& lines) {
+    send(lines);
+    return awaitGet();
+  }
+  // The two halves of play, so that two sessions can play at the same time.
+  void send(const std::string& lines);
+  nlohmann::json awaitGet();
+  // Ends the script and waits for the game to exit.
+  GameRun finish();
+
+ private:
+  struct Process;
+  std::unique_ptr<Process> process_;
+};
 
 }  // namespace rw::reliability

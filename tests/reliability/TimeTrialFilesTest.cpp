@@ -2,6 +2,8 @@
 // its runs were driven, the records and the ghost survive a restart of the program with a
 // preference file, and a damaged records file or ghost file is reported and skipped.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "race/TrialRecords.h"
 #include "tests/reliability/GameProcess.h"
 #include "tests/reliability/ScratchDir.h"
+#include "tests/reliability/SmallDisk.h"
 
 namespace rw::reliability {
 namespace {
@@ -218,6 +221,156 @@ INSTANTIATE_TEST_SUITE_P(
         BadGhost{"a_folder", [](const fs::path& f) { fs::create_directory(f); }, "is a directory",
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace rw::reliability
+
+namespace rw::reliability {
+namespace {
+
+// A race started, the lights out, the craft driven for `seconds`, then finished on the spot;
+// the time trial read out.
+std::string finishAfter(double seconds) {
+  return "{\"set\": \"/Player/Boat:RaceBot\", \"fields\": {\"enabled\": true}}\n"
+         "{\"seconds\": " +
+         std::to_string(seconds) +
+         "}\n"
+         "{\"set\": \"/Player/Boat:JetSkiControls\", \"fields\": {\"MissionAccomplished\": true}}\n"
+         "{\"frames\": 2}\n{\"get\": [\"" +
+         kTrial + "\", \"log\"]}\n";
+}
+
+// Instance B starts a race having read a best of 40.00; instance A finishes faster and
+// saves; B finishes slower than A (but under 40.00) and saves last. The best stays A's,
+// with A's ghost, and the course neither of them raced is still there.
+TEST(TimeTrialFiles, TwoCopiesOfTheGameKeepTheFasterBestWithItsGhost) {
+  ScratchDir scratch;
+  writeBytes(scratch / "prefs.records.txt",
+             TrialRecords::serialize({{kLevel, {4000, {}}}, {6, {7000, {}}}}));
+  writeBytes(scratch / "prefs.ghost1.bin", straightGhost(kLevel).encode());
+  const std::vector<std::string> args = {"--scene", "0", "--prefs", (scratch / "prefs.txt")};
+  GameSession b(args);
+  const json started = b.play(raceStart() + "{\"get\": \"" + kTrial + "\"}\n");
+  ASSERT_FALSE(started.is_null());
+  EXPECT_FLOAT_EQ(started[kTrial]["BestTime"].get<float>(), 40.f);
+
+  const GameRun a = runGame(args, raceStart() + finishAfter(2));
+  ASSERT_EQ(a.exitStatus, 0) << a.describe();
+  const json byA = a.gets().back()[kTrial];
+  ASSERT_TRUE(byA["NewRecord"].get<bool>()) << a.describe();
+
+  const json byB = b.play(finishAfter(5));
+  const GameRun rest = b.finish();
+  ASSERT_EQ(rest.exitStatus, 0) << rest.describe();
+  ASSERT_FALSE(byB.is_null()) << rest.describe();
+  EXPECT_GT(byB[kTrial]["LastTime"].get<float>(), byA["LastTime"].get<float>());
+  EXPECT_FALSE(byB[kTrial]["NewRecord"].get<bool>()) << "A's best is better";
+  EXPECT_EQ(byB[kTrial]["BestTime"], byA["LastTime"]) << "B's panel shows the best there is";
+
+  const TrialRecords::ParseResult records =
+      TrialRecords::parse(slurp(scratch / "prefs.records.txt"));
+  ASSERT_TRUE(records.ok()) << records.error;
+  EXPECT_EQ(records.courses.at(kLevel).time, toHundredths(byA["LastTime"].get<float>()));
+  EXPECT_EQ(records.courses.at(6).time, 7000);
+  std::string error;
+  const auto ghost = GhostTrack::decode(slurp(scratch / "prefs.ghost1.bin"), error);
+  ASSERT_TRUE(ghost) << error;
+  EXPECT_EQ(ghost->time, records.courses.at(kLevel).time);
+}
+
+// A disk with room for the records but not for the ghost: the new best is kept, and the
+// next race drops the old run's ghost rather than replay it as the new best's.
+TEST(TimeTrialFiles, ANewBestWhoseGhostFoundNoRoomRacesWithoutAGhost) {
+  ScratchDir scratch;
+  SmallDisk disk(scratch / "data");
+  if (!disk.mounted()) GTEST_SKIP() << disk.why();
+  const fs::path dir = scratch / "data";
+  writeBytes(dir / "prefs.records.txt", TrialRecords::serialize({{kLevel, {4000, {}}}}));
+  writeBytes(dir / "prefs.ghost1.bin", straightGhost(kLevel).encode());
+  // One page of room: the records' temporary fits, six seconds of a ghost (6.6 KB) do not.
+  disk.fill(4096);
+  const std::vector<std::string> args = {"--scene", "0", "--prefs", (dir / "prefs.txt")};
+  const GameRun first = runGame(args, raceStart() + finishAfter(6));
+  ASSERT_EQ(first.exitStatus, 0) << first.describe();
+  const json finished = first.gets().back()[kTrial];
+  EXPECT_TRUE(finished["NewRecord"].get<bool>());
+  EXPECT_NE(warningsOf(first, "Could not save the ghost").find("No space left"), std::string::npos)
+      << first.log;
+
+  const GameRun next =
+      runGame(args, raceStart() + "{\"seconds\": 1}\n{\"get\": [\"" + kTrial + "\", \"log\"]}\n");
+  ASSERT_EQ(next.exitStatus, 0) << next.describe();
+  const json racing = next.gets().back()[kTrial];
+  EXPECT_EQ(racing["BestTime"], finished["LastTime"]);
+  EXPECT_FALSE(racing["GhostActive"].get<bool>());
+  EXPECT_TRUE(racing["Ghost"].is_null());
+  EXPECT_NE(warningsOf(next, "Ghost file").find("is the ghost of a run of 40.00 s"),
+            std::string::npos)
+      << next.log;
+}
+
+// What copies of the game killed while saving left is gone at the next start; what a
+// copy still running is writing, and files that are not the game's, stay.
+TEST(TimeTrialFiles, StaleTemporariesAreRemovedAtTheStart) {
+  ScratchDir scratch;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+  const std::vector<std::string> stale = {
+      "prefs.txt.tmp-" + dead + "-0", "prefs.records.txt.tmp-" + dead + "-3",
+      "prefs.ghost1.bin.tmp-" + dead + "-4", "window.json.tmp-" + dead + "-0"};
+  const std::vector<std::string> kept = {"prefs.txt.tmp-" + alive + "-0",
+                                         "notes.txt.tmp-" + dead + "-0"};
+  for (const auto& name : stale) writeBytes(scratch / name, "half a save");
+  for (const auto& name : kept) writeBytes(scratch / name, "somebody's");
+  const GameRun run = runGame({"--prefs", (scratch / "prefs.txt")}, "{\"frames\": 1}\n");
+  ASSERT_EQ(run.exitStatus, 0) << run.describe();
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(scratch / name)) << name;
+  for (const auto& name : kept) EXPECT_EQ(slurp(scratch / name), "somebody's") << name;
+  EXPECT_NE(run.log.find("Removed 4 temporary files"), std::string::npos) << run.log;
+}
+
+// Two copies of the game start races on the same damaged records file at the same time,
+// again and again, then each finishes a course of its own: whichever sets the file aside,
+// the other reads what it left. Neither ends up keeping its records in memory, the damaged
+// file is kept exactly once, and both bests reach the file.
+TEST(TimeTrialFiles, TwoCopiesStartingOnADamagedFileKeepItOnceAndBothBests) {
+  const std::string damaged = "ringwake-records 1\ncourse 1 banana\ncrc32 00000000\n";
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ScratchDir scratch;
+    writeBytes(scratch / "prefs.records.txt", damaged);
+    const std::vector<std::string> args = {"--scene", "0", "--prefs", (scratch / "prefs.txt")};
+    GameSession first(args), second(args);
+    // Each reads the records as its race starts, then finishes a course of its own.
+    const std::string level1 = raceStart();
+    std::string level2 = raceStart();
+    level2.replace(level2.find("\"MenuManager.CurrentLevel\": 1"), 29,
+                   "\"MenuManager.CurrentLevel\": 2");
+    first.send(level1 + "{\"get\": \"log\"}\n");
+    second.send(level2 + "{\"get\": \"log\"}\n");
+    first.awaitGet();
+    second.awaitGet();
+    first.send(finishAfter(2));
+    second.send(finishAfter(2));
+    first.awaitGet();
+    second.awaitGet();
+    const GameRun one = first.finish(), two = second.finish();
+    ASSERT_EQ(one.exitStatus, 0) << one.describe();
+    ASSERT_EQ(two.exitStatus, 0) << two.describe();
+    const std::string said = one.log + two.log;
+    EXPECT_EQ(said.find("could not be moved aside"), std::string::npos) << said;
+    EXPECT_EQ(said.find("kept in memory"), std::string::npos) << said;
+    EXPECT_EQ(slurp(scratch / "prefs.records.txt.corrupt-1"), damaged);
+    EXPECT_FALSE(fs::exists(scratch / "prefs.records.txt.corrupt-2"));
+    const TrialRecords::ParseResult records =
+        TrialRecords::parse(slurp(scratch / "prefs.records.txt"));
+    ASSERT_TRUE(records.ok()) << records.error;
+    EXPECT_EQ(records.courses.count(1), 1u);
+    EXPECT_EQ(records.courses.count(2), 1u);
+  }
+}
 
 }  // namespace
 }  // namespace rw::reliability

@@ -98,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\"seconds\": 0.01}\n{\"expect\": \"engine\", \"equals\": {\"frame\": 61}}\n",
                 0, ""},
         RunCase{"missing_gui_button", "{\"gui_click\": \"Resume\"}\n", 2, "no GUI button"},
+        // Read as text, the NUL would end the line and the rest would go unread.
+        RunCase{"nul_byte_in_a_line",
+                "{\"frames\": 1}\n" + std::string("{\"frames\": 1}\0{\"frames\": 9}\n", 28) +
+                    "{\"get\": \"engine\"}\n",
+                2,
+                "{\"error\":\"the line holds a NUL byte (byte 14); a script is text\",\"line\":2}"},
         // Lines are held to the scene files' limits.
         RunCase{"expect_nested_too_deep",
                 "{\"expect\": \"engine\", \"equals\": " + std::string(100000, '[') +

@@ -16,8 +16,12 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
   - the steering switch, then the accelerometer (DevTools' sensor override) steers the craft;
   - the craft passes a ring;
   - the page is reloaded, and the browser closed and started again on its profile: the
-    progress, the paint and the switches are kept; a damaged preference file falls back to
-    the defaults with the game still showing;
+    progress, the paint, the switches and the best time set in live play are kept; a
+    damaged preference file falls back to the defaults with the game still showing;
+  - two tabs: a tab open since before the other saved a best writes a preference and a best
+    of its own; both courses' bests and ghosts are in the browser's storage after a reload;
+  - scripts: a 2 MB script runs, one past the 16 MiB a script may hold is refused with an
+    error, a NUL byte in a line is an error of that line, and the page plays on after each;
   - upright (portrait) the page asks to turn the phone;
   - the browser finds the page installable (manifest, icon, service worker), and with the
     server gone the service worker's copy starts the game offline.
@@ -505,6 +509,41 @@ def start_race(page):
     raise AssertionError("the race never started")
 
 
+RECORDS = "/ringwake/prefs.records.txt"
+
+
+def stored_records(page):
+    """The bests in the page's records file, {course: hundredths}: after a reload, what the
+    browser's storage kept."""
+    text = page.tab.evaluate(f"""(() => {{ try {{
+        return Module.FS.readFile({json.dumps(RECORDS)}, {{encoding: 'utf8'}});
+        }} catch (e) {{ return ''; }} }})()""")
+    bests = {}
+    for line in text.splitlines():
+        parts = line.split()
+        if len(parts) >= 3 and parts[0] == "course":
+            bests[int(parts[1])] = int(parts[2])
+    return bests
+
+
+def stored_files(page):
+    return page.tab.evaluate("Module.FS.readdir('/ringwake')")
+
+
+def finish_course(g, level, seconds=3):
+    """A race of `level` driven by the demo driver for a few seconds and finished on the spot
+    (a new best and its ghost saved, as a live finish saves them); back to the menu after."""
+    lines = g.script(
+        {"set": "statics", "fields": {"MenuManager.CurrentLevel": level,
+                                      "MenuManager.CurrentRings": 1}},
+        {"load": 2}, {"frames": 2}, {"seconds": 4.1},
+        {"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}}, {"seconds": seconds},
+        {"set": "/Player/Boat:JetSkiControls", "fields": {"MissionAccomplished": True}},
+        {"frames": 2}, {"get": "TimeTrial:TimeTrial"}, {"load": 1}, {"frames": 2})
+    expect(lines[-1]["exit"] == 0, f"the race of course {level} failed: {lines}")
+    return lines[0]["values"]["TimeTrial:TimeTrial"]
+
+
 def driving(controls):
     """The craft's driving state, for messages."""
     keys = ("speed", "tilt", "SpeedCheck", "TurnLeftCheck", "TurnRightCheck", "StartGame",
@@ -617,7 +656,11 @@ def check_progress(run, page, relaunch):
         prefs = g.get("prefs")
         expect(prefs.get("LevelsCompleted", 0) >= 2, f"no level unlocked: {prefs}")
         state["prefs"] = prefs
-        return f"prefs {prefs}"
+        best = g.get("TimeTrial:TimeTrial")["BestTime"]
+        state["best"] = round(best * 100)
+        expect(stored_records(page).get(1) == state["best"],
+               f"the best {best} is not in the records file: {stored_records(page)}")
+        return f"prefs {prefs}, best {best:.2f} s"
     if not run.check("finishing the race unlocks the next level", unlock, page):
         return page
 
@@ -629,8 +672,12 @@ def check_progress(run, page, relaunch):
         g.tap("/Canvas/MainPanel/Play")
         lock = g.get("/Canvas/LevelSelectionPanel/Levels/Level1:UiButton")
         expect(lock["interactable"], "level 2 is locked again after the reload")
-        return f"prefs kept: {prefs}"
-    run.check("progress, paint and switches survive a reload", after_reload, page)
+        expect(stored_records(page).get(1) == state["best"],
+               f"the best is lost after the reload: {stored_records(page)}")
+        shown = g.get("/Canvas/LevelSelectionPanel/Levels/Level1/Best:UiText")["text"]
+        expect(shown == f"{state['best'] / 100:.2f}", f"the level selection shows {shown!r}")
+        return f"prefs kept: {prefs}; best {shown} s"
+    run.check("progress, paint, switches and the best time survive a reload", after_reload, page)
 
     def after_restart():
         new_page = relaunch()
@@ -639,8 +686,10 @@ def check_progress(run, page, relaunch):
         expect(all(prefs.get(k) == v for k, v in state["prefs"].items()),
                f"prefs after the browser restarted {prefs} != {state['prefs']}")
         state["page"] = new_page
-        return f"prefs kept: {prefs}"
-    run.check("progress survives closing the browser", after_restart,
+        expect(stored_records(new_page).get(1) == state["best"],
+               f"the best is lost after the browser restarted: {stored_records(new_page)}")
+        return f"prefs and best kept: {prefs}, {state['best'] / 100:.2f} s"
+    run.check("progress and the best time survive closing the browser", after_restart,
               None)
     page = state.get("page", page)
 
@@ -660,6 +709,59 @@ def check_progress(run, page, relaunch):
             ", with a warning" if warned else "")
     run.check("a damaged preference file falls back to the defaults", damaged, page)
     return page
+
+
+def check_two_tabs(run, page, url):
+    def both():
+        older = page
+        newer = Page(page.browser, url)
+        try:
+            expect(newer.load(), "the second tab did not start")
+            first = finish_course(newer.game, 2)
+            # The older tab, open since before that best, writes a preference and a best of
+            # its own; it hears of the newer tab's best in time to keep it.
+            time.sleep(0.5)
+            older.game.script({"prefs": {"GhostOff": 0}})
+            second = finish_course(older.game, 3)
+            time.sleep(0.5)
+        finally:
+            newer.tab.send("Page.close")
+        expect(older.reload(), "the older tab did not come back after a reload")
+        bests = stored_records(older)
+        files = stored_files(older)
+        for course, trial in ((2, first), (3, second)):
+            expect(bests.get(course) == round(trial["BestTime"] * 100),
+                   f"course {course}'s best {trial['BestTime']} is not kept: {bests}")
+            expect(f"prefs.ghost{course}.bin" in files,
+                   f"course {course}'s ghost is not kept: {files}")
+        return f"bests {bests} and both ghosts kept"
+    run.check("two tabs keep both courses' bests and ghosts", both, page)
+
+
+def check_long_scripts(run, page):
+    g = page.game
+
+    def scripts():
+        def run_in_page(expression):
+            out = page.tab.evaluate(f"window.ringwakeScript({expression})", timeout=300)
+            return [json.loads(x) for x in out.strip().split("\n")]
+        start = g.get("engine")["frame"]
+        # 150,000 lines of 14 bytes: 2.1 MB.
+        done = run_in_page("Array(150000).fill('{\"frames\": 0}').join('\\n')")
+        expect(done[-1] == {"exit": 0}, f"a 2 MB script did not run: {done[:3]}")
+        refused = run_in_page("'// ' + 'x'.repeat(17 * 1024 * 1024)")
+        expect(refused[-1] == {"exit": 2} and "larger than the 16777216" in refused[0]["error"],
+               f"a 17 MiB script was not refused with its error: {str(refused)[:300]}")
+        nul = run_in_page("'{\"frames\": 1}\\n{\"frames\": 1}\\u0000{\"frames\": 9}'")
+        expect(nul[-1] == {"exit": 2} and nul[0].get("line") == 2 and "NUL" in nul[0]["error"],
+               f"a NUL byte was not an error of its line: {nul}")
+        # The page plays on: live frames go on and the next script runs.
+        time.sleep(0.5)
+        after = g.get("engine")
+        expect(after["frame"] > start + 2, f"the game stopped: frame {start} then {after['frame']}")
+        return (f"2 MB ran, 17 MiB refused ({refused[0]['error']}), the NUL named line 2; "
+                f"frames {start} -> {after['frame']}")
+    run.check("long scripts run, too long ones are refused, the page plays on", scripts, page)
 
 
 def check_portrait(run, browser, url):
@@ -801,6 +903,7 @@ def main():
         page = Page(browser, url)
         if check_menu(run, page, figures):
             check_scenario(run, page, args.headless_game)
+            check_long_scripts(run, page)
             if not check_menu_to_race(run, page):
                 # The later checks still say what they can from a race started by script.
                 page.game.script({"set": "statics", "fields": {"MenuManager.CurrentLevel": 0,
@@ -819,6 +922,7 @@ def main():
                     browsers.append(again)
                     return Page(again, url)
                 page = check_progress(run, page, relaunch)
+                check_two_tabs(run, page, url)
             check_portrait(run, browsers[-1], url)
             if args.figures:
                 figures["race844x390"] = measure_race(page)
