@@ -658,9 +658,10 @@ def check_progress(run, page, relaunch):
         state["prefs"] = prefs
         best = g.get("TimeTrial:TimeTrial")["BestTime"]
         state["best"] = round(best * 100)
-        expect(stored_records(page).get(1) == state["best"],
+        state["course"] = g.get("statics")["MenuManager.CurrentLevel"]
+        expect(stored_records(page).get(state["course"]) == state["best"],
                f"the best {best} is not in the records file: {stored_records(page)}")
-        return f"prefs {prefs}, best {best:.2f} s"
+        return f"prefs {prefs}, best {best:.2f} s on course {state['course']}"
     if not run.check("finishing the race unlocks the next level", unlock, page):
         return page
 
@@ -672,9 +673,10 @@ def check_progress(run, page, relaunch):
         g.tap("/Canvas/MainPanel/Play")
         lock = g.get("/Canvas/LevelSelectionPanel/Levels/Level1:UiButton")
         expect(lock["interactable"], "level 2 is locked again after the reload")
-        expect(stored_records(page).get(1) == state["best"],
+        expect(stored_records(page).get(state["course"]) == state["best"],
                f"the best is lost after the reload: {stored_records(page)}")
-        shown = g.get("/Canvas/LevelSelectionPanel/Levels/Level1/Best:UiText")["text"]
+        shown = g.get(f"/Canvas/LevelSelectionPanel/Levels/Level{state['course']}/Best:UiText")[
+            "text"]
         expect(shown == f"{state['best'] / 100:.2f}", f"the level selection shows {shown!r}")
         return f"prefs kept: {prefs}; best {shown} s"
     run.check("progress, paint, switches and the best time survive a reload", after_reload, page)
@@ -686,7 +688,7 @@ def check_progress(run, page, relaunch):
         expect(all(prefs.get(k) == v for k, v in state["prefs"].items()),
                f"prefs after the browser restarted {prefs} != {state['prefs']}")
         state["page"] = new_page
-        expect(stored_records(new_page).get(1) == state["best"],
+        expect(stored_records(new_page).get(state["course"]) == state["best"],
                f"the best is lost after the browser restarted: {stored_records(new_page)}")
         return f"prefs and best kept: {prefs}, {state['best'] / 100:.2f} s"
     run.check("progress and the best time survive closing the browser", after_restart,
