@@ -77,6 +77,9 @@ std::string GhostTrack::fileName(int level) { return "ghost" + std::to_string(le
 std::string GhostTrack::encode() const {
   RW_ASSERT(level >= 0 && level <= UINT16_MAX, "a ghost is of one of the game's courses");
   RW_ASSERT(time > 0, "a ghost is saved with the time of the run it records");
+  // What decode refuses would set the file aside at the next race.
+  RW_ASSERT(!samples.empty() && samples.size() <= kMaxSamples && step > 0.f && step <= 1.f,
+            "a ghost written is one the ghost file can hold");
   std::string out(kMagic, sizeof kMagic);
   out.reserve(kHeaderBytes + samples.size() * kSampleBytes);
   put16(out, kFormatVersion);

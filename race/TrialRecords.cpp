@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Crc32.h"
 #include "platform/core/Log.h"
 #include "platform/core/SaveFiles.h"
@@ -88,6 +89,14 @@ std::string TrialRecords::serialize(const std::map<int, CourseRecord>& courses) 
   std::string text(kHeaderLine);
   text += '\n';
   for (const auto& [level, record] : courses) {
+    // What is written must read back: a record the reader refuses would set the whole file
+    // aside at the next start, every course's best with it.
+    RW_ASSERT(courseFor(level) && record.time > 0 && record.time <= TrialRecords::kMaxTime &&
+                  record.splits.size() <= TrialRecords::kMaxSplits &&
+                  std::is_sorted(record.splits.begin(), record.splits.end()) &&
+                  (record.splits.empty() ||
+                   (record.splits.front() >= 0 && record.splits.back() <= record.time)),
+              "a best written is one the records file can hold");
     text += kCoursePrefix;
     text += std::to_string(level) + ' ' + std::to_string(record.time);
     for (int32_t split : record.splits) text += ' ' + std::to_string(split);
@@ -144,7 +153,8 @@ const CourseRecord* TrialRecords::find(int level) const {
 }
 
 bool TrialRecords::offer(int level, CourseRecord run) {
-  if (!courseFor(level) || run.time <= 0) return false;
+  // A time the records file cannot hold is no run of this game.
+  if (!courseFor(level) || run.time <= 0 || run.time > kMaxTime) return false;
   const CourseRecord* best = find(level);
   if (best && best->time <= run.time) return false;
   if (run.splits.size() > kMaxSplits) run.splits.resize(kMaxSplits);

@@ -77,6 +77,7 @@ TEST(TrialRecords, OnlyAFasterRunReplacesTheBest) {
   EXPECT_FALSE(records.offer(3, {4300, {900}})) << "slower";
   EXPECT_FALSE(records.offer(3, {4200, {800}})) << "a tie keeps the earlier run";
   EXPECT_FALSE(records.offer(11, {100, {}})) << "no such course";
+  EXPECT_FALSE(records.offer(4, {TrialRecords::kMaxTime + 1, {}})) << "longer than a file holds";
   EXPECT_TRUE(records.offer(3, {4199, {1100}}));
   records.save(files);
   const TrialRecords reloaded = TrialRecords::load(files);

@@ -670,7 +670,11 @@ def check_progress(run, page, relaunch):
         prefs = g.get("prefs")
         expect(all(prefs.get(k) == v for k, v in state["prefs"].items()),
                f"reloaded prefs {prefs} != {state['prefs']}")
+        # The StartApp splash covers the menu for its first 3 s of real time.
+        shown = g.get("engine")["realtime"]
+        g.wait_until("engine", lambda e: e["realtime"] > shown + 3.2, timeout=30)
         g.tap("/Canvas/MainPanel/Play")
+        expect(g.active("/Canvas/LevelSelectionPanel"), "Play did not open the levels")
         lock = g.get("/Canvas/LevelSelectionPanel/Levels/Level1:UiButton")
         expect(lock["interactable"], "level 2 is locked again after the reload")
         expect(stored_records(page).get(state["course"]) == state["best"],
