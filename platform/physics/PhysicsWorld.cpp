@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -168,6 +169,7 @@ void PhysicsWorld::Impl::addBody(RigidBody& rb) {
     bodies.emplace_back();
   }
   BodySlot& b = bodies[slot];
+  RW_ASSERT(!b.rb, "a free body slot holds no body");
   uint32_t gen = b.generation + 1;
   b = BodySlot{};
   b.generation = gen;
@@ -196,7 +198,11 @@ void PhysicsWorld::Impl::removeBody(RigidBody& rb) {
   // Its colliders stay registered and find a new owner (or turn static) at the next flush.
   std::vector<int> members = b->solids;
   members.insert(members.end(), b->triggers.begin(), b->triggers.end());
-  for (int c : members) unplace(c);
+  for (int c : members) {
+    RW_ASSERT(colliders[c].placed && colliders[c].body == slot,
+              "a collider a body lists is placed on that body");
+    unplace(c);
+  }
   uint32_t gen = b->generation;
   *b = BodySlot{};
   b->generation = gen;
@@ -216,6 +222,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     colliders.emplace_back();
   }
   ColliderSlot& s = colliders[slot];
+  RW_ASSERT(!s.collider, "a free collider slot holds no collider");
   uint32_t gen = s.generation + 1;
   s = ColliderSlot{};
   s.generation = gen;
@@ -422,6 +429,10 @@ btTransform PhysicsWorld::Impl::colliderWorldPose(const ColliderSlot& s) const {
 
 void PhysicsWorld::Impl::place(int slot, int owner) {
   ColliderSlot& s = colliders[slot];
+  RW_ASSERT(s.collider && s.shape && !s.placed,
+            "a collider is placed once, while registered and with its shape built");
+  RW_ASSERT(owner < 0 || (owner < static_cast<int>(bodies.size()) && bodies[owner].rb),
+            "a collider is placed on a registered body or none");
   s.body = owner;
   s.trigger = s.collider->isTrigger;
   s.placed = true;
@@ -464,10 +475,12 @@ void PhysicsWorld::Impl::unplace(int slot) {
     s.object.reset();
   }
   if (s.body >= 0) {
+    RW_ASSERT(s.body < static_cast<int>(bodies.size()) && bodies[s.body].rb,
+              "a placed collider's body is registered");
     BodySlot& b = bodies[s.body];
     if (!s.trigger) b.compoundDirty = true;
-    std::erase(b.solids, slot);
-    std::erase(b.triggers, slot);
+    const size_t listed = std::erase(b.solids, slot) + std::erase(b.triggers, slot);
+    RW_ASSERT(listed == 1, "a collider placed on a body is listed there once");
   }
   s.placed = false;
   s.body = -1;
@@ -483,6 +496,8 @@ void PhysicsWorld::Impl::rebuildCompound(int index) {
   auto compound = std::make_unique<btCompoundShape>();
   for (size_t i = 0; i < b.solids.size(); ++i) {
     ColliderSlot& s = colliders[b.solids[i]];
+    RW_ASSERT(s.placed && s.body == index && !s.trigger && s.shape,
+              "a body's solid colliders are placed on it with their shapes");
     s.childIndex = static_cast<int>(i);
     compound->addChildShape(s.local, s.shape->shape.get());
   }
@@ -730,9 +745,15 @@ void PhysicsWorld::Impl::writeBack() {
 
 int PhysicsWorld::Impl::colliderAt(const btCollisionObject& o, int index) const {
   int slot = o.getUserIndex2();
-  if (o.getUserIndex() == kColliderObject) return slot;
+  if (o.getUserIndex() == kColliderObject) {
+    RW_ASSERT(slot >= 0 && slot < static_cast<int>(colliders.size()) &&
+                  colliders[slot].object.get() == &o,
+              "a collider's Bullet object names the slot that owns it");
+    return slot;
+  }
   if (o.getUserIndex() != kBodyObject || slot < 0 || slot >= static_cast<int>(bodies.size()))
     return -1;
+  RW_ASSERT(bodies[slot].body.get() == &o, "a body's Bullet object names the slot that owns it");
   const auto& solids = bodies[slot].solids;
   if (index >= 0 && index < static_cast<int>(solids.size())) return solids[index];
   return solids.size() == 1 ? solids[0] : -1;
@@ -750,11 +771,17 @@ bool PhysicsWorld::Impl::mayTouch(const btCollisionObject& a, const btCollisionO
   auto describe = [&](const btCollisionObject& o, int& body, int& collider) {
     int slot = o.getUserIndex2();
     if (o.getUserIndex() == kBodyObject) {
+      RW_ASSERT(
+          slot >= 0 && slot < static_cast<int>(bodies.size()) && bodies[slot].body.get() == &o,
+          "a body's Bullet object names the slot that owns it");
       body = slot;
       const auto& solids = bodies[slot].solids;
       collider = solids.size() == 1 ? solids[0] : -1;
       return !solids.empty();
     }
+    RW_ASSERT(slot >= 0 && slot < static_cast<int>(colliders.size()) &&
+                  colliders[slot].object.get() == &o,
+              "a collider's Bullet object names the slot that owns it");
     collider = slot;
     body = colliders[slot].body;
     return true;

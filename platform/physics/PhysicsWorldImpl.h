@@ -5,6 +5,12 @@
 // object (a generation-checked handle on the component points at it); Bullet objects
 // are built lazily in flush(), just before a step or a ray cast, from what changed.
 // Contacts are kept as a sorted list of collider-slot pairs per step and diffed.
+//
+// What always holds of it, checked with RW_ASSERT where it is kept: a slot on a free list
+// holds nothing; a collider placed on a body is listed once in that body's solids or
+// triggers, and a body's solids are placed on it with their shapes built; every Bullet
+// object's user index names the slot that owns it, which is how contacts and ray hits find
+// their colliders.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -111,6 +112,8 @@ void UiSystem::moveOver(Pointer& p, SceneObject* element) {
 }
 
 void UiSystem::pressWith(int id, Pointer& p, SceneObject* element) {
+  // Else the element it held would never hear its pointer-up and stay pressed.
+  RW_ASSERT(!p.pressed, "a pointer lets go of what it holds before it presses again");
   p.pressed = element;
   // A button already held by another finger stays down; only the first press reaches it.
   if (element && !heldByAnother(id, element))
