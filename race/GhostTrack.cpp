@@ -25,7 +25,10 @@ constexpr size_t kUntimedHeaderBytes = 20;
 // frames, the track physics steps, so the two part by up to a step and a frame.
 constexpr int32_t kUntimedSlack = 10;
 constexpr float kQuatScale = 32767.f;
+constexpr float kOffsetScale = 1000.f;  // millimetres
+// Version 1's model only leant, in hundredths of a degree.
 constexpr float kLeanScale = 100.f;
+constexpr size_t kUntimedSampleBytes = 22;
 // A craft further out than this is no craft on a course of this game.
 constexpr float kMaxCoordinate = 1e6f;
 
@@ -46,6 +49,12 @@ void putShort(std::string& out, float value, float scale) {
   put16(out, static_cast<uint16_t>(static_cast<int16_t>(q)));
 }
 
+void putQuat(std::string& out, Quat q) {
+  q = q.normalized();
+  if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
+  for (float c : {q.x, q.y, q.z, q.w}) putShort(out, c, kQuatScale);
+}
+
 uint16_t get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t get32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -59,6 +68,13 @@ float getFloat(const unsigned char* p) {
 }
 float getShort(const unsigned char* p, float scale) {
   return static_cast<float>(static_cast<int16_t>(get16(p))) / scale;
+}
+// Nothing for four shorts that are no rotation.
+std::optional<Quat> getQuat(const unsigned char* p) {
+  const Quat q{getShort(p, kQuatScale), getShort(p + 2, kQuatScale), getShort(p + 4, kQuatScale),
+               getShort(p + 6, kQuatScale)};
+  if (Quat::dot(q, q) < 0.25f) return std::nullopt;
+  return q.normalized();
 }
 
 bool sane(float v) { return std::isfinite(v) && std::fabs(v) < kMaxCoordinate; }
@@ -92,10 +108,10 @@ std::string GhostTrack::encode() const {
     putFloat(out, s.position.x);
     putFloat(out, s.position.y);
     putFloat(out, s.position.z);
-    Quat q = s.rotation.normalized();
-    if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
-    for (float c : {q.x, q.y, q.z, q.w}) putShort(out, c, kQuatScale);
-    putShort(out, s.lean, kLeanScale);
+    putQuat(out, s.rotation);
+    putQuat(out, s.modelRotation);
+    for (float c : {s.modelOffset.x, s.modelOffset.y, s.modelOffset.z})
+      putShort(out, c, kOffsetScale);
   }
   uint32_t crc = crc32(std::string_view(out).substr(0, kChecksumOffset));
   crc = crc32Update(crc, std::string_view(out).substr(kHeaderBytes));
@@ -130,23 +146,31 @@ std::optional<GhostTrack> GhostTrack::decode(std::string_view bytes, std::string
   if (!(track.step > 0.f && track.step <= 1.f)) return failed("has no usable sample step");
   if (count == 0 || count > kMaxSamples) return failed("has an impossible sample count");
   if (timed && track.time <= 0) return failed("holds no time of a run");
-  if (bytes.size() != header + size_t{count} * kSampleBytes)
+  const size_t sampleBytes = timed ? kSampleBytes : kUntimedSampleBytes;
+  if (bytes.size() != header + size_t{count} * sampleBytes)
     return failed("is truncated or damaged: its size does not match its sample count");
   uint32_t crc = crc32(bytes.substr(0, checksumAt));
   crc = crc32Update(crc, bytes.substr(header));
   if (crc != get32(p + checksumAt))
     return failed("is damaged: its checksum does not match its contents");
   track.samples.reserve(count);
-  for (const unsigned char* s = p + header; s < p + bytes.size(); s += kSampleBytes) {
+  for (const unsigned char* s = p + header; s < p + bytes.size(); s += sampleBytes) {
     GhostPose pose;
     pose.position = {getFloat(s), getFloat(s + 4), getFloat(s + 8)};
-    const Quat q{getShort(s + 12, kQuatScale), getShort(s + 14, kQuatScale),
-                 getShort(s + 16, kQuatScale), getShort(s + 18, kQuatScale)};
-    if (!sane(pose.position.x) || !sane(pose.position.y) || !sane(pose.position.z) ||
-        Quat::dot(q, q) < 0.25f)
+    const std::optional<Quat> rotation = getQuat(s + 12);
+    std::optional<Quat> model = Quat::identity();
+    if (timed) {
+      model = getQuat(s + 20);
+      pose.modelOffset = {getShort(s + 28, kOffsetScale), getShort(s + 30, kOffsetScale),
+                          getShort(s + 32, kOffsetScale)};
+    } else {
+      model = Quat::angleAxis(getShort(s + 20, kLeanScale), Vec3::forward());
+    }
+    if (!sane(pose.position.x) || !sane(pose.position.y) || !sane(pose.position.z) || !rotation ||
+        !model)
       return failed("holds a sample that is no place on a course");
-    pose.rotation = q.normalized();
-    pose.lean = getShort(s + 20, kLeanScale);
+    pose.rotation = *rotation;
+    pose.modelRotation = *model;
     track.samples.push_back(pose);
   }
   error.clear();
@@ -207,7 +231,8 @@ GhostPose GhostTrack::poseAt(double seconds) const {
   const GhostPose& a = samples[i];
   const GhostPose& b = samples[i + 1];
   return {Vec3::lerp(a.position, b.position, t), Quat::lerp(a.rotation, b.rotation, t),
-          lerp(a.lean, b.lean, t)};
+          Quat::lerp(a.modelRotation, b.modelRotation, t),
+          Vec3::lerp(a.modelOffset, b.modelOffset, t)};
 }
 
 }  // namespace rw

@@ -1,7 +1,8 @@
 // GhostTrack: the craft's path on one run, sampled at every physics step from the moment
-// the lights release it: where the craft is, how it is turned and how far its model leans,
-// with the time the run took. A best run's track is saved per course ("ghost3.bin",
-// SaveFiles) and replayed as the ghost, interpolated between samples for any frame rate.
+// the lights release it: where the craft is, how it is turned and how its visible model
+// sits on it (the hull's lean, pitch and rise as it rides), with the time the run took. A best
+// run's track is saved per course ("ghost3.bin", SaveFiles) and replayed as the ghost, interpolated
+// between samples for any frame rate.
 //
 // The best times are kept apart (TrialRecords) and are the authority: a track is the
 // best's ghost only while its time is the best's (belongsTo). The two are two writes, so a
@@ -18,12 +19,14 @@
 //       12     4  sample count
 //       16     4  the run's time, hundredths of a second
 //       20     4  CRC-32 of bytes 0..19 and every sample
-//       24  22×n  samples: position x, y, z (float32); rotation x, y, z, w (int16, ×32767,
-//                 w never negative); the model's lean, hundredths of a degree (int16)
+//       24  34×n  samples: position x, y, z (float32); rotation x, y, z, w (int16, ×32767,
+//                 w never negative); the model's rotation on the craft, the same way; the
+//                 model's place on the craft x, y, z, millimetres (int16)
 //
-// 22 bytes a sample: at a physics step of 0.02 s, 1.1 KB a second of racing. Version 1,
+// 34 bytes a sample: at a physics step of 0.02 s, 1.7 KB a second of racing. Version 1,
 // written before tracks carried their time, has no time field (a 20-byte header, the CRC at
-// 16); it is still read, and tied to its best by its length.
+// 16) and 22-byte samples whose model only leans (the last field: hundredths of a degree
+// about the forward axis, int16); it is still read, and tied to its best by its length.
 #pragma once
 
 #include <cstdint>
@@ -41,14 +44,17 @@ class SaveFiles;
 struct GhostPose {
   Vec3 position;
   Quat rotation;
-  float lean = 0;  // degrees about the model's forward axis
+  // The visible model's pose in the craft's own frame: how the hull leans, pitches and
+  // rises as it rides.
+  Quat modelRotation = Quat::identity();
+  Vec3 modelOffset;  // metres
 };
 
 class GhostTrack {
  public:
   static constexpr uint16_t kFormatVersion = 2;
   static constexpr size_t kHeaderBytes = 24;
-  static constexpr size_t kSampleBytes = 22;
+  static constexpr size_t kSampleBytes = 34;
   // Far more than the longest race at the finest physics step a run accepts.
   static constexpr uint32_t kMaxSamples = 200000;
 

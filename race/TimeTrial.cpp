@@ -14,6 +14,7 @@
 #include "platform/ui/UiText.h"
 #include "race/BestRun.h"
 #include "race/CourseTable.h"
+#include "race/CraftRide.h"
 #include "race/JetSkiControls.h"
 
 namespace rw {
@@ -36,9 +37,6 @@ std::string signedSeconds(float s) {
   std::snprintf(text, sizeof text, "%+.2f", s);
   return text;
 }
-
-// Degrees in (-180, 180].
-float signedAngle(float degrees) { return degrees > 180.f ? degrees - 360.f : degrees; }
 
 void setText(const Ref<UiText>& t, const std::string& text) {
   if (UiText* widget = t.get()) widget->text = text;
@@ -118,9 +116,22 @@ void TimeTrial::recordPose() {
   }
   if (recording_.samples.size() >= GhostTrack::kMaxSamples) return;
   const Transform& t = craft->transform();
-  const Transform* model = craft->child0.get();
-  const float lean = model ? signedAngle(model->localRotation().eulerAngles().z) : 0.f;
-  recording_.samples.push_back({t.position(), t.rotation(), lean});
+  GhostPose pose;
+  pose.position = t.position();
+  pose.rotation = t.rotation();
+  // The hull as it shows: the race's roll of the model and the ride's lean, pitch and rise.
+  if (const Transform* model = visibleModel()) {
+    const Quat toCraft = t.rotation().inverse();
+    pose.modelRotation = (toCraft * model->rotation()).normalized();
+    pose.modelOffset = toCraft * (model->position() - t.position());
+  }
+  recording_.samples.push_back(pose);
+}
+
+const Transform* TimeTrial::visibleModel() const {
+  if (const CraftRide* ride = craft->object().getComponentInChildren<CraftRide>())
+    return &ride->transform();
+  return craft->child0.get();
 }
 
 void TimeTrial::onFrame() {
@@ -169,12 +180,10 @@ void TimeTrial::showSplit(float delta) {
 void TimeTrial::replayGhost() {
   SceneObject* ghost = Ghost.get();
   if (!ghostTrack_ || !ghost || !released()) return;
-  // The ghost's clock runs with the physics steps since the release, plus the part of a
-  // step this frame has already used, so it glides between samples at any frame rate and
-  // stands still whenever the race does.
-  const TimeState& time = engine().time();
-  const double at =
-      static_cast<double>(stepsSinceRelease_) * time.fixedDeltaTime + time.physicsAccumulator;
+  // The ghost's clock is the physics steps since the release: the craft moves a step at a
+  // time and is drawn where its last step left it, so the ghost is drawn where the best run
+  // was after as many steps. Both stand still whenever the race does.
+  const double at = static_cast<double>(stepsSinceRelease_) * engine().time().fixedDeltaTime;
   const bool ended = at > ghostTrack_->duration() + ghostTrack_->step;
   GhostActive = !ended;
   setShown(ghost, GhostActive);
@@ -182,8 +191,10 @@ void TimeTrial::replayGhost() {
   const GhostPose pose = ghostTrack_->poseAt(at);
   ghost->transform().setPosition(pose.position);
   ghost->transform().setRotation(pose.rotation);
-  if (Transform* model = ghost->transform().child(0))
-    model->setLocalRotation(Quat::angleAxis(pose.lean, Vec3::forward()));
+  if (Transform* model = ghost->transform().child(0)) {
+    model->setLocalRotation(pose.modelRotation);
+    model->setLocalPosition(pose.modelOffset);
+  }
 }
 
 // ---- The finish ----------------------------------------------------------------------

@@ -83,6 +83,8 @@ class TimeTrial : public Behaviour {
   void loadBest();
   void loadGhost();
   void recordPose();
+  // What the player sees of the craft: its riding model, or the model the race rolls.
+  const Transform* visibleModel() const;
   void replayGhost();
   void takeSplits();
   void showSplit(float delta);

@@ -39,9 +39,10 @@ const std::map<std::string, MaterialSpec>& specs() {
         {"wall", {Shading::Lit, Color::white(), "", 0.2f, none}},
         {"fence", {Shading::Lit, Color::white(), "", 0.4f, none}},
         {"rider", {Shading::Lit, Color::white(), "", 0.35f, none}},
-        // The best run's ghost: see-through, faintly glowing so it reads over bright water.
+        // The best run's ghost: a see-through craft (its nearest surface only, so it never
+        // shows its insides), faintly glowing so it reads over bright water.
         {"ghost",
-         {Shading::Transparent, Color{0.85f, 0.95f, 1.f, 0.5f}, "", 0.6f, {0.3f, 0.38f, 0.45f}}},
+         {Shading::Translucent, Color{0.85f, 0.95f, 1.f, 0.5f}, "", 0.6f, {0.3f, 0.38f, 0.45f}}},
         {"jetski", {Shading::Lit, Color::white(), "paint0", 0.75f, none}},
         {"start_light", {Shading::Lit, Color::white(), "", 0.3f, none}},
         {"light_off", {Shading::Lit, Color{0.3f, 0.05f, 0.05f}, "", 0.8f, none}},

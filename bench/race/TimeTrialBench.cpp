@@ -25,8 +25,10 @@ GhostTrack longTrack() {
   track.level = 9;
   for (int i = 0; i < 4500; ++i) {
     const float t = i * 0.02f;
-    track.samples.push_back(
-        {{std::sin(t) * 200, 0, t * 20}, Quat::euler(0, t * 30, 0), std::sin(t * 3) * 30});
+    track.samples.push_back({{std::sin(t) * 200, 0, t * 20},
+                             Quat::euler(0, t * 30, 0),
+                             Quat::euler(std::sin(t) * 5, 0, std::sin(t * 3) * 30),
+                             {0, 0.1f, 0}});
   }
   return track;
 }
@@ -90,7 +92,7 @@ static void BM_GhostPoseBetweenSamples(benchmark::State& state) {
 BENCHMARK(BM_GhostPoseBetweenSamples);
 
 static void BM_GhostSampleKept(benchmark::State& state) {
-  const GhostPose pose{{1, 0, 2}, Quat::euler(0, 30, 0), 12};
+  const GhostPose pose{{1, 0, 2}, Quat::euler(0, 30, 0), Quat::euler(3, 0, 12), {0, 0.1f, 0}};
   GhostTrack track;
   for (auto _ : state) {
     if (track.samples.size() >= GhostTrack::kMaxSamples) track.samples.clear();
@@ -121,6 +123,12 @@ static void BM_RaceFrame(benchmark::State& state) {
   const bool trial = state.range(0) == 1;
   for (auto _ : state) r.frame(state, trial);
 }
-BENCHMARK(BM_RaceFrame)->ArgName("trial")->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaceFrame)
+    ->ArgName("trial")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

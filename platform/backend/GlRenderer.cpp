@@ -321,10 +321,11 @@ struct ScenePass {
 // The queues, drawn in this order; the sky goes between the opaque and the see-through.
 // The water comes first of all: it hides the sea below it and whatever stands in it
 // below the waterline, and the wake's foam is laid on it before anything stands over it.
-enum class Queue { Water, Opaque, Transparent };
+enum class Queue { Water, Opaque, Translucent, Transparent };
 
 Queue queueOf(const Material* m) {
   if (!m) return Queue::Opaque;
+  if (m->shading == Shading::Translucent) return Queue::Translucent;
   if (m->shading == Shading::Transparent || m->color.a < 0.999f) return Queue::Transparent;
   return m->shading == Shading::Water ? Queue::Water : Queue::Opaque;
 }
@@ -456,8 +457,9 @@ class UiAtlas {
       }
       return it->second.region;
     }
-    bool valid = t.width > 0 && t.height > 0 &&
-                 t.rgba().size() >= static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+    bool valid =
+        t.width > 0 && t.height > 0 &&
+        t.rgba().size() >= static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
     std::optional<Region> region =
         valid ? placePixels(t.width, t.height, t.rgba().data()) : std::nullopt;
     placed_[&t] = {t.lifetimeToken(), t.revision, region};
@@ -765,9 +767,18 @@ void GlRenderer::Impl::drawScene(Engine& e, Camera& cam, Vec2 size) {
   drawWake(e);
   drawQueue(Queue::Opaque);
   drawSky();
+  // See-through solids: their depth first, then their colour only where they are nearest,
+  // so each blends over the scene as one surface. They go before the other see-through
+  // things, which blend over them where they are in front.
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  drawQueue(Queue::Translucent);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  glDepthFunc(GL_LEQUAL);
+  drawQueue(Queue::Translucent);
+  glDepthFunc(GL_LESS);
   drawQueue(Queue::Transparent);
   drawLineRibbons(e);
   glDepthMask(GL_TRUE);

@@ -8,6 +8,7 @@ const char* shadingName(Shading s) {
     case Shading::Unlit: return "unlit";
     case Shading::Water: return "water";
     case Shading::Transparent: return "transparent";
+    case Shading::Translucent: return "translucent";
   }
   return "lit";
 }

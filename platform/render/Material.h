@@ -13,10 +13,13 @@
 namespace rw {
 
 // How a surface is shaded; the renderer draws each with a program of its own. Transparent
-// surfaces are lit and blended over what lies behind them, as is any material whose colour
-// is see-through.
-enum class Shading { Lit, Unlit, Water, Transparent };
-// The shading's name in the art tables: "lit", "unlit", "water", "transparent".
+// surfaces are lit and blended over what lies behind them, every layer of them (spray,
+// smoke), as is any material whose colour is see-through. Translucent ones are see-through
+// solids: lit and blended the same way, but only where they are nearest, so an object shows
+// as one veiled surface and never its far side or its insides (the best run's ghost).
+enum class Shading { Lit, Unlit, Water, Transparent, Translucent };
+// The shading's name in the art tables: "lit", "unlit", "water", "transparent",
+// "translucent".
 const char* shadingName(Shading s);
 
 class Material : public Asset {

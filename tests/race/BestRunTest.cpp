@@ -48,7 +48,7 @@ class BestRunTest : public ::testing::Test {
 GhostTrack track(size_t samples, float mark) {
   GhostTrack t;
   for (size_t i = 0; i < samples; ++i)
-    t.samples.push_back({{mark, 0, static_cast<float>(i)}, Quat::identity(), 0});
+    t.samples.push_back({{mark, 0, static_cast<float>(i)}, Quat::identity(), Quat::identity(), {}});
   return t;
 }
 

@@ -20,7 +20,11 @@ GhostTrack sampleTrack() {
   track.time = 98;
   for (int i = 0; i < 50; ++i) {
     const float yaw = i * 1.5f;
-    track.samples.push_back({{i * 0.5f, 0.f, -300.25f + i}, Quat::euler(0, yaw, 0), -i * 0.7f});
+    // The hull leaning into a turn, its nose up, risen as it gathers speed.
+    track.samples.push_back({{i * 0.5f, 0.f, -300.25f + i},
+                             Quat::euler(0, yaw, 0),
+                             Quat::euler(-i * 0.1f, 0, -i * 0.7f),
+                             {0.002f * i, 0.003f * i, -0.001f * i}});
   }
   return track;
 }
@@ -42,7 +46,8 @@ TEST(GhostTrack, RoundTripKeepsEverySampleToItsPrecision) {
     const GhostPose& b = back->samples[i];
     EXPECT_EQ(a.position, b.position) << i;
     EXPECT_LT(Quat::angle(a.rotation, b.rotation), 0.01f) << i;
-    EXPECT_NEAR(a.lean, b.lean, 0.005f) << i;
+    EXPECT_LT(Quat::angle(a.modelRotation, b.modelRotation), 0.01f) << i;
+    EXPECT_LT(Vec3::distance(a.modelOffset, b.modelOffset), 0.001f) << i;
   }
 }
 
@@ -96,15 +101,34 @@ TEST(GhostTrack, SampleOffEveryCourseIsRefusedWithAGoodChecksum) {
   EXPECT_NE(error.find("no place on a course"), std::string::npos) << error;
 }
 
-// A track written before tracks carried their time: the same samples behind a 20-byte
-// header with the checksum at 16.
-std::string untimed(const GhostTrack& track) {
-  std::string bytes = track.encode();
-  bytes.erase(16, 4);
-  bytes[4] = 1;
+// A track as version 1 wrote it, before tracks carried their time: a 20-byte header with
+// the checksum at 16, and samples of 22 bytes whose model only leans.
+void putLittle(std::string& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+std::string untimed(const GhostTrack& track, float lean) {
+  std::string bytes = "RWGH";
+  putLittle(bytes, 1, 2);
+  putLittle(bytes, static_cast<uint32_t>(track.level), 2);
+  uint32_t word;
+  std::memcpy(&word, &track.step, 4);
+  putLittle(bytes, word, 4);
+  putLittle(bytes, static_cast<uint32_t>(track.samples.size()), 4);
+  putLittle(bytes, 0, 4);
+  for (const GhostPose& s : track.samples) {
+    for (float f : {s.position.x, s.position.y, s.position.z}) {
+      std::memcpy(&word, &f, 4);
+      putLittle(bytes, word, 4);
+    }
+    for (float c : {s.rotation.x, s.rotation.y, s.rotation.z, s.rotation.w})
+      putLittle(bytes, static_cast<uint16_t>(static_cast<int16_t>(std::lround(c * 32767))), 2);
+    putLittle(bytes, static_cast<uint16_t>(static_cast<int16_t>(std::lround(lean * 100))), 2);
+  }
   const uint32_t crc =
       crc32Update(crc32(std::string_view(bytes).substr(0, 16)), std::string_view(bytes).substr(20));
-  for (int i = 0; i < 4; ++i) bytes[16 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  std::string sum;
+  putLittle(sum, crc, 4);
+  bytes.replace(16, 4, sum);
   return bytes;
 }
 
@@ -115,10 +139,12 @@ TEST(GhostTrack, ATrackBelongsToTheBestOfItsTime) {
   EXPECT_FALSE(track.belongsTo(3017));
   // Written before tracks carried their time: tied to the best by its length, 0.98 s here.
   std::string error;
-  const std::optional<GhostTrack> old = GhostTrack::decode(untimed(track), error);
+  const std::optional<GhostTrack> old = GhostTrack::decode(untimed(track, -12.5f), error);
   ASSERT_TRUE(old) << error;
   EXPECT_EQ(old->time, 0);
-  EXPECT_EQ(old->samples.size(), 50u);
+  ASSERT_EQ(old->samples.size(), 50u);
+  EXPECT_EQ(old->samples[7].position, track.samples[7].position);
+  EXPECT_NEAR(old->samples[7].modelRotation.eulerAngles().z, 360 - 12.5f, 0.01f) << "its lean";
   EXPECT_TRUE(old->belongsTo(98));
   EXPECT_TRUE(old->belongsTo(105));
   EXPECT_FALSE(old->belongsTo(120));
@@ -134,7 +160,8 @@ TEST(GhostTrack, PosesBetweenSamplesAreInterpolatedAndHeldAtTheEnd) {
   EXPECT_NEAR(between.position.x, 5.125f, 1e-4f);
   EXPECT_NEAR(between.position.z, -290.f, 1e-3f);
   EXPECT_NEAR(between.rotation.eulerAngles().y, 15.375f, 1e-2f);
-  EXPECT_NEAR(between.lean, -7.175f, 1e-4f);
+  EXPECT_NEAR(between.modelOffset.y, 0.03075f, 1e-5f);
+  EXPECT_NEAR(between.modelRotation.eulerAngles().z, 360 - 7.175f, 1e-2f);
   const GhostPose end = track.poseAt(100);
   EXPECT_EQ(end.position, track.samples.back().position);
   EXPECT_EQ(GhostTrack().poseAt(1).position, Vec3{});

@@ -56,7 +56,8 @@ GhostTrack ghostOfForty() {
   GhostTrack track;
   track.level = kLevel;
   track.time = 4000;
-  for (int i = 0; i < 2000; ++i) track.samples.push_back({{0, 0, i * 0.2f}, Quat::identity(), 0});
+  for (int i = 0; i < 2000; ++i)
+    track.samples.push_back({{0, 0, i * 0.2f}, Quat::identity(), Quat::identity(), {}});
   return track;
 }
 

@@ -134,6 +134,56 @@ TEST(TimeTrialFiles, RecordsAndGhostSurviveARestartOfTheGame) {
   EXPECT_TRUE(warningsOf(second, "").empty()) << second.log;
 }
 
+// The demo driver drives by what it sees, so from the same start it gives the same inputs
+// on every run: the second run is the best run driven again. Its ghost is where the craft
+// is at every frame, hull and rider as they show (the ride's lean, pitch and rise), until
+// the finish.
+TEST(TimeTrialFiles, TheGhostOfTheBestRunMeetsTheSameRunAtEveryFrame) {
+  ScratchDir scratch;
+  const std::vector<std::string> args = {"--scene", "0", "--prefs", (scratch / "prefs.txt")};
+  const std::string drive =
+      raceStart() + "{\"set\": \"/Player/Boat:RaceBot\", \"fields\": {\"enabled\": true}}\n";
+  const GameRun best = runGame(args, drive + "{\"seconds\": 40}\n{\"get\": \"" + kTrial + "\"}\n");
+  ASSERT_EQ(best.exitStatus, 0) << best.describe();
+  ASSERT_TRUE(best.gets().back()[kTrial]["NewRecord"].get<bool>()) << best.describe();
+
+  const std::string ride = "/Player/Boat/Model/Ride";
+  std::string everyFrame;
+  for (int frame = 0; frame < 40 * 60; ++frame)
+    everyFrame += "{\"frames\": 1}\n{\"get\": [\"/Player/Boat\", \"" + ride +
+                  "\", \"/Ghost\", \"/Ghost/Model\", \"/Player/Boat:JetSkiControls\"]}\n";
+  const GameRun again = runGame(args, drive + everyFrame);
+  ASSERT_EQ(again.exitStatus, 0) << again.describe();
+  int compared = 0;
+  float farthest = 0;
+  for (const json& at : again.gets()) {
+    if (at["/Ghost"].is_null() || !at["/Ghost"]["active"].get<bool>()) continue;
+    if (at["/Player/Boat:JetSkiControls"]["MissionAccomplished"].get<bool>()) break;
+    const auto where = [&](const std::string& object, Vec3 local) {
+      const json& o = at[object];
+      const Quat turn = Quat::euler(o["rotation"][0].get<float>(), o["rotation"][1].get<float>(),
+                                    o["rotation"][2].get<float>());
+      return Vec3{o["position"][0].get<float>(), o["position"][1].get<float>(),
+                  o["position"][2].get<float>()} +
+             turn * local;
+    };
+    ++compared;
+    const std::string context = "frame " + std::to_string(compared) + ": " + at.dump();
+    ASSERT_LT(Vec3::distance(where("/Ghost", {}), where("/Player/Boat", {})), 0.01f) << context;
+    // The rider's head and the bow, the parts a lean or a pitch moves most. The ride's pose
+    // follows the frames and the track the steps, so in a frame that runs no step the ride
+    // has moved on by a frame: a few centimetres at most, in a hard turn.
+    for (const Vec3 point : {Vec3{0, 1.6f, -0.2f}, Vec3{0, 0.3f, 1.4f}}) {
+      const float off = Vec3::distance(where("/Ghost/Model", point), where(ride, point));
+      farthest = std::max(farthest, off);
+      ASSERT_LT(off, 0.06f) << context;
+    }
+  }
+  RecordProperty("farthest_apart_mm", static_cast<int>(std::lround(farthest * 1000)));
+  // The race lasts longer than 25 s on this course: nearly every frame was compared.
+  EXPECT_GT(compared, 25 * 60);
+}
+
 TEST(TimeTrialFiles, DamagedRecordsFileIsReportedKeptAsideAndReplaced) {
   ScratchDir scratch;
   const fs::path records = scratch / "prefs.records.txt";
@@ -160,7 +210,8 @@ GhostTrack straightGhost(int level, int32_t time = 4000) {
   GhostTrack track;
   track.level = level;
   track.time = time;
-  for (int i = 0; i < 500; ++i) track.samples.push_back({{0, 0, i * 0.4f}, Quat::identity(), 0.f});
+  for (int i = 0; i < 500; ++i)
+    track.samples.push_back({{0, 0, i * 0.4f}, Quat::identity(), Quat::identity(), {}});
   return track;
 }
 
