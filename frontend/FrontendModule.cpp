@@ -5,6 +5,7 @@
 #include "frontend/GhostSwitch.h"
 #include "frontend/LevelLock.h"
 #include "frontend/LevelRecords.h"
+#include "frontend/GarageStage.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
 #include "frontend/TabMarker.h"
@@ -92,6 +93,8 @@ void registerFrontendTypes() {
         .field(RW_MEMBER(click));
     t.op(RW_MEMBER(Toggle));
   });
+  RW_REGISTER_TYPE(GarageStage, Behaviour,
+                   [](TypeBuilder<GarageStage>& t) { t.field(RW_MEMBER(garage)); });
   RW_REGISTER_TYPE(TabMarker, Behaviour, [](TypeBuilder<TabMarker>& t) {
     t.field(RW_MEMBER(tabs))
         .field(RW_MEMBER(buttons))

@@ -1,6 +1,8 @@
 // The shipped start and front-end scene files, loaded with the real scene loader.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -19,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/SaveFiles.h"
+#include "platform/input/Input.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/UiButton.h"
@@ -133,6 +136,35 @@ TEST_F(FrontendSceneTest, TheGarageCraftWearsTheChosenPaintOnBothParts) {
     EXPECT_EQ(renderer->material().mainTexture, m.Textures[3]) << part->path();
   }
   EXPECT_TRUE(m.JetSki->activeInHierarchy());
+}
+
+// The garage craft and its turntable are drawn only while the garage is open: however the
+// garage closes, the main menu (or the level selection) shows no craft behind it, as at a
+// fresh start, and the garage shows it again when it opens again.
+TEST_F(FrontendSceneTest, TheGarageCraftGoesWithTheGarage) {
+  MenuManager& m = loadFrontEnd();
+  EXPECT_FALSE(m.JetSki->activeInHierarchy()) << "a fresh start shows no garage craft";
+  const std::pair<const char*, std::function<void()>> closings[] = {
+      {"Back", [&] { m.BackClick(); }},
+      {"Escape",
+       [&] {
+         engine.input().feedKey(Key::Escape, true);
+         engine.frame(kDt);
+         engine.input().feedKey(Key::Escape, false);
+       }},
+      {"Next", [&] { m.NextGarageClick(); }}};
+  for (const auto& [how, close] : closings) {
+    SCOPED_TRACE(how);
+    m.GarageClick();
+    engine.frame(kDt);
+    EXPECT_TRUE(m.JetSki->activeInHierarchy());
+    close();
+    engine.frame(kDt);
+    EXPECT_FALSE(m.MenuPanel[1]->activeSelf());
+    EXPECT_FALSE(m.JetSki->activeInHierarchy());
+    m.BackClick();
+    engine.frame(kDt);
+  }
 }
 
 TEST_F(FrontendSceneTest, LevelsNotReachedShowTheirPadlock) {
