@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 namespace rw {
 
@@ -24,6 +25,8 @@ Vec3 CameraShake::offsetAt(float strength, float age) const {
 }
 
 void CameraShake::onLateFrame() {
+  // Only seen: the shake moves the picture, not the camera.
+  if (!RenderSystem::picturesSeen()) return;
   auto* camera = object().getComponent<Camera>();
   if (!camera) return;
   // Real time: a panel that stops the game does not freeze the picture mid-jolt.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
 #include "race/JetSkiControls.h"
 #include "race/WaterSpray.h"
 
@@ -23,6 +24,8 @@ int CraftSpray::take(float& owed, float rate, float dt) {
 }
 
 void CraftSpray::onLateFrame() {
+  // Only seen: headless, the craft throws no spray.
+  if (!RenderSystem::picturesSeen()) return;
   JetSkiControls* craft = controls.get();
   WaterSpray* water = spray.get();
   const float dt = engine().deltaTime();

@@ -45,14 +45,10 @@ void registerRaceTypes() {
   registerAdsTypes();
 
   RW_REGISTER_TYPE(BuoySplash, Behaviour, [](TypeBuilder<BuoySplash>& t) {
-    t.field(RW_MEMBER(spray))
-        .field(RW_MEMBER(knock))
-        .field(RW_MEMBER(settle));
+    t.field(RW_MEMBER(spray)).field(RW_MEMBER(knock)).field(RW_MEMBER(settle));
   });
   RW_REGISTER_TYPE(CameraShake, Behaviour, [](TypeBuilder<CameraShake>& t) {
-    t.field(RW_MEMBER(amplitude))
-        .field(RW_MEMBER(duration))
-        .field(RW_MEMBER(frequency));
+    t.field(RW_MEMBER(amplitude)).field(RW_MEMBER(duration)).field(RW_MEMBER(frequency));
     t.op(RW_MEMBER(Shake));
   });
   RW_REGISTER_TYPE(CameraSmoothFollow, Behaviour, [](TypeBuilder<CameraSmoothFollow>& t) {

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
@@ -196,6 +197,8 @@ void RingPointer::place(Vec2 pixels, float degrees, float metres) {
 }
 
 void RingPointer::onLateFrame() {
+  // Only seen: the arrow and its distance are laid out for the player's eyes.
+  if (!RenderSystem::picturesSeen()) return;
   JetSkiControls* craft = controls.get();
   Camera* camera = Camera::main();
   CourseMark mark;

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace rw {
 
@@ -35,6 +36,8 @@ float WaterSpray::random() {
 }
 
 void WaterSpray::burst(const Throw& t) {
+  // Only seen: headless, no drop is thrown.
+  if (!RenderSystem::picturesSeen()) return;
   if (drops_.empty()) return;
   for (int32_t i = 0; i < t.count; ++i) {
     Drop& d = drops_[next_];
@@ -72,6 +75,8 @@ void WaterSpray::land(Drop& d) {
 }
 
 void WaterSpray::onLateFrame() {
+  // Only seen: nothing reads where the drops are.
+  if (!RenderSystem::picturesSeen()) return;
   toLocal_ = transform().rotation().inverse();
   const float dt = engine().deltaTime();
   if (dt <= 0) return;

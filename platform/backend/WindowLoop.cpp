@@ -10,6 +10,7 @@
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
 
 namespace rw {
 
@@ -32,6 +33,7 @@ std::unique_ptr<WindowSession> WindowSession::open(Engine& engine, const WindowO
   s->renderer_ = GlRenderer::create(error);
   if (!s->renderer_) return nullptr;
   engine.app().setScreenSize(s->window_->drawableSize());
+  if (RenderSystem* rs = RenderSystem::current()) rs->setPicturesSeen(true);
   if (auto* ads = engine.subsystem<OfflineAds>()) s->overlay_ = std::make_unique<AdOverlay>(*ads);
   s->window_->paceFrame();
   return s;

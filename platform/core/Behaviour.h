@@ -29,6 +29,7 @@ struct Collision {
 
 class Behaviour : public Component {
  public:
+  Behaviour() { isBehaviour_ = true; }
   virtual void onCreate() {}
   virtual void onStart() {}
   virtual void onFrame() {}

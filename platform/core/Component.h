@@ -37,6 +37,11 @@ class Component : public Object {
   virtual void detaching() {}
   virtual void activeStateChanged() {}
 
+ protected:
+  // Set by Behaviour, so the engine tells a behaviour from another component without a
+  // dynamic cast where objects turn on and off every frame.
+  bool isBehaviour_ = false;
+
  private:
   friend class SceneObject;
   friend class Engine;

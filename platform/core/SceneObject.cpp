@@ -21,7 +21,7 @@ const std::string& Component::typeName() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  if (auto* b = dynamic_cast<Behaviour*>(this)) b->refreshRunnable();
+  if (isBehaviour_) static_cast<Behaviour*>(this)->refreshRunnable();
   activeStateChanged();
   if (enabled) object_->engine().objectActivationChanged(*object_);
 }
@@ -67,7 +67,7 @@ void SceneObject::refreshActiveInHierarchy(bool parentActive) {
   activeInHierarchy_ = now;
   if (changed) {
     for (auto& c : components_) {
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->refreshRunnable();
+      if (c->isBehaviour_) static_cast<Behaviour*>(c.get())->refreshRunnable();
       c->activeStateChanged();
     }
   }

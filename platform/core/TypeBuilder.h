@@ -235,6 +235,7 @@ TypeInfo& TypeRegistry::add(const std::string& name,
   TypeBuilder<T> b(info);
   if (describe) describe(b);
   byName_[name] = &info;
+  ++generation_;
   return info;
 }
 

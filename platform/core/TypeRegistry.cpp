@@ -59,7 +59,15 @@ std::string outOfBounds(const FieldBounds& bounds) {
   return text;
 }
 
-const TypeInfo* TypeInfo::base() const { return TypeRegistry::global().find(baseType); }
+// Looked up again only after more types have registered (a base may come later).
+const TypeInfo* TypeInfo::base() const {
+  const TypeRegistry& registry = TypeRegistry::global();
+  if (baseFoundAt_ != registry.generation()) {
+    base_ = registry.find(baseType);
+    baseFoundAt_ = registry.generation();
+  }
+  return base_;
+}
 
 bool TypeInfo::isA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base())
@@ -77,10 +85,15 @@ std::vector<const FieldInfo*> TypeInfo::fields() const {
 }
 
 const FieldInfo* TypeInfo::field(const std::string& fieldName) const {
-  for (const TypeInfo* t = this; t; t = t->base())
-    for (auto& f : t->ownFields)
-      if (f.name == fieldName) return &f;
-  return nullptr;
+  const uint64_t now = TypeRegistry::global().generation();
+  if (fieldsIndexedAt_ != now) {
+    fieldsByName_.clear();
+    for (const TypeInfo* t = this; t; t = t->base())
+      for (auto& f : t->ownFields) fieldsByName_.try_emplace(f.name, &f);
+    fieldsIndexedAt_ = now;
+  }
+  auto it = fieldsByName_.find(fieldName);
+  return it == fieldsByName_.end() ? nullptr : it->second;
 }
 
 const OpInfo* TypeInfo::op(const std::string& opName, ArgKind given) const {

@@ -16,6 +16,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -97,7 +98,17 @@ struct TypeInfo {
   bool isA(const TypeInfo& other) const;
   // Base fields first, then this type's, each in declared order.
   std::vector<const FieldInfo*> fields() const;
+  // By name, this type's and its bases' (a type's own field hides a base's of the same name),
+  // from a table made on first use and again only after more types have registered.
   const FieldInfo* field(const std::string& name) const;
+
+ private:
+  mutable const TypeInfo* base_ = nullptr;
+  mutable uint64_t baseFoundAt_ = 0;  // the registry's generation base_ was looked up at
+  mutable std::unordered_map<std::string, const FieldInfo*> fieldsByName_;
+  mutable uint64_t fieldsIndexedAt_ = 0;  // the registry's generation the table was made at
+
+ public:
   // Exact argument kind first, then one the argument converts to, then the same name
   // without an argument. Searches base types too.
   const OpInfo* op(const std::string& name, ArgKind given) const;
@@ -139,12 +150,15 @@ class TypeRegistry {
   const std::map<std::string, StaticFieldInfo>& statics() const { return statics_; }
   const StaticFieldInfo* findStatic(const std::string& name) const;
   std::vector<const TypeInfo*> all() const;
+  // Counts the types registered; tables made from the registry are good while it stands.
+  uint64_t generation() const { return generation_; }
 
  private:
   TypeInfo& slot(std::type_index type);
-  std::map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
+  std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
   std::map<std::string, TypeInfo*> byName_;
   std::map<std::string, StaticFieldInfo> statics_;
+  uint64_t generation_ = 1;
 };
 
 }  // namespace rw

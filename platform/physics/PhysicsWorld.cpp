@@ -283,8 +283,13 @@ RigidBody* PhysicsWorld::Impl::bodyOf(const ColliderSlot& s) const {
 // ---- Structure: who owns which collider, and the shapes ---------------------------------
 
 int PhysicsWorld::Impl::ownerOf(const Collider& c) const {
+  // Asked of every collider whenever one turns on or off: a body is told by its registered
+  // type, not by a dynamic cast of every component up the tree.
+  static const TypeInfo* const body = TypeRegistry::global().find<RigidBody>();
   for (const SceneObject* o = &c.object(); o; o = o->parent()) {
     for (auto& comp : o->components()) {
+      const TypeInfo* type = comp->typeInfo();
+      if (type && body && !type->isA(*body)) continue;
       auto* rb = dynamic_cast<RigidBody*>(comp.get());
       if (!rb || rb->expired()) continue;
       int slot = handleSlot(PhysicsWorld::handleOf(*rb));

@@ -13,6 +13,11 @@ RenderSystem* RenderSystem::current() {
   return Engine::exists() ? Engine::current().subsystem<RenderSystem>() : nullptr;
 }
 
+bool RenderSystem::picturesSeen() {
+  const RenderSystem* rs = current();
+  return !rs || rs->picturesSeen_;
+}
+
 Camera* RenderSystem::renderingCamera() const {
   if (Camera* drawing = renderingCamera_.get()) return drawing;
   return Engine::exists() ? viewCamera(Engine::current()) : nullptr;

@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
@@ -49,6 +50,8 @@ class CourseRun {
     LogRecord::instance().setEcho(false);
     std::string error;
     EXPECT_TRUE(app::setUpEngine(engine, app::Options{}, error)) << error;
+    // The way is checked as a player sees it, arrow and all.
+    RenderSystem::current()->setPicturesSeen(true);
   }
 
   // Races one level; with `drive` off the craft is left idle.

@@ -12,6 +12,7 @@
 #include "app/EngineSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
@@ -145,6 +146,7 @@ TEST_F(RaceCues, TheFailurePanelSaysHowManyRingsOfTheQuota) {
 }
 
 TEST_F(RaceCues, TheArrowStaysAwayWhileTheRingIsInPlainViewAndPointsWhenItIsBehind) {
+  RenderSystem::current()->setPicturesSeen(true);  // the arrow is laid out for a player
   race(1);
   runUntilStart();
   auto* pointer = engine.findComponent<RingPointer>();
