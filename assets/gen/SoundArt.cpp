@@ -215,30 +215,32 @@ std::shared_ptr<AudioClip> hullThump(const std::string& name) {
 
 // A sound is rendered when it is first played, not when a scene names it: its length is
 // given here with its maker, and a test holds the two to the same number of samples.
-template <std::shared_ptr<AudioClip> (*Make)(const std::string&), float Seconds>
+// The length is in milliseconds: a float template argument is not taken by every compiler
+// the game builds with.
+template <std::shared_ptr<AudioClip> (*Make)(const std::string&), int Milliseconds>
 std::shared_ptr<AudioClip> later(const std::string& name) {
   auto clip = std::make_shared<AudioClip>(name);
   clip->sampleRate = Synth::kRate;
-  clip->renderLater(Synth::samples(Seconds),
+  clip->renderLater(Synth::samples(static_cast<float>(Milliseconds) / 1000.f),
                     [name](std::vector<float>& out) { out = std::move(Make(name)->samples()); });
   return clip;
 }
 
 const ArtTable<AudioClip>& table() {
-  static const ArtTable<AudioClip> t({{"Button", later<click, 0.08f>},
-                                      {"engine_loop", later<engine, 1.f>},
-                                      {"rotor_loop", later<rotor, 1.f>},
-                                      {"ring_chime", later<chime, 0.7f>},
-                                      {"light_beep", later<lightBeep, 0.2f>},
-                                      {"go_beep", later<goBeep, 0.5f>},
-                                      {"finish_fanfare", later<fanfare, 2.4f>},
-                                      {"fail_jingle", later<failJingle, 1.4f>},
-                                      {"clock_tick", later<clockTick, 0.09f>},
-                                      {"hull_thump", later<hullThump, 0.7f>},
-                                      {"explosion", later<explosion, 2.f>},
-                                      {"gun_shot", later<gunShot, 0.18f>},
-                                      {"missile_launch", later<missileLaunch, 1.4f>},
-                                      {"hit", later<hit, 0.25f>}});
+  static const ArtTable<AudioClip> t({{"Button", later<click, 80>},
+                                      {"engine_loop", later<engine, 1000>},
+                                      {"rotor_loop", later<rotor, 1000>},
+                                      {"ring_chime", later<chime, 700>},
+                                      {"light_beep", later<lightBeep, 200>},
+                                      {"go_beep", later<goBeep, 500>},
+                                      {"finish_fanfare", later<fanfare, 2400>},
+                                      {"fail_jingle", later<failJingle, 1400>},
+                                      {"clock_tick", later<clockTick, 90>},
+                                      {"hull_thump", later<hullThump, 700>},
+                                      {"explosion", later<explosion, 2000>},
+                                      {"gun_shot", later<gunShot, 180>},
+                                      {"missile_launch", later<missileLaunch, 1400>},
+                                      {"hit", later<hit, 250>}});
   return t;
 }
 

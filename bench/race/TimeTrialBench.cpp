@@ -5,6 +5,10 @@
 // figures are read off side by side.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "app/EngineSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -23,6 +27,7 @@ namespace {
 GhostTrack longTrack() {
   GhostTrack track;
   track.level = 9;
+  track.time = 9000;  // hundredths: the 90 s the samples cover
   for (int i = 0; i < 4500; ++i) {
     const float t = i * 0.02f;
     track.samples.push_back({{std::sin(t) * 200, 0, t * 20},
@@ -41,7 +46,7 @@ class Race {
   Race() {
     LogRecord::instance().setEcho(false);
     std::string error;
-    app::setUpEngine(engine_, app::Options{}, error);
+    if (!app::setUpEngine(engine_, app::Options{}, error)) stop(error);
     MenuManagerState::CurrentLevel = 1;
     MenuManagerState::CurrentRings = courseRingQuota(1);
     start(true);
@@ -49,8 +54,11 @@ class Race {
   }
 
   void start(bool trial) {
-    engine_.loadSceneNow(std::to_string(scenes::Race));
-    craft_ = engine_.findObject("Boat")->getComponent<JetSkiControls>();
+    if (!engine_.loadSceneNow(std::to_string(scenes::Race)))
+      stop("the race scene could not be loaded (is the game's data beside the executable?)");
+    SceneObject* boat = engine_.findObject("Boat");
+    craft_ = boat ? boat->getComponent<JetSkiControls>() : nullptr;
+    if (!craft_) stop("the race scene has no craft");
     craft_->object().getComponent<RaceBot>()->setEnabled(true);
     engine_.findComponent<TimeTrial>()->setEnabled(trial);
     trial_ = trial;
@@ -69,6 +77,11 @@ class Race {
   static constexpr float kDt = 1.f / 60;
 
  private:
+  [[noreturn]] static void stop(const std::string& why) {
+    std::fprintf(stderr, "bench_race: %s\n", why.c_str());
+    std::exit(2);
+  }
+
   Engine engine_;
   JetSkiControls* craft_ = nullptr;
   bool trial_ = true;
