@@ -45,6 +45,9 @@ std::string boardUsage() {
   --queue-max N             runs waiting for validation before 503 (default 1000)
   --max-connections N       connections served at once (default 256)
   --connection-seconds S    longest life of one connection (default 30)
+  --replay-seconds S        longest a replay may take before its worker is stopped; a run
+                            claimed by a server that died is claimed again after twice that
+                            (default 30)
 )";
 }
 
@@ -91,6 +94,11 @@ std::variant<BoardConfig, std::string> parseBoardOptions(const std::vector<std::
       const auto n = number(value, 1, 3600);
       if (!n) return bad("not a number of seconds from 1 to 3600");
       config.limits.connections.connectionTime = std::chrono::seconds(*n);
+    } else if (flag == "--replay-seconds") {
+      const auto n = number(value, 1, 3600);
+      if (!n) return bad("not a number of seconds from 1 to 3600");
+      config.workers.runDeadline = std::chrono::seconds(*n);
+      config.workers.lease = 2 * config.workers.runDeadline;
     } else {
       return "unknown option " + flag + " (see --help)";
     }

@@ -52,6 +52,17 @@ std::optional<int64_t> wholeNumber(const std::string& text) {
   return value;
 }
 
+// A course as paths name it: 0 to `courses` - 1, as the game numbers its levels.
+std::optional<int> courseNumber(const std::string& text, int courses) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value >= courses) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // The key of an "Authorization: Bearer KEY" header.
 std::optional<std::string> bearerKey(const Request& req) {
   if (!req.has_header("Authorization")) return std::nullopt;
@@ -309,7 +320,7 @@ void BoardServer::routes() {
       return fail(res, refusal->status, refusal->error, refusal->reason);
     }
     const RunHeader& head = std::get<RunHeader>(header);
-    if (head.course < 1 || head.course > config_.courses) {
+    if (head.course < 0 || head.course >= config_.courses) {
       return fail(res, 422, "unknown_course", "The run is of a course this board does not keep.");
     }
     const Submitted s =
@@ -362,14 +373,14 @@ void BoardServer::routes() {
                  {"time", seconds(record->timeMs)},
                  {"run", record->run}};
       }
-      courses.push_back({{"course", ++course}, {"total", total}, {"record", entry}});
+      courses.push_back({{"course", course++}, {"total", total}, {"record", entry}});
     }
     reply(res, 200, {{"courses", courses}});
   });
 
   http_.Get(R"(/api/v1/courses/(\d+)/board)", [this](const Request& req, Response& res) {
-    const auto course = wholeNumber(req.matches[1]);
-    if (!course || *course > config_.courses) {
+    const auto course = courseNumber(req.matches[1], config_.courses);
+    if (!course) {
       return fail(res, 404, "no_course", "There is no such course.");
     }
     int limit = kDefaultBoardLimit;
@@ -387,7 +398,7 @@ void BoardServer::routes() {
       if (!around) return fail(res, 400, "bad_around", "around is a player's id.");
       if (!store_->player(*around)) return fail(res, 404, "no_player", "There is no such player.");
     }
-    const BoardPage page = store_->board(static_cast<int>(*course), limit, around);
+    const BoardPage page = store_->board(*course, limit, around);
     json entries = json::array();
     for (const auto& e : page.entries) {
       entries.push_back({{"rank", e.rank},

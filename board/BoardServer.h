@@ -58,7 +58,7 @@ struct BoardConfig {
   std::optional<std::filesystem::path> web;
   WorkerSettings workers;
   BoardLimits limits;
-  int courses = 10;  // courses 1..courses have boards
+  int courses = 10;  // courses 0 .. courses - 1 have boards, numbered as the game's levels
   RunHeaderReader readHeader;
 };
 

@@ -357,7 +357,7 @@ void Store::finishJob(int64_t run, const RunVerdict& verdict, int64_t nowMs) {
 std::vector<std::pair<int64_t, std::optional<BoardEntry>>> Store::records(int courses) {
   return transact(false, [&](SqlConnection& c) {
     std::vector<std::pair<int64_t, std::optional<BoardEntry>>> out;
-    for (int course = 1; course <= courses; ++course) {
+    for (int course = 0; course < courses; ++course) {
       const SqlRows total =
           c.exec("SELECT players FROM course_totals WHERE course = ?", {v(course)});
       const SqlRows first = c.exec(

@@ -135,7 +135,8 @@ class Store {
   // Ends a claim early so the run can be claimed again at once.
   void releaseJob(int64_t run);
 
-  // Each of courses 1..`courses`: the number of players on its board and its first entry.
+  // Each of courses 0 .. `courses` - 1: the number of players on its board and its first
+  // entry.
   std::vector<std::pair<int64_t, std::optional<BoardEntry>>> records(int courses);
 
   // The player's board entries, one per course they have a valid run on, by course.

@@ -27,8 +27,8 @@ class Store;
 struct WorkerSettings {
   std::string program;  // started as `program --worker`
   int workers = 1;
-  std::chrono::milliseconds runDeadline{60'000};  // a replay past this is stopped
-  std::chrono::milliseconds lease{120'000};       // a claimed run's, longer than a replay
+  std::chrono::milliseconds runDeadline{30'000};  // a replay past this is stopped
+  std::chrono::milliseconds lease{60'000};        // a claimed run's, longer than a replay
   std::chrono::milliseconds poll{1'000};          // an idle thread looks at the queue again
   int attempts = 3;
 };

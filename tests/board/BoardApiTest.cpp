@@ -158,8 +158,9 @@ TEST_P(BoardApiTest, MalformedAndHostileRequestsGetJsonErrorsAndTheServerCarries
       {"/api/v1/runs/-1", "not_found"},
       {"/api/v1/runs/abc", "not_found"},
       {"/api/v1/runs/1/../../../../etc/passwd", "not_found"},
-      {"/api/v1/courses/0/board", "no_course"},
-      {"/api/v1/courses/11/board", "no_course"},
+      {"/api/v1/courses/10/board", "no_course"},
+      {"/api/v1/courses/99999/board", "no_course"},
+      {"/api/v1/courses/-1/board", "not_found"},
       {"/api/v2/courses/1/board", "not_found"},
       {"/etc/passwd", "not_found"},
   };
@@ -386,7 +387,7 @@ TEST_P(BoardApiTest, ServesTheWebBuildButNothingOutsideIt) {
   EXPECT_EQ(body(client->Get("/api/v1/courses/1/board"))["total"], 0) << "the API still answers";
   const json courses = body(client->Get("/api/v1/courses"))["courses"];
   ASSERT_EQ(courses.size(), 10u);
-  EXPECT_EQ(courses[9], (json{{"course", 10}, {"total", 0}, {"record", nullptr}}));
+  EXPECT_EQ(courses[9], (json{{"course", 9}, {"total", 0}, {"record", nullptr}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BoardApiTest,

@@ -105,7 +105,9 @@ TEST(BoardOptions, TakeEveryFlagAndRefuseNonsense) {
                                                 "--max-connections",
                                                 "11",
                                                 "--connection-seconds",
-                                                "12"});
+                                                "12",
+                                                "--replay-seconds",
+                                                "13"});
   ASSERT_TRUE(std::holds_alternative<board::BoardConfig>(parsed)) << std::get<std::string>(parsed);
   const auto& config = std::get<board::BoardConfig>(parsed);
   EXPECT_EQ(config.host, "::1");
@@ -119,6 +121,8 @@ TEST(BoardOptions, TakeEveryFlagAndRefuseNonsense) {
   EXPECT_EQ(config.limits.queueMax, 9);
   EXPECT_EQ(config.limits.connections.maxConnections, 11);
   EXPECT_EQ(config.limits.connections.connectionTime, std::chrono::seconds(12));
+  EXPECT_EQ(config.workers.runDeadline, std::chrono::seconds(13));
+  EXPECT_EQ(config.workers.lease, std::chrono::seconds(26));
 
   const auto defaults = std::get<board::BoardConfig>(board::parseBoardOptions({}));
   EXPECT_EQ(defaults.host, "127.0.0.1") << "the loopback unless asked";

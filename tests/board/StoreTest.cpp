@@ -230,10 +230,10 @@ TEST_P(StoreTest, OneEntryAPlayerTheirBestAndEqualTimesGoToWhoeverSetThemFirst) 
   // Every course's record and count at once.
   const auto records = store_->records(kCourse + 2);
   ASSERT_EQ(records.size(), static_cast<size_t>(kCourse + 2));
-  EXPECT_EQ(records[kCourse - 1].first, 4);
-  ASSERT_TRUE(records[kCourse - 1].second);
-  EXPECT_EQ(records[kCourse - 1].second->player, bob);
-  EXPECT_EQ(records[kCourse - 1].second->timeMs, 29'500);
+  EXPECT_EQ(records[kCourse].first, 4);
+  ASSERT_TRUE(records[kCourse].second);
+  EXPECT_EQ(records[kCourse].second->player, bob);
+  EXPECT_EQ(records[kCourse].second->timeMs, 29'500);
   EXPECT_EQ(records[0].first, 0);
   EXPECT_FALSE(records[0].second);
 
