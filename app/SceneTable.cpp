@@ -30,10 +30,20 @@ const std::vector<ShippedScene>& shippedScenes() {
 void registerGameScenes(Engine& engine, const std::filesystem::path& assetDir) {
   scene::setDefaultTemplateDir(assetDir / "templates");
   std::error_code ec;
+  // A shipped scene whose file is missing (an installed copy that lost it) is known all the
+  // same, so that loading it says which file is missing rather than that it does not exist.
   for (auto& s : shippedScenes()) {
     auto file = assetDir / "scenes" / s.file;
-    if (std::filesystem::is_regular_file(file, ec))
-      engine.registerScene(scene::sceneFileEntry(s.buildIndex, s.name, file));
+    SceneEntry entry = scene::sceneFileEntry(s.buildIndex, s.name, file);
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      const std::string missing = "scene " + std::to_string(s.buildIndex) + " (\"" + s.name +
+                                  "\") has no file " + file.generic_string();
+      entry.prepare = [missing](std::string& error) -> std::function<void(Engine&)> {
+        error = missing;
+        return nullptr;
+      };
+    }
+    engine.registerScene(std::move(entry));
   }
   auto dirs = searchDirs(assetDir);
   engine.setSceneResolver([dirs, assetDir](const std::string& name) -> std::optional<SceneEntry> {

@@ -1,7 +1,8 @@
 // The game's scene table: build indices 0 (start), 1 (front end) and 2 (race), and the
 // shipped module scenes by name ("air-combat", "helicopter"). Each is a scene file in the
-// game data's scenes/ (assets/scenes/ in the source); an entry is registered only when its
-// file exists, so a scene not yet written is a clear "does not exist" rather than a
+// game data's scenes/ (assets/scenes/ in the source). Every entry is registered; one whose
+// file is missing fails to load with an error that names the file ("Scene "race" was not
+// loaded: scene 2 ("race") has no file ...") and the game stays where it is, rather than a
 // half-built game. Any other .json path loads as a scene file too.
 #pragma once
 
