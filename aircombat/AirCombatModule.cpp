@@ -119,10 +119,10 @@ void registerAirCombatTypes() {
   });
   RW_REGISTER_TYPE(FlightBot, Behaviour, [](TypeBuilder<FlightBot>& t) {
     t.field(RW_MEMBER(TargetTag));
-    t.field(RW_MEMBER(ShotSpeed));
-    t.field(RW_MEMBER(FireCone));
-    t.field(RW_MEMBER(FireRange));
-    t.field(RW_MEMBER(FloorHeight));
+    t.field(RW_MEMBER(ShotSpeed), FieldBounds{0, 100000});
+    t.field(RW_MEMBER(FireCone), FieldBounds{0, 180});
+    t.field(RW_MEMBER(FireRange), FieldBounds{0, 1000000});
+    t.field(RW_MEMBER(FloorHeight), FieldBounds{-100000, 100000});
     t.runtime(RW_MEMBER(Target));
   });
   RW_REGISTER_TYPE(FlightOnHit, Behaviour, [](TypeBuilder<FlightOnHit>& t) {

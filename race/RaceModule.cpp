@@ -267,7 +267,7 @@ void registerRaceTypes() {
         .field(RW_MEMBER(bestText))
         .field(RW_MEMBER(split))
         .field(RW_MEMBER(splitText))
-        .field(RW_MEMBER(splitSeconds))
+        .field(RW_MEMBER(splitSeconds), FieldBounds{0, 60})
         .field(RW_MEMBER(aheadColor))
         .field(RW_MEMBER(behindColor))
         .field(RW_MEMBER(resultTime))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <nlohmann/json.hpp>
 
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
@@ -11,6 +12,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "tests/scene/testkit/GuiProbe.h"
+#include "platform/core/TypeRegistry.h"
 #include "tests/scene/testkit/ScenarioProbe.h"
 
 namespace rw::app {
@@ -174,6 +176,55 @@ TEST_F(ScriptRunnerTest, SetsWorldPoseOfAChild) {
                 "[-9, 2, 3], \"rotation\": [0, 270, 0]}, \"tolerance\": 0.001}\n"),
             0)
       << out.str();
+}
+
+}  // namespace
+}  // namespace rw::app
+
+namespace rw::app {
+namespace {
+
+// The numbers the game added to its components have ranges, checked where every value comes
+// in (scene files and scripted `set` alike, through the registry): one outside is refused
+// with the range in the error, as older fields' are.
+TEST(FieldRanges, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
+  registerGameTypes();
+  struct Case {
+    const char* type;
+    const char* field;
+    double outside;
+    double inside;
+  };
+  const Case cases[] = {
+      {"HeliController", "MaxClimbRate", 3e38, 6},  {"HeliController", "HoldStiffness", -1, 1.5},
+      {"HeliController", "MaxTilt", 90, 20},        {"HeliController", "SpoolRate", 1e30, 0.25},
+      {"HeliController", "SpoolDownRate", -0.5, 0}, {"HeliController", "ClimbResponse", 1e9, 6},
+      {"HeliController", "TiltStiffness", -8, 8},   {"HeliController", "TiltDamping", 1e20, 4},
+      {"HeliController", "MaxYawRate", 1e3, 1.5},   {"HeliController", "YawResponse", -3, 3},
+      {"FlightBot", "FireCone", 181, 4},            {"FlightBot", "FireRange", -1, 900},
+      {"FlightBot", "ShotSpeed", 1e12, 400},        {"FlightBot", "FloorHeight", -1e9, 20},
+      {"TimeTrial", "splitSeconds", 3e38, 1.5},
+  };
+  struct NoReferences : RefResolver {
+    std::string checkObject(const std::string&) override { return "none"; }
+    SceneObject* resolveObject(const std::string&) override { return nullptr; }
+    std::string checkComponent(const std::string&, std::type_index) override { return "none"; }
+    Component* resolveComponent(const std::string&, std::type_index) override { return nullptr; }
+    std::shared_ptr<Asset> resolveAsset(std::type_index, const std::string&) override {
+      return nullptr;
+    }
+    std::shared_ptr<Template> resolveTemplate(const std::string&) override { return nullptr; }
+  } resolver;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + "." + c.field);
+    const TypeInfo* type = TypeRegistry::global().find(c.type);
+    ASSERT_NE(type, nullptr);
+    const FieldInfo* field = type->field(c.field);
+    ASSERT_NE(field, nullptr);
+    const std::string refused = field->set(nullptr, Json(c.outside), resolver);
+    EXPECT_NE(refused.find("expected a number from"), std::string::npos) << refused;
+    EXPECT_EQ(field->set(nullptr, Json(c.inside), resolver), "");
+  }
 }
 
 }  // namespace
