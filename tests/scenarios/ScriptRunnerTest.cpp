@@ -2,17 +2,17 @@
 // their line numbers, the path forms, frame counts, and that a bad set changes nothing.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "tests/scene/testkit/GuiProbe.h"
-#include "platform/core/TypeRegistry.h"
 #include "tests/scene/testkit/ScenarioProbe.h"
 
 namespace rw::app {
@@ -196,13 +196,20 @@ TEST(FieldRanges, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
     double inside;
   };
   const Case cases[] = {
-      {"HeliController", "MaxClimbRate", 3e38, 6},  {"HeliController", "HoldStiffness", -1, 1.5},
-      {"HeliController", "MaxTilt", 90, 20},        {"HeliController", "SpoolRate", 1e30, 0.25},
-      {"HeliController", "SpoolDownRate", -0.5, 0}, {"HeliController", "ClimbResponse", 1e9, 6},
-      {"HeliController", "TiltStiffness", -8, 8},   {"HeliController", "TiltDamping", 1e20, 4},
-      {"HeliController", "MaxYawRate", 1e3, 1.5},   {"HeliController", "YawResponse", -3, 3},
-      {"FlightBot", "FireCone", 181, 4},            {"FlightBot", "FireRange", -1, 900},
-      {"FlightBot", "ShotSpeed", 1e12, 400},        {"FlightBot", "FloorHeight", -1e9, 20},
+      {"HeliController", "MaxClimbRate", 3e38, 6},
+      {"HeliController", "HoldStiffness", -1, 1.5},
+      {"HeliController", "MaxTilt", 90, 20},
+      {"HeliController", "SpoolRate", 1e30, 0.25},
+      {"HeliController", "SpoolDownRate", -0.5, 0},
+      {"HeliController", "ClimbResponse", 1e9, 6},
+      {"HeliController", "TiltStiffness", -8, 8},
+      {"HeliController", "TiltDamping", 1e20, 4},
+      {"HeliController", "MaxYawRate", 1e3, 1.5},
+      {"HeliController", "YawResponse", -3, 3},
+      {"FlightBot", "FireCone", 181, 4},
+      {"FlightBot", "FireRange", -1, 900},
+      {"FlightBot", "ShotSpeed", 1e12, 400},
+      {"FlightBot", "FloorHeight", -1e9, 20},
       {"TimeTrial", "splitSeconds", 3e38, 1.5},
   };
   struct NoReferences : RefResolver {
