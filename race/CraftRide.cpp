@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
-#include "platform/render/RenderSystem.h"
 #include "platform/render/WaterSwell.h"
 #include "race/JetSkiControls.h"
 
@@ -36,8 +35,6 @@ float CraftRide::leanToAdd(float wanted, float modelRoll) {
 }
 
 void CraftRide::onLateFrame() {
-  // Only seen: the ride moves the hull's meshes, not the craft.
-  if (!RenderSystem::picturesSeen()) return;
   JetSkiControls* craft = controls.get();
   const float dt = engine().deltaTime();
   if (!craft || dt <= 0) return;

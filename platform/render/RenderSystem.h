@@ -45,8 +45,9 @@ class RenderSystem : public Subsystem {
 
   // Whether anyone sees the frames. The window and the page draw them and say so; a
   // headless run (a scripted run, a verifier's replay) sees none, so work that only changes
-  // the picture (spray, the way arrow's layout, the hull's ride on the swell, the camera's
-  // shake) is left out there, and nothing the simulation reads depends on it. An engine
+  // the picture (spray, the way arrow's layout, the camera's shake) is left out there, and
+  // nothing the simulation reads depends on it (the hull's ride on the swell stays: the
+  // best run's ghost keeps it). An engine
   // without a render system (a component's own test) counts as seen.
   static bool picturesSeen();
   void setPicturesSeen(bool seen) { picturesSeen_ = seen; }
