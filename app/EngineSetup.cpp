@@ -5,6 +5,7 @@
 #include "app/SceneTable.h"
 #include "assets/gen/GameArt.h"
 #include "frontend/FrontendModule.h"
+#include "online/WorldBoard.h"
 #include "platform/ads/OfflineAds.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AppServices.h"
@@ -42,6 +43,9 @@ bool installServices(Engine& engine, const Options& options, std::string& error,
   installRender(engine);
   installUi(engine);
   installGui(engine);
+  std::unique_ptr<HttpService> network = std::move(platform.network);
+  if (!network) network = std::make_unique<HttpHeadless>();
+  installWorldBoard(engine, std::move(network), options.board, platform.pageOrigin);
   return true;
 }
 

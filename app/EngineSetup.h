@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/AppServices.h"
+#include "platform/net/HttpService.h"
 
 namespace rw {
 class Engine;
@@ -27,6 +28,10 @@ struct Platform {
   std::unique_ptr<AudioBackend> audio;
   // The window build draws full-screen ads until the player closes them.
   bool adsStayUntilClosed = false;
+  // The network the world board is reached through; headless runs leave it unset and get
+  // the recording twin, which reaches nothing. The page names its own origin.
+  std::unique_ptr<HttpService> network;
+  std::string pageOrigin;
 };
 
 // Registers the component types of every module the game is made of, in layer order. Called by

@@ -74,6 +74,8 @@ std::string optionsHelp() {
          "  --network reachable|unreachable   what network reachability answers (reachable)\n"
          "  --ads LIST             offline ad networks, e.g. admob=fill,startapp=nofill,\n"
          "                         lumo=unsupported,lumo-result=skipped (all fill, finished)\n"
+         "  --board URL            the world board (saved, as the settings' field sets it);\n"
+         "                         \"\" turns it off\n"
          "  --record FILE          (window build) write the session's input as a script\n"
          "  --screenshot FILE      (window build) write a PNG of the window at the end\n"
          "  --frames N             (window build) stop after N frames\n"
@@ -145,6 +147,9 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (arg == "--ads") {
       if (!value(v)) return false;
       out.ads = v;
+    } else if (arg == "--board") {
+      if (!value(v)) return false;
+      out.board = v;
     } else if (arg == "--record") {
       if (!value(v)) return false;
       out.record = v;

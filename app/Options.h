@@ -25,6 +25,8 @@ struct Options {
   bool screenGiven = false;  // --screen was given: the window takes it over the size it kept
   bool networkReachable = true;
   std::optional<std::string> ads;
+  // The world board to use (saved as the settings' board address); none: the saved one.
+  std::optional<std::string> board;
   std::optional<std::string> record;
   // Window build: write a PNG of the window after the last frame; stop after N frames.
   std::optional<std::string> screenshot;

@@ -23,6 +23,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/net/HttpFetch.h"
 
 namespace rw::app {
 
@@ -84,6 +85,8 @@ int runWindowGame(const Options& runOptions) {
   platform.services = std::make_unique<AppServicesWeb>();
   platform.audio = openSoundDevice();
   platform.adsStayUntilClosed = true;
+  platform.network = openNetwork();
+  platform.pageOrigin = pageOrigin();
   if (!options.prefs) options.prefs = std::string(kBrowserStorageDir) + "/prefs.txt";
   // Every saved file reaches the browser's storage the moment it is written, not only the
   // preferences: a best time or a ghost saved a second before a reload is still there.

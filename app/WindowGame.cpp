@@ -82,6 +82,7 @@ int runWindowGame(const Options& options) {
   platform.desktop = true;
   platform.services = std::make_unique<AppServicesDesktop>();
   platform.audio = openSoundDevice();
+  platform.network = openNetwork();
   // Scripted runs must run through without someone to close the ads.
   platform.adsStayUntilClosed = !options.script;
   std::string error;

@@ -156,6 +156,72 @@ Module.ringwakeScreenAngle = function () {
   return typeof window.orientation === 'number' ? window.orientation : 0;
 };
 
+// The game's requests to its world board (platform/net/HttpFetch.cpp). Never a redirect
+// (the request's key goes to the address it names or nowhere), no cookies, nothing cached;
+// an answer past maxBytes, or later than timeoutMs, is a failure. The answer goes back to
+// the game between two frames.
+Module.ringwakeFetch = function (id, method, url, headersJson, body, timeoutMs, maxBytes) {
+  var done = function (status, bytes, failure, retryAfter) {
+    var length = bytes ? bytes.length : 0;
+    var ptr = length ? Module._malloc(length) : 0;
+    if (length) HEAPU8.set(bytes, ptr);
+    var why = 0;
+    if (failure) {
+      var size = lengthBytesUTF8(failure) + 1;
+      why = Module._malloc(size);
+      stringToUTF8(failure, why, size);
+    }
+    Module._ringwake_http_done(id, status, ptr, length, why, retryAfter);
+    if (ptr) Module._free(ptr);
+    if (why) Module._free(why);
+  };
+  var controller = new AbortController();
+  var timer = setTimeout(function () { controller.abort(); }, timeoutMs);
+  var init = {method: method, headers: JSON.parse(headersJson), redirect: 'error',
+              credentials: 'omit', cache: 'no-store', signal: controller.signal};
+  if (method === 'POST' || method === 'PUT') init.body = body;
+  var status = 0;
+  var retryAfter = -1;
+  fetch(url, init).then(function (response) {
+    status = response.status;
+    var wait = parseInt(response.headers.get('Retry-After'), 10);
+    if (!isNaN(wait) && wait >= 0) retryAfter = wait;
+    if (!response.body) return response.arrayBuffer().then(function (b) { return new Uint8Array(b); });
+    // Read piece by piece, so an endless answer stops at maxBytes.
+    var reader = response.body.getReader();
+    var parts = [];
+    var total = 0;
+    var pump = function () {
+      return reader.read().then(function (r) {
+        if (r.done) {
+          var all = new Uint8Array(total);
+          var at = 0;
+          parts.forEach(function (p) { all.set(p, at); at += p.length; });
+          return all;
+        }
+        total += r.value.length;
+        if (total > maxBytes) {
+          reader.cancel();
+          throw new Error('the answer was larger than ' + maxBytes + ' bytes');
+        }
+        parts.push(r.value);
+        return pump();
+      });
+    };
+    return pump();
+  }).then(function (bytes) {
+    clearTimeout(timer);
+    done(status, bytes, '', retryAfter);
+  }, function (error) {
+    clearTimeout(timer);
+    var why = controller.signal.aborted ? 'no answer within ' + Math.round(timeoutMs / 1000) + ' s'
+      : status ? 'the connection was closed before the whole answer came'
+      : 'the board could not be reached';
+    if (error && /larger than/.test(String(error.message))) why = error.message;
+    done(0, null, why, -1);
+  });
+};
+
 // ---- The first tap: full screen, tilt, sound ----
 
 // Browsers start sound suspended until the player does something; iOS asks the player before

@@ -96,12 +96,14 @@ bool writeAll(int fd, std::string_view text) {
 
 // Creates a temporary file beside `file` that no other writer can have open: a name of
 // this process's own, created only if it does not exist yet.
-int createTemporary(const fs::path& file, fs::path& tmp, std::string& failure) {
+int createTemporary(const fs::path& file, fs::path& tmp, std::string& failure,
+                    FileAccess access) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < kMaxTemporaryNames; ++attempt) {
     tmp = file;
     tmp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          access == FileAccess::OwnerOnly ? 0600 : 0644);
     if (fd >= 0) return fd;
     if (errno != EEXIST) {
       failure = "could not create " + pathText(tmp) + " (" + errnoText(errno) + ")";
@@ -140,7 +142,7 @@ std::string syncDirectory(const fs::path& dir) {
   return {};
 }
 
-std::string replaceFileAtomically(const fs::path& file, std::string_view text) {
+std::string replaceFileAtomically(const fs::path& file, std::string_view text, FileAccess access) {
   std::string failure;
   const std::optional<fs::path> target = linkTarget(file, failure);
   if (!target) return failure;
@@ -154,7 +156,7 @@ std::string replaceFileAtomically(const fs::path& file, std::string_view text) {
   fs::create_directories(dir, ec);
   if (ec) return "could not create directory " + pathText(dir) + " (" + ec.message() + ")";
   fs::path tmp;
-  const int fd = createTemporary(*target, tmp, failure);
+  const int fd = createTemporary(*target, tmp, failure, access);
   if (fd < 0) return failure;
   failure = writeTemporary(fd, tmp, text);
   if (failure.empty() && ::rename(tmp.c_str(), target->c_str()) != 0) {

@@ -28,10 +28,16 @@
 
 namespace rw {
 
+// Who may read a file the game keeps: everyone who may read its folder, or only the
+// player's own account (a file that holds a secret, such as a world board's key).
+enum class FileAccess { Everyone, OwnerOnly };
+
 // Replaces the contents of `file` (or of the file its links lead to) with `text`, creating
 // missing folders. Returns what failed, in words for a log line, or empty on success; on
-// failure the file is as it was.
-std::string replaceFileAtomically(const std::filesystem::path& file, std::string_view text);
+// failure the file is as it was. With OwnerOnly the new file is made readable by its owner
+// alone before a byte is written to it.
+std::string replaceFileAtomically(const std::filesystem::path& file, std::string_view text,
+                                  FileAccess access = FileAccess::Everyone);
 
 // Makes renames in `dir` survive a power cut. Returns what failed, or empty.
 std::string syncDirectory(const std::filesystem::path& dir);

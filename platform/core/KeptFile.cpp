@@ -30,7 +30,7 @@ KeptFile::Read KeptFile::read() const {
   return {Read::Kind::Problem, {}, std::move(probe.problem), probe.movable, probe.identity};
 }
 
-std::string KeptFile::write(std::string_view bytes) {
+std::string KeptFile::write(std::string_view bytes, FileAccess access) {
   if (bytes.size() > maxBytes_)
     return "it would take " + std::to_string(bytes.size()) +
            " bytes, more than the file may hold (" + std::to_string(maxBytes_) + ")";
@@ -39,7 +39,7 @@ std::string KeptFile::write(std::string_view bytes) {
     memory_ = std::string(bytes);
     return {};
   }
-  return replaceFileAtomically(*path, bytes);
+  return replaceFileAtomically(*path, bytes, access);
 }
 
 KeptFile::Aside KeptFile::setAside(const Read& damaged) {

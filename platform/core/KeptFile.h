@@ -36,7 +36,7 @@ class KeptFile {
   };
   Read read() const;
   // Replaces the file; returns what failed, or empty.
-  std::string write(std::string_view bytes);
+  std::string write(std::string_view bytes, FileAccess access = FileAccess::Everyone);
 
   struct Aside {
     enum class Outcome {

@@ -39,8 +39,8 @@ std::string SaveFiles::describe(std::string_view name) { return file(name).descr
 
 SaveFiles::Read SaveFiles::read(std::string_view name) { return file(name).read(); }
 
-std::string SaveFiles::write(std::string_view name, std::string_view bytes) {
-  return file(name).write(bytes);
+std::string SaveFiles::write(std::string_view name, std::string_view bytes, FileAccess access) {
+  return file(name).write(bytes, access);
 }
 
 SaveFiles::Aside SaveFiles::setAside(std::string_view name, const Read& damaged) {

@@ -34,8 +34,10 @@ class SaveFiles {
   using Read = KeptFile::Read;
   using Aside = KeptFile::Aside;
   Read read(std::string_view name);
-  // Replaces the file; returns what failed, or empty.
-  std::string write(std::string_view name, std::string_view bytes);
+  // Replaces the file; returns what failed, or empty. OwnerOnly: a file that holds a
+  // secret, readable by the player's account alone.
+  std::string write(std::string_view name, std::string_view bytes,
+                    FileAccess access = FileAccess::Everyone);
   // Hands back a damaged read: the file is moved out of the way or, when it cannot be
   // moved, left untouched and kept in memory from now on. The sentence is for the warning
   // that reports it; on Gone the caller reads the file again.

@@ -1,0 +1,172 @@
+// WorldBoard: the game's link to a world board (a `ringwake-board` server): the player's
+// account there, the queue of runs on their way to it, and what the board last said of
+// each course. One per engine, a service that outlives scenes; the front end's and the
+// race's components read it and ask it for things, and never wait for it.
+//
+// Offline first: with no board address set nothing is sent and nothing here shows; with a
+// board out of reach the game plays on exactly as without one, each new best kept in a
+// durable queue (SendQueue) and sent once the board answers again.
+//
+// Joining: POST /api/v1/players with the chosen name gives the player's id and key, kept
+// per board in the account file (readable by the player's account alone). The key is sent
+// only to the board that issued it, in an Authorization header (never in an address), and
+// the network never follows a redirect, so it cannot be led elsewhere.
+//
+// Sending: one run at a time, the oldest first. A board that acknowledges a run (202, or
+// 200 for a run it already has) has it for good; the run is then polled until its replay's
+// verdict. A run the board refuses (400, 413, 422) is reported once and leaves the queue.
+// Anything else (no answer, a slow one, 5xx, 429, an answer that is no JSON) is tried again
+// after a back-off that doubles up to five minutes (or what Retry-After asks); resending is
+// safe, as the board knows a run it already has by its bytes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "online/BoardAddress.h"
+#include "online/BoardFiles.h"
+#include "platform/core/Subsystem.h"
+#include "platform/net/HttpService.h"
+
+namespace rw {
+
+class Engine;
+
+struct BoardEntry {
+  int rank = 0;
+  int64_t player = 0;
+  std::string name;
+  double time = 0;  // seconds
+  int64_t run = 0;
+};
+
+// What the board said of a course.
+struct WorldCourse {
+  int total = 0;  // players on its board
+  std::optional<BoardEntry> record;
+  std::optional<BoardEntry> mine;  // the player's own entry
+};
+
+// The top of a course's board and the places around the player.
+struct BoardPage {
+  bool loaded = false;
+  std::string problem;  // why it could not be read
+  int total = 0;
+  std::vector<BoardEntry> top;
+  std::vector<BoardEntry> around;
+};
+
+// What became of this session's latest run sent from a course.
+struct RunVerdict {
+  enum class State { None, Waiting, Judging, Valid, Invalid, NotQueued };
+  State state = State::None;
+  int rank = 0;
+  std::string reason;  // Invalid: the board's; NotQueued: why
+};
+
+class WorldBoard : public Subsystem {
+ public:
+  static constexpr double kMaxBackoffSeconds = 300;
+  static constexpr double kRequestSeconds = 15;
+  // Past this a request under way is reported as slow.
+  static constexpr double kSlowSeconds = 3;
+
+  // `pageOrigin`: the page's own origin in the web build (its board may be plain http).
+  WorldBoard(Engine& engine, std::unique_ptr<HttpService> network, std::string pageOrigin = "");
+  ~WorldBoard() override;
+
+  void beginFrame() override;
+
+  // ---- Settings ----
+  const std::string& address() const { return account_.address; }
+  // Sets the board (saved); an empty text turns the board off. The reason when refused.
+  std::string setAddress(const std::string& text);
+  bool enabled() const { return board_.has_value(); }
+  const std::string& name() const { return account_.name; }
+  // Joins the board under `name`, or renames the player there when they have joined.
+  void join(const std::string& name);
+  bool joined() const;
+  std::optional<int64_t> playerId() const;
+  bool joining() const { return joining_; }
+
+  // One line for the player: what the link is doing, or what went wrong. Empty when no
+  // board is set.
+  const std::string& status() const { return status_; }
+
+  // ---- Sending ----
+  // Queues a new best's run file (claimed time in hundredths). Without a board nothing is
+  // queued.
+  void submitBest(int course, int32_t time, std::string file);
+  const SendQueue& queue() const { return queue_; }
+  RunVerdict verdict(int course) const;
+
+  // ---- Seeing ----
+  // Asks the board for every course's record and total, and the player's entries.
+  void refreshCourses();
+  const WorldCourse* course(int course) const;
+  void requestBoard(int course);
+  const BoardPage* boardPage(int course) const;
+  // Downloads the run file of a board's run; `done` gets its bytes, or a problem.
+  using FileDone = std::function<void(const std::string& file, const std::string& problem)>;
+  void fetchRun(int64_t run, FileDone done);
+
+  HttpService& network() { return *network_; }
+  // The clock the back-off runs on (the engine's real time unless a test sets one).
+  void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+ private:
+  struct Call;
+  void request(std::string method, const std::string& apiPath, std::string body, bool withKey,
+               std::function<void(const HttpAnswer&)> done, std::size_t maxAnswer = 64 * 1024);
+  const BoardPlayer* player() const;
+  void pump();
+  void sendNext();
+  void onSent(size_t index, const HttpAnswer& answer);
+  void poll(size_t index);
+  void onPolled(int64_t run, const HttpAnswer& answer);
+  void backOff(const HttpAnswer& answer, const std::string& what);
+  void saveQueue();
+  void saveAccount();
+  void say(std::string text);
+  void sayQueue();
+  size_t findRun(int64_t run) const;
+  double now() const;
+
+  Engine& engine_;
+  std::unique_ptr<HttpService> network_;
+  std::string pageOrigin_;
+  std::function<double()> clock_;
+  BoardAccount account_;
+  SendQueue queue_;
+  std::optional<BoardAddress> board_;
+  std::string status_;
+  // The board refused the key: nothing is sent until the player joins again.
+  bool keyRefused_ = false;
+  bool joining_ = false;
+  bool sending_ = false;
+  double sendStarted_ = 0;
+  double nextSend_ = 0;
+  int failures_ = 0;
+  std::map<int64_t, double> pollAt_;  // run → when to ask for its verdict
+  std::map<int64_t, int> polls_;
+  bool polling_ = false;
+  std::map<int, RunVerdict> verdicts_;
+  std::map<int, WorldCourse> courses_;
+  std::map<int, BoardPage> pages_;
+  // Bumped when the board changes: answers from the one before are dropped.
+  uint64_t generation_ = 0;
+  std::minstd_rand jitter_{1};
+};
+
+// Installs the world board on the engine (once): `network` is the platform's, or the
+// recording headless twin; `address` (from --board) replaces the saved one when given.
+WorldBoard& installWorldBoard(Engine& engine, std::unique_ptr<HttpService> network,
+                              const std::optional<std::string>& address, std::string pageOrigin);
+
+}  // namespace rw
