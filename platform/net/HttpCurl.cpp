@@ -58,7 +58,7 @@ std::size_t takeHeader(char* data, std::size_t size, std::size_t count, void* us
 }
 
 std::string failureFor(CURLcode code, const HttpRequest& request, bool tooLarge) {
-  if (tooLarge)
+  if (tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     return "the answer was larger than " + std::to_string(request.maxAnswerBytes) + " bytes";
   switch (code) {
     case CURLE_COULDNT_CONNECT: return "nothing answers at that address";
