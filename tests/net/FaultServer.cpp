@@ -162,11 +162,13 @@ void FaultServer::answer(int fd) {
                                R"({"error":"internal","reason":"The board failed to answer."})"));
     case Fault::Garbage: return sendAll(fd, reply(200, "OK", "<html>not what you asked</html>"));
     case Fault::Cut:
-      return sendAll(fd, "HTTP/1.1 202 Accepted\r\nContent-Type: application/json\r\n"
-                         "Content-Length: 200\r\n\r\n{\"run\": 1, \"sta");
+      return sendAll(fd,
+                     "HTTP/1.1 202 Accepted\r\nContent-Type: application/json\r\n"
+                     "Content-Length: 200\r\n\r\n{\"run\": 1, \"sta");
     case Fault::Refused:
-      return sendAll(fd, reply(422, "Unprocessable Entity",
-                               R"({"error":"short_of_quota","reason":"The run passed 3 rings of 5."})"));
+      return sendAll(
+          fd, reply(422, "Unprocessable Entity",
+                    R"({"error":"short_of_quota","reason":"The run passed 3 rings of 5."})"));
     case Fault::Busy:
       return sendAll(fd, reply(503, "Service Unavailable",
                                R"({"error":"queue_full","reason":"Too many runs wait.","retry":1})",
@@ -192,8 +194,8 @@ void FaultServer::answer(int fd) {
     return sendAll(fd, reply(known ? 200 : 202, known ? "OK" : "Accepted", body));
   }
   if (r.method == "GET" && r.path.rfind("/api/v1/runs/", 0) == 0) {
-    return sendAll(fd, reply(200, "OK",
-                             R"({"run":1,"status":"valid","time":31.5,"rank":12,"reason":null})"));
+    return sendAll(
+        fd, reply(200, "OK", R"({"run":1,"status":"valid","time":31.5,"rank":12,"reason":null})"));
   }
   sendAll(fd, reply(200, "OK", R"({"courses":[]})"));
 }

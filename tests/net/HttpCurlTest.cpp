@@ -61,16 +61,16 @@ TEST_P(CurlFaults, AnswerOrFailureInWords) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Http, CurlFaults,
-    testing::Values(FaultCase{"good", Fault::Good, 202, ""},
-                    FaultCase{"slow", Fault::Slow, 0, "no answer within 2 s"},
-                    FaultCase{"error_500", Fault::Error500, 500, ""},
-                    FaultCase{"garbage", Fault::Garbage, 200, ""},
-                    FaultCase{"cut", Fault::Cut, 0, "closed before the whole answer"},
-                    FaultCase{"refused", Fault::Refused, 422, ""},
-                    FaultCase{"busy", Fault::Busy, 503, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Http, CurlFaults,
+                         testing::Values(FaultCase{"good", Fault::Good, 202, ""},
+                                         FaultCase{"slow", Fault::Slow, 0, "no answer within 2 s"},
+                                         FaultCase{"error_500", Fault::Error500, 500, ""},
+                                         FaultCase{"garbage", Fault::Garbage, 200, ""},
+                                         FaultCase{"cut", Fault::Cut, 0,
+                                                   "closed before the whole answer"},
+                                         FaultCase{"refused", Fault::Refused, 422, ""},
+                                         FaultCase{"busy", Fault::Busy, 503, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HttpCurl, NothingAnswersAtAPortNobodyListensOn) {
   HttpCurl net;
