@@ -254,6 +254,7 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
           s.arrowTilt = down ? 1 : (s.arrowTilt == 1 ? 0 : s.arrowTilt);
         break;
       }
+      case SDL_TEXTINPUT: input.feedText(e.text.text); break;
       case SDL_MOUSEMOTION:
         s.mouse = toPixels(e.motion.x, e.motion.y);
         input.feedMousePosition(s.mouse);

@@ -123,8 +123,16 @@ void Input::feedGamepadAxis(const std::string& name, float v) {
   gamepad_[name] = v;
 }
 
+void Input::feedText(const std::string& utf8) {
+  // A frame's typing is a few characters; a flood (a paste of a book) is cut short.
+  constexpr size_t kMaxTextPerFrame = 256;
+  if (pendingText_.size() + utf8.size() <= kMaxTextPerFrame) pendingText_ += utf8;
+}
+
 void Input::beginFrame() {
   frameEdges_.clear();
+  typed_ = std::move(pendingText_);
+  pendingText_.clear();
   for (auto [k, down] : pendingKeys_) {
     size_t i = idx(k);
     if (down && !held_[i]) frameEdges_.down[i] = stepEdges_.down[i] = true;

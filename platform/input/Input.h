@@ -129,6 +129,8 @@ class Input {
   void overrideAxis(const std::string& name, std::optional<float> value);
   // Left stick / triggers of a gamepad, folded into the named axes.
   void feedGamepadAxis(const std::string& name, float value);
+  // Text the keyboard typed (UTF-8), as the platform's text input gives it.
+  void feedText(const std::string& utf8);
 
   // ---- Frame plumbing (engine side). ----
   void beginFrame();
@@ -155,6 +157,8 @@ class Input {
   // The primary pointer (mouse button 0, or the first touch of the list) went down this frame.
   bool primaryPointerDown() const;
   Vec3 acceleration() const { return accel_; }
+  // The text typed this frame (UTF-8); empty in most frames.
+  const std::string& typedText() const { return typed_; }
   // "Horizontal", "Vertical", "Mouse X", "Mouse Y", "Mouse ScrollWheel", and any overridden name.
   float getAxis(const std::string& name) const;
   // "Fire1", "Fire2", "Jump", "Submit", "Cancel".
@@ -203,6 +207,7 @@ class Input {
   std::optional<Vec2> pendingMouse_;
   float pendingWheel_ = 0;
   std::optional<std::vector<Touch>> pendingTouches_;
+  std::string pendingText_, typed_;
   std::vector<Finger> fingers_;  // in the order they went down
   std::map<std::string, float> overrides_;
   std::map<std::string, float> gamepad_;

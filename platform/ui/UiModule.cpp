@@ -10,6 +10,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/UiTextEntry.h"
 
 namespace rw {
 
@@ -20,6 +21,16 @@ void registerUiTypes() {
 
   RW_REGISTER_TYPE(Canvas, Component, [](TypeBuilder<Canvas>& t) {
     t.field(RW_MEMBER(referenceSize)).field(RW_MEMBER(sortOrder));
+  });
+  RW_REGISTER_TYPE(UiTextEntry, Behaviour, [](TypeBuilder<UiTextEntry>& t) {
+    t.field(RW_MEMBER(label))
+        .field(RW_MEMBER(text))
+        .field(RW_MEMBER(placeholder))
+        .field(RW_MEMBER(maxLength))
+        .field(RW_MEMBER(textColor))
+        .field(RW_MEMBER(placeholderColor))
+        .runtime(RW_MEMBER(focused));
+    t.op(RW_MEMBER(Focus)).op(RW_MEMBER(Blur));
   });
   RW_REGISTER_TYPE(UiButton, Component, [](TypeBuilder<UiButton>& t) {
     t.field(RW_MEMBER(interactable))
