@@ -114,7 +114,8 @@ Json queryValue(Engine& engine, const std::string& what, std::string& error) {
   if (what == "prefs") return prefsValue(engine);
   if (what == "statics") return staticsValue();
   if (what == "log") return logValue();
-  if (what == "audio" || what == "ads" || what == "gui") return probeOrEmpty(engine, what);
+  if (what == "audio" || what == "ads" || what == "gui" || what == "board")
+    return probeOrEmpty(engine, what);
   if (what.rfind("tag:", 0) == 0) return tagValue(engine, what.substr(4));
   PathTarget t = resolvePath(engine, what);
   if (!t.error.empty()) {

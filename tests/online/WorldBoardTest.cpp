@@ -2,7 +2,7 @@
 // against FaultServer, a board in every kind of trouble (the client's fault table: down,
 // slow, 500, garbage, cut, refused, busy, and a full queue), where the game plays on with a
 // clear status and nothing queued is lost; and against the real board server (joining,
-// names refused with the board's rules, renaming, the courses).
+// names refused with the board's rules, renaming, the courses, the settings' World tab).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,14 +11,20 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/EngineSetup.h"
 #include "board/BoardServer.h"
 #include "online/WorldBoard.h"
+#include "online/WorldSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Probe.h"
 #include "platform/core/SaveFiles.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/net/HttpCurl.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/UiTextEntry.h"
 #include "tests/net/FaultServer.h"
 #include "tests/reliability/ScratchDir.h"
 
@@ -369,3 +375,45 @@ TEST_F(RealBoard, ReadsEveryCourseAndABoardPage) {
 }
 
 }  // namespace
+
+// The settings' World tab, played as a player would, against the real board.
+TEST_F(RealBoard, TheWorldTabJoinsAndSaysWhyANameIsRefused) {
+  Engine engine;
+  app::Options options;
+  options.prefs = (dir.path() / "prefs.txt").string();
+  app::Platform platform;
+  platform.network = std::make_unique<HttpCurl>();
+  std::string why;
+  ASSERT_TRUE(app::setUpEngine(engine, options, why, std::move(platform))) << why;
+  ASSERT_TRUE(engine.loadSceneNow("1"));
+  engine.runFrames(3, 1.f / 60.f);
+  SceneObject* tab = engine.findObject("WorldTab");
+  ASSERT_NE(tab, nullptr);
+  auto* settings = engine.findObject("SettingsPanel")->getComponent<WorldSettings>();
+  ASSERT_NE(settings, nullptr);
+  engine.findObject("SettingsPanel")->setActive(true);
+  settings->OpenTab();
+  engine.runFrames(1, 1.f / 60.f);
+  EXPECT_TRUE(tab->activeSelf());
+  UiText* status = tab->transform().find("Status")->object().getComponent<UiText>();
+  EXPECT_EQ(status->text,
+            "No world board: the game plays offline. Give a board's address to join.");
+
+  settings->addressEntry->text = origin;
+  settings->nameEntry->text = "x";
+  settings->Join();
+  auto until = [&](auto done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      engine.runFrames(1, 1.f / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return contains(status->text, "A name is 3 to 16"); })) << status->text;
+  settings->nameEntry->text = "Wave Rider";
+  settings->Join();
+  ASSERT_TRUE(until([&] { return status->text == "On the world board as Wave Rider."; }))
+      << status->text;
+  EXPECT_TRUE(engine.subsystem<WorldBoard>()->joined());
+}
