@@ -138,7 +138,7 @@ void WorldBoard::join(const std::string& wanted) {
   const json body = {{"name", wanted}};
   const BoardPlayer* me = player();
   const bool rename = me && !keyRefused_;
-  say(rename ? "Renaming you on the world board…" : "Joining the world board…");
+  say(rename ? "Renaming you on the world board..." : "Joining the world board...");
   const std::string origin = board_->origin();
   auto done = [this, wanted, rename, origin](const HttpAnswer& a) {
     joining_ = false;
@@ -263,7 +263,7 @@ void WorldBoard::sendNext() {
   if (index == queue_.runs.size()) return;
   sending_ = true;
   sendStarted_ = now();
-  say("Sending your run on " + courseName(queue_.runs[index].course) + " to the world board…");
+  say("Sending your run on " + courseName(queue_.runs[index].course) + " to the world board...");
   const int course = queue_.runs[index].course;
   const int32_t time = queue_.runs[index].time;
   request("POST", "/api/v1/runs", queue_.runs[index].file, true,

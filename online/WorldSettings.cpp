@@ -1,5 +1,7 @@
 #include "online/WorldSettings.h"
 
+#include <algorithm>
+
 #include "online/WorldBoard.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -12,6 +14,24 @@ namespace {
 
 void setShown(SceneObject* o, bool shown) {
   if (o && o->activeSelf() != shown) o->setActive(shown);
+}
+
+// Words kept whole, lines of at most `columns` characters.
+std::string wrapped(const std::string& text, size_t columns) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > columns) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out + line;
 }
 
 }  // namespace
@@ -53,12 +73,14 @@ void WorldSettings::onLateFrame() {
   UiText* status = statusText.get();
   if (!status) return;
   const WorldBoard* board = engine().subsystem<WorldBoard>();
+  std::string text;
   if (!problem_.empty())
-    status->text = problem_;
+    text = problem_;
   else if (!board || !board->enabled())
-    status->text = "No world board: the game plays offline. Give a board's address to join.";
+    text = "No world board: the game plays offline. Give a board's address to join.";
   else
-    status->text = board->status();
+    text = board->status();
+  status->text = wrapped(text, static_cast<size_t>(std::max(statusColumns, 8)));
 }
 
 }  // namespace rw

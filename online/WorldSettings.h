@@ -25,6 +25,7 @@ class WorldSettings : public Behaviour {
   Ref<UiTextEntry> addressEntry;
   Ref<UiTextEntry> nameEntry;
   Ref<UiText> statusText;
+  int32_t statusColumns = 48;    // characters a line of the status holds; longer ones wrap
   Ref<AudioSource> clickSource;  // the menu's click, first as with every menu button
   std::shared_ptr<AudioClip> click;
 

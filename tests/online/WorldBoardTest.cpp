@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -396,8 +397,13 @@ TEST_F(RealBoard, TheWorldTabJoinsAndSaysWhyANameIsRefused) {
   engine.runFrames(1, 1.f / 60.f);
   EXPECT_TRUE(tab->activeSelf());
   UiText* status = tab->transform().find("Status")->object().getComponent<UiText>();
-  EXPECT_EQ(status->text,
-            "No world board: the game plays offline. Give a board's address to join.");
+  // The status line wraps its words; read as one line.
+  auto shown = [&] {
+    std::string t = status->text;
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    return t;
+  };
+  EXPECT_EQ(shown(), "No world board: the game plays offline. Give a board's address to join.");
 
   settings->addressEntry->text = origin;
   settings->nameEntry->text = "x";
@@ -410,10 +416,10 @@ TEST_F(RealBoard, TheWorldTabJoinsAndSaysWhyANameIsRefused) {
     }
     return done();
   };
-  ASSERT_TRUE(until([&] { return contains(status->text, "A name is 3 to 16"); })) << status->text;
+  ASSERT_TRUE(until([&] { return contains(shown(), "did not take that name: A name is 3 to 16"); }))
+      << shown();
   settings->nameEntry->text = "Wave Rider";
   settings->Join();
-  ASSERT_TRUE(until([&] { return status->text == "On the world board as Wave Rider."; }))
-      << status->text;
+  ASSERT_TRUE(until([&] { return shown() == "On the world board as Wave Rider."; })) << shown();
   EXPECT_TRUE(engine.subsystem<WorldBoard>()->joined());
 }
