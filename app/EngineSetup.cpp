@@ -5,7 +5,6 @@
 #include "app/SceneTable.h"
 #include "assets/gen/GameArt.h"
 #include "frontend/FrontendModule.h"
-#include "online/OnlineModule.h"
 #include "online/WorldBoard.h"
 #include "platform/ads/OfflineAds.h"
 #include "platform/audio/AudioSystem.h"
@@ -54,10 +53,9 @@ bool installServices(Engine& engine, const Options& options, std::string& error,
 
 void registerGameTypes() {
   // The modules at the top of the game; each registers those it builds on first (the front
-  // end the race and the ads, the game online the interface, the air combat the weapon
-  // package, the props the helicopter, and all of them the engine's layers).
+  // end the race, the game online and the ads, the air combat the weapon package, the
+  // props the helicopter, and all of them the engine's layers).
   registerFrontendTypes();
-  registerOnlineTypes();
   registerAirCombatTypes();
   registerPropsTypes();
 }

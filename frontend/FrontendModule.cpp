@@ -9,6 +9,7 @@
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
 #include "frontend/TabMarker.h"
+#include "online/OnlineModule.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/CoreModule.h"
@@ -30,6 +31,7 @@ void registerFrontendTypes() {
   registerUiTypes();
   registerAdsTypes();
   registerRaceTypes();
+  registerOnlineTypes();
 
   RW_REGISTER_TYPE(CrossAds, Behaviour, [](TypeBuilder<CrossAds>& t) {
     t.runtime(RW_MEMBER(img));
