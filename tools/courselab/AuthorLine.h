@@ -1,0 +1,88 @@
+// AuthorLine: the search for a course's author run, a near-best line, on the craft model.
+//
+// First a line follower with a handful of numbers per mark (where in the ring to aim, how
+// early to turn for the next one, the speed to pass at and how far out to brake for it) is
+// tuned by a random local search from the plain line; then the steps it drove are refined
+// one stretch at a time (a turn, a brake, the throttle moved, lengthened or cut), each
+// change raced on in the model from the step it changes, kept when the run finishes sooner
+// and touches nothing. The track found is raced in the engine before it is believed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "CraftModel.h"
+#include "race/DriveInput.h"
+
+namespace rw::courselab {
+
+// How to take one mark (a ring of the quota, or the gate last), in the mark's own frame.
+struct MarkPlan {
+  float along = 0;      // metres past the mark's centre to aim at (negative: short of it)
+  float lateral = 0;    // metres right of the centre to aim at
+  float turnIn = 0;     // within this many metres of the mark, aim at the next one already
+  float speed = 25.2f;  // the most speed to pass it with
+  float brakeFrom = 0;  // metres out at which to brake down to that speed
+};
+using LinePlan = std::vector<MarkPlan>;
+
+// One physics step's input, from the release on: the W key, the brake button, a turn key.
+struct StepInput {
+  bool throttle = true;
+  bool brake = false;
+  int8_t turn = 0;  // 1 right (D), -1 left (A), 0 none
+  bool operator==(const StepInput&) const = default;
+  DriveInput drive() const;
+};
+using InputTrack = std::vector<StepInput>;
+
+struct ModelRun {
+  bool finished = false;
+  bool touched = false;
+  int64_t steps = 0;
+  int32_t rings = 0;
+  // Lower is better: the steps of a clean finish, less the part of the last step already
+  // past the gate; a run that did not finish cleanly scores far worse, by how far it got.
+  double score = 0;
+};
+
+struct SearchSettings {
+  uint64_t seed = 1;
+  int planTries = 20000;    // line-follower variations
+  int trackTries = 200000;  // step-track changes
+  int64_t maxSteps = 0;     // 0: the course's clock
+};
+
+struct SearchResult {
+  LinePlan plan;
+  InputTrack track;  // the steps to the finish
+  ModelRun run;
+};
+
+// The follower's input for state `s`.
+StepInput followPlan(const CraftModel& model, const LinePlan& plan, const CraftState& s);
+// Races the plan in the model; `track`, when given, gets the steps it drove.
+ModelRun runPlan(const CraftModel& model, const LinePlan& plan, int64_t maxSteps,
+                 InputTrack* track = nullptr);
+// Races the track in the model (past its end, the last input is held).
+ModelRun runTrack(const CraftModel& model, const InputTrack& track, int64_t maxSteps);
+
+// `progress` hears each improvement: the stage ("plan" or "track") and the run.
+SearchResult searchAuthorLine(const CraftModel& model, const SearchSettings& settings,
+                              const std::function<void(const char*, const ModelRun&)>& progress);
+
+// Plays a track to the craft from the release on (the steps before it drive nothing).
+class TrackDrive final : public DriveInputSource {
+ public:
+  explicit TrackDrive(InputTrack track) : track_(std::move(track)) {}
+  DriveInput sample(const JetSkiControls& craft) override;
+
+ private:
+  InputTrack track_;
+  size_t next_ = 0;
+};
+
+}  // namespace rw::courselab

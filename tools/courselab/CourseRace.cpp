@@ -1,0 +1,77 @@
+#include "CourseRace.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/EngineSetup.h"
+#include "platform/core/Log.h"
+#include "race/CourseTable.h"
+#include "race/JetSkiControls.h"
+#include "race/RaceState.h"
+
+namespace rw::courselab {
+
+CourseRace::CourseRace() {
+  LogRecord::instance().setEcho(false);
+  std::string error;
+  if (!app::setUpEngine(engine_, app::Options{}, error))
+    std::fprintf(stderr, "courselab: the engine did not start: %s\n", error.c_str());
+}
+
+CourseRace::~CourseRace() = default;
+
+float CourseRace::step() const { return engine_.time().fixedDeltaTime; }
+
+JetSkiControls* CourseRace::load(int level) {
+  MenuManagerState::CurrentLevel = level;
+  MenuManagerState::CurrentRings = courseRingQuota(level);
+  if (!engine_.loadSceneNow(std::to_string(scenes::Race))) return nullptr;
+  SceneObject* boat = engine_.findObject("Boat");
+  auto* craft = boat ? boat->getComponent<JetSkiControls>() : nullptr;
+  if (!craft) return nullptr;
+  // The first frame starts the race; the first course's hint cards then wait for a tap
+  // each, which the race proper does not: they are put away at once.
+  engine_.frame(step());
+  if (craft->HintsInt < static_cast<int32_t>(craft->Hints.size())) {
+    for (auto& card : craft->Hints)
+      if (card) card->setActive(false);
+    craft->HintsInt = static_cast<int32_t>(craft->Hints.size());
+  }
+  return craft;
+}
+
+CourseRunResult CourseRace::race(int level, std::shared_ptr<DriveInputSource> driver,
+                                 int64_t maxSteps,
+                                 const std::function<void(const JetSkiControls&)>& afterStep) {
+  CourseRunResult r;
+  JetSkiControls* craft = load(level);
+  if (!craft) return r;
+  craft->setDriveInputSource(std::move(driver));
+  const float dt = step();
+  for (int frame = 0; !craft->StartGame && frame < 1000; ++frame) engine_.frame(dt);
+  r.clock = craft->TimeLeft;
+  float lastSpeed = craft->speed;
+  while (r.steps < maxSteps) {
+    engine_.frame(dt);
+    ++r.steps;
+    if (craft->speed == 2.f && lastSpeed != 2.f) ++r.knocks;
+    lastSpeed = craft->speed;
+    while (static_cast<int32_t>(r.ringSteps.size()) < HurdleContState::RingsPassed)
+      r.ringSteps.push_back(r.steps);
+    if (afterStep) afterStep(*craft);
+    if (craft->MissionAccomplished) {
+      r.finished = true;
+      break;
+    }
+    if (craft->GameOver) {
+      r.failed = true;
+      break;
+    }
+  }
+  r.rings = HurdleContState::RingsPassed;
+  r.time = static_cast<float>(r.steps) * dt;
+  r.timeLeft = craft->TimeLeft;
+  return r;
+}
+
+}  // namespace rw::courselab
