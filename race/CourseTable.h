@@ -46,12 +46,30 @@ struct CourseLook {
   bool fences;               // floating barriers mark the edge instead of harbour walls
 };
 
+// Something on the water the course is laid round, placed by the leg it stands beside, so
+// it stays where it belongs when the legs change. Every one is solid and a knock into it
+// costs the craft its speed, as the course's edge does.
+struct CourseObstacle {
+  enum class Kind : uint8_t {
+    Rock,    // a boulder; `size` is its radius
+    Island,  // a palm island; `size` is its radius at the waterline
+    Wall,    // a harbour wall or a line of floating barrier; `size` is its length
+  };
+  Kind kind;
+  int leg;      // 0: from the start line to the first ring; the last: to the finish gate
+  float along;  // metres from the leg's start, along it
+  float side;   // metres right of the leg's line (negative: left)
+  float size;
+  float angle = 0;  // a wall: degrees turned from the leg's heading, positive to the right
+};
+
 // One row of the course table.
 struct Course {
   int32_t ringQuota;  // rings that must be passed before the finish gate accepts the craft
   float timeBonus;    // seconds added to the base time at the race's start
   std::vector<CourseLeg> legs;  // one per ring, then one to the finish gate
-  MedalTimes medals;
+  std::vector<CourseObstacle> obstacles;
+  float authorTime;  // seconds of the course's author run, which sets the medals
   CourseLook look;
 };
 
@@ -67,6 +85,16 @@ struct CourseView {
   Quat rotation;
 };
 
+// An obstacle where it stands: its centre on the water and its heading (a wall's runs along
+// it), with its kind and size as the row gives them.
+struct CourseObstaclePlace {
+  CourseObstacle::Kind kind;
+  Vec3 position;
+  float heading;
+  float size;
+  Quat rotation() const { return Quat::euler(0, heading, 0); }
+};
+
 // Null for a level outside the table.
 const Course* courseFor(int level);
 // The ring quota of a level, for the front end's level buttons; 0 for an unknown level.
@@ -77,7 +105,15 @@ std::vector<CoursePlace> courseRings(int level);
 CoursePlace courseGate(int level);
 // The viewpoint the camera flies to once the craft has passed the gate.
 CourseView courseCameraView(int level);
+std::vector<CourseObstaclePlace> courseObstacles(int level);
+// How thick a wall of the course is, and how high it stands out of the water.
+inline constexpr float kCourseWallThickness = 2.f;
+inline constexpr float kCourseWallHeight = 3.f;
 
+// The medals are the author time and fixed shares slower, each rounded up to the tenth of a
+// second: gold 5 % slower, silver 15 %, bronze 40 %.
+inline constexpr float kGoldShare = 0.05f, kSilverShare = 0.15f, kBronzeShare = 0.40f;
+MedalTimes medalTimesFor(float authorTime);
 MedalTimes courseMedalTimes(int level);
 // The medal a finish in `seconds` earns on the level: the hardest whose time it meets.
 Medal medalFor(int level, float seconds);

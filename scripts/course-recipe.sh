@@ -16,23 +16,18 @@ echo "The copy: $copy"
 git ls-files -z | xargs -0 cp --parents -t "$copy"
 cd "$copy"
 
-# Step 1: one row more. The new eleventh course runs the last course's hairpins with two
-# seconds less on the clock, so it is the tightest yet, as the course test asks of a later
-# course; its medal times stay between the fastest line and the clock.
+# Step 1: one row more. The new eleventh course is the last course again (its legs and what
+# stands on them) with two seconds less on the clock, so it is the tightest yet, as the
+# course test asks of a later course; its author run is the last course's, which the course
+# test checks still reaches the author time the row names.
 python3 - <<'PY'
 import re
 path = "race/CourseTable.cpp"
 table = open(path).read()
-row = '''    // 10: the hairpins again, with two seconds less.
-    {.ringQuota = 16,
-     .timeBonus = 58,
-     .legs = {{0, 110}, {105, 100}, {-110, 100}, {100, 100}, {115, 100}, {-105, 100}, {-110, 100},
-              {105, 100}, {-115, 100}, {100, 100}, {110, 100}, {-105, 100}, {-110, 100}, {105, 100},
-              {-115, 100}, {110, 100}, {20, 100}},
-     .medals = {96.0f, 93.5f, 91.5f, 88.5f},
-     .look = {{0.90f, 0.50f, 0.45f}, {1.00f, 0.68f, 0.50f}, 10, 190, 0.92f, 0.48f,
-              "water_deep", false}},
-'''
+rows = table.split("{.ringQuota")
+last = "{.ringQuota" + rows[-1][:rows[-1].index("};\n// clang-format on")]
+row = "    // 10: the last course again, with two seconds less.\n    " + re.sub(
+    r"\.timeBonus = (\d+)", lambda m: f".timeBonus = {int(m.group(1)) - 2}", last)
 end = table.index("};\n// clang-format on")
 open(path, "w").write(table[:end] + row + table[end:])
 header = "race/CourseTable.h"
@@ -41,9 +36,10 @@ count = re.search(r"constexpr int kCourseCount = (\d+);", text)
 open(header, "w").write(text.replace(count.group(0),
                                      f"constexpr int kCourseCount = {int(count.group(1)) + 1};"))
 PY
+sed 's/^course 9$/course 10/' assets/author/Level9.track > assets/author/Level10.track
 echo "Step 1: the row and the count:"
 grep -n "constexpr int kCourseCount" race/CourseTable.h
-grep -n "// 10: the hairpins again" race/CourseTable.cpp
+grep -n "// 10: the last course again" race/CourseTable.cpp
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DRINGWAKE_WERROR=ON -DRINGWAKE_WINDOW=OFF -DRINGWAKE_BENCH=OFF >/dev/null
@@ -65,7 +61,8 @@ grep -c '"name": "Level10"' assets/scenes/frontend.json assets/scenes/race.json
 # Step 3: the course test drives every course, the new one included, and the front end's
 # level table carries a button for it with its quota.
 echo "Step 3: the course test and the level table:"
-build/tests/race/race_tests --gtest_brief=1 --gtest_filter='CourseBot.*'
+build/tests/race/race_tests --gtest_brief=1 \
+  --gtest_filter='CourseBot.*:CourseMedals.EveryAuthorRunStillReachesItsCoursesAuthorTime'
 build/tests/frontend/frontend_tests --gtest_brief=1 \
   --gtest_filter='FrontendSceneTest.LevelButtonsCarryTheCourseQuotaAndTheirNumber'
 echo "A course added by one row is in the level table, the coursegen check and the course test."

@@ -249,9 +249,10 @@ TEST_F(WindowFeel, PanelsDimTheRaceBeneathTheStarsClearTheBannerAndTheGlareLeave
 
 TEST_F(WindowFeel, TheSunsGlitterIsABroadPathFromItsReflectionTowardsTheHorizon) {
   open(false);
-  // Course 6 heads towards a sun 26 degrees high, a little to the right of the way.
+  // Course 6 heads towards a sun 26 degrees high, a little to the right of the way; two and
+  // a half seconds after the lights the craft is on open water, short of the first rock.
   race(6);
-  run(8.f);
+  run(6.5f);
   const Image img = shot("glitter.png");
   Camera* cam = Camera::main();
   Light* sun = engine.findComponent<Light>();

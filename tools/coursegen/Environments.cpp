@@ -141,6 +141,71 @@ Json boundaries(int level, const Area& a) {
   return group;
 }
 
+// Whether something the course is laid round stands within `reach` of p (a wall: of its line).
+bool nearObstacle(int level, Vec3 p, float reach) {
+  for (const rw::CourseObstaclePlace& o : rw::courseObstacles(level)) {
+    if (o.kind == rw::CourseObstacle::Kind::Wall) {
+      const Vec3 half = o.rotation() * Vec3(0, 0, o.size / 2);
+      if (distanceToSegment(p, {o.position - half, o.position + half}) < reach) return true;
+    } else if (std::hypot(p.x - o.position.x, p.z - o.position.z) < reach + o.size) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What the course is laid round (rocks, islands and walls on its line), each filling its
+// collider: running into one costs speed like the course's edge.
+Json obstacles(int level) {
+  Json group = object("Obstacles");
+  group["tag"] = "Boundary";
+  int n = 0;
+  for (const rw::CourseObstaclePlace& o : rw::courseObstacles(level)) {
+    const std::string index = std::to_string(n++);
+    const int shape = n % 3;
+    switch (o.kind) {
+      case rw::CourseObstacle::Kind::Rock: {
+        Json rock = object("Rock" + index);
+        place(rock, o.position, o.heading);
+        add(rock, "SphereCollider", Json{{"radius", round3(o.size)}});
+        Json body = look("Look", "rock" + std::to_string(shape), "rock");
+        const float scale = o.size / kRockMeshRadius;
+        body["scale"] = vec({scale, scale * 0.8f, scale});
+        child(rock, std::move(body));
+        children(group).push_back(std::move(rock));
+        break;
+      }
+      case rw::CourseObstacle::Kind::Island: {
+        Json island = object("Island" + index);
+        place(island, o.position, o.heading);
+        add(island, "SphereCollider", Json{{"radius", round3(o.size)}});
+        Json body = look("Look", "island" + std::to_string(n % 4), "island");
+        const float scale = o.size / kIslandMeshRadius;
+        body["scale"] = vec({scale, std::max(scale, 0.8f), scale});
+        child(island, std::move(body));
+        children(group).push_back(std::move(island));
+        break;
+      }
+      case rw::CourseObstacle::Kind::Wall: {
+        Json wall = object("Wall" + index);
+        place(wall, o.position, o.heading);
+        const Vec3 size{rw::kCourseWallThickness, rw::kCourseWallHeight, o.size};
+        add(wall, "BoxCollider", Json{{"size", vec(size)}});
+        if (courseRow(level).look.fences) {
+          fenceAlong(wall, o.size, true);
+        } else {
+          Json block = look("Block", "boundary_wall", "wall");
+          block["scale"] = vec(size);
+          child(wall, std::move(block));
+        }
+        children(group).push_back(std::move(wall));
+        break;
+      }
+    }
+  }
+  return group;
+}
+
 // Islands on even levels, sea rocks on odd ones, each filling its collider; the larger
 // islands get an extra palm and a boulder on the beach, both inside the collider.
 Json islands(int level, const Area& a, const std::vector<Segment>& path) {
@@ -158,6 +223,7 @@ Json islands(int level, const Area& a, const std::vector<Segment>& path) {
                    a.minZ + (j + 0.2f + 0.6f * scatter(level, i, j, 2)) * kCell};
       if (scatter(level, i, j, 4) > 0.45f) continue;
       if (clearance(p, path) < kIslandClearance + radius) continue;
+      if (nearObstacle(level, p, radius + kIslandClearance / 2)) continue;
       if (std::sqrt(p.x * p.x + p.z * p.z) < kIslandClearance + radius) continue;
       Json o = object((rocky ? "Rock" : "Island") + std::to_string(n++));
       o["position"] = vec(p);
@@ -258,6 +324,7 @@ Json environment(int level) {
   sea["scale"] = vec({3, 1, 3});
   children(env).push_back(std::move(sea));
   children(env).push_back(boundaries(level, area));
+  children(env).push_back(obstacles(level));
   children(env).push_back(islands(level, area, path));
   children(env).push_back(buoys(level));
   const auto first = rw::courseRings(level).front();

@@ -1,8 +1,9 @@
 // AuthorLine: the search for a course's author run, a near-best line, on the craft model.
 //
-// First a line follower with a handful of numbers per mark (where in the ring to aim, how
-// early to turn for the next one, the speed to pass at and how far out to brake for it) is
-// tuned by a random local search from the plain line; then the steps it drove are refined
+// First a line follower with a handful of numbers per mark (where to cross the ring, a point
+// to pass on the way to it, how early to turn for the next one, the speed to cross at and how
+// far out to brake for it) is tuned, mark by mark and then as a whole, by a random local
+// search from the plain line; then the steps it drove are refined
 // one stretch at a time (a turn, a brake, the throttle moved, lengthened or cut), each
 // change raced on in the model from the step it changes, kept when the run finishes sooner
 // and touches nothing. The track found is raced in the engine before it is believed.
@@ -19,13 +20,17 @@
 
 namespace rw::courselab {
 
-// How to take one mark (a ring of the quota, or the gate last), in the mark's own frame.
+// How to take one mark (a ring of the quota, or the gate last).
 struct MarkPlan {
-  float along = 0;      // metres past the mark's centre to aim at (negative: short of it)
-  float lateral = 0;    // metres right of the centre to aim at
-  float turnIn = 0;     // within this many metres of the mark, aim at the next one already
-  float speed = 25.2f;  // the most speed to pass it with
+  float lateral = 0;    // metres right of the mark's centre to cross it at
+  float turnIn = 0;     // within this many metres of the crossing, steer for the next mark
+  float speed = 25.2f;  // the most speed to cross it with
   float brakeFrom = 0;  // metres out at which to brake down to that speed
+  // A point to pass on the way from the mark before, as a channel's mouth or the far side of
+  // a rock: a share of the straight line between the two crossings, and metres to its right.
+  bool via = false;
+  float viaShare = 0.5f;
+  float viaRight = 0;
 };
 using LinePlan = std::vector<MarkPlan>;
 
@@ -40,12 +45,14 @@ struct StepInput {
 using InputTrack = std::vector<StepInput>;
 
 struct ModelRun {
-  bool finished = false;
-  bool touched = false;
+  bool finished = false;  // at the gate with the quota, touching nothing on the way
+  int32_t touches = 0;
   int64_t steps = 0;
   int32_t rings = 0;
+  int32_t trouble = -1;  // the mark it was racing for when it first touched, or stopped short
   // Lower is better: the steps of a clean finish, less the part of the last step already
-  // past the gate; a run that did not finish cleanly scores far worse, by how far it got.
+  // past the gate; each step touching something costs far more than any step driven, and a
+  // run that did not reach the gate more again, by how far it got.
   double score = 0;
 };
 

@@ -1,11 +1,21 @@
 // courselab: the courses raced headless with our own drivers.
 //
 //   courselab naive [LEVEL...]      the newcomer's line on each course, raced in the engine
+//   courselab spread [LEVEL...]     the newcomer's line with aim tolerances around its own,
+//                                   to see how firmly a course's outcome stands
 //   courselab model LEVEL           the newcomer's line in the craft model beside the engine
 //   courselab search LEVEL [--seed N] [--plan N] [--track N] [--out FILE]
 //                                   searches the course's author line on the model and races
 //                                   it in the engine; writes the track found to FILE
 //   courselab race FILE             races a track file in the engine
+//
+// Before the command, `--trial FILE` puts obstacles to try on every course raced: one a
+// line, "rock X Z RADIUS" or "wall X Z HEADING LENGTH".
+//   courselab shapes LEVEL          what the craft model reads of the course: rings, gate,
+//                                   solid discs and boxes, one a line
+//   courselab path LEVEL [FILE]     the craft's x, z, speed and rings at every step of the
+//   newcomer's
+//                                   line (or of a track file), raced in the engine
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,11 +32,36 @@
 #include "TrackFile.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
+#include "race/RaceState.h"
 
 using namespace rw;
 using namespace rw::courselab;
 
 namespace {
+
+std::vector<TrialObstacle> trials;
+
+// A harness with the trial obstacles.
+struct Race : CourseRace {
+  Race() { setTrialObstacles(trials); }
+};
+
+bool readTrials(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) return false;
+  std::string kind;
+  while (in >> kind) {
+    TrialObstacle t;
+    t.wall = kind == "wall";
+    if (t.wall)
+      in >> t.position.x >> t.position.z >> t.heading >> t.size;
+    else
+      in >> t.position.x >> t.position.z >> t.size;
+    if (!in) return false;
+    trials.push_back(t);
+  }
+  return true;
+}
 
 std::vector<int> levelsFrom(int argc, char** argv, int first) {
   std::vector<int> levels;
@@ -40,10 +75,13 @@ void printRun(const char* what, const CourseRunResult& r) {
   std::printf("%s: %s %.2f s, %d rings, %d knocks, %.2f s left of %.0f\n", what,
               r.finished ? "finished in" : "did not finish,", r.time, r.rings, r.knocks, r.timeLeft,
               r.clock);
+  std::printf("  rings at");
+  for (int64_t step : r.ringSteps) std::printf(" %.2f", static_cast<double>(step) * 0.02);
+  std::printf("\n");
 }
 
 int naive(const std::vector<int>& levels) {
-  CourseRace race;
+  Race race;
   std::printf("| course | time | rings | knocks | spare | share |\n|---|---|---|---|---|---|\n");
   for (int level : levels) {
     const CourseRunResult r = race.race(level, std::make_shared<NaiveLine>());
@@ -54,10 +92,27 @@ int naive(const std::vector<int>& levels) {
   return 0;
 }
 
+int spread(const std::vector<int>& levels) {
+  Race race;
+  const float tolerances[] = {0.5f, 0.65f, NaiveLine::kAimTolerance, 0.9f, 1.1f, 1.5f};
+  for (int level : levels) {
+    std::printf("course %d:", level + 1);
+    for (float tolerance : tolerances) {
+      const CourseRunResult r = race.race(level, std::make_shared<NaiveLine>(tolerance));
+      if (r.finished)
+        std::printf("  %.2f (%d)", r.time, r.knocks);
+      else
+        std::printf("  fail %d rings (%d)", r.rings, r.knocks);
+    }
+    std::printf("\n");
+  }
+  return 0;
+}
+
 // The newcomer's line driven in the model (through the same follower, every mark plain)
 // and in the engine: where the two craft are at each ring.
 int model(int level) {
-  CourseRace race;
+  Race race;
   const ModelCourse course = ModelCourse::read(race, level);
   std::printf("course %d: %zu rings, quota %d, %zu discs, %zu boxes, hull %.2f x %.2f\n", level + 1,
               course.rings.size(), course.quota, course.discs.size(), course.boxes.size(),
@@ -68,7 +123,7 @@ int model(int level) {
                        1);
   const ModelRun run = runPlan(m, plain, 0, &track);
   std::printf("model: %s after %lld steps, %d rings%s\n", run.finished ? "finished" : "stopped",
-              static_cast<long long>(run.steps), run.rings, run.touched ? ", touched" : "");
+              static_cast<long long>(run.steps), run.rings, run.touches ? ", touching" : "");
   std::vector<Vec3> places;
   const CourseRunResult r = race.race(
       level, std::make_shared<TrackDrive>(track), 200 * 50,
@@ -85,7 +140,7 @@ int model(int level) {
 }
 
 int search(int level, const SearchSettings& settings, const std::string& out) {
-  CourseRace race;
+  Race race;
   const ModelCourse course = ModelCourse::read(race, level);
   const CraftModel m(course);
   const auto began = std::chrono::steady_clock::now();
@@ -94,12 +149,20 @@ int search(int level, const SearchSettings& settings, const std::string& out) {
   };
   const SearchResult found =
       searchAuthorLine(m, settings, [&](const char* stage, const ModelRun& r) {
-        std::fprintf(stderr, "[%6.1f s] %s: %s %.2f s (%d rings)\n", seconds(), stage,
-                     r.finished ? "finishes in" : "stops after", r.steps * course.step, r.rings);
+        std::fprintf(stderr, "[%6.1f s] %s: %s %.2f s (%d rings, %d steps touching, mark %d)\n",
+                     seconds(), stage, r.finished ? "finishes in" : "stops after",
+                     r.steps * course.step, r.rings, r.touches, r.trouble);
       });
-  std::printf("course %d model: %s %.2f s\n", level + 1,
+  for (size_t i = 0; i < found.plan.size(); ++i) {
+    const MarkPlan& p = found.plan[i];
+    std::printf("  mark %zu: lateral %.1f turn-in %.1f speed %.1f from %.1f", i + 1, p.lateral,
+                p.turnIn, p.speed, p.brakeFrom);
+    if (p.via) std::printf(" via %.2f %.1f", p.viaShare, p.viaRight);
+    std::printf("\n");
+  }
+  std::printf("course %d model: %s %.2f s, %d steps touching\n", level + 1,
               found.run.finished ? "finishes in" : "does not finish,",
-              found.run.steps * course.step);
+              found.run.steps * course.step, found.run.touches);
   const CourseRunResult r = race.race(level, std::make_shared<TrackDrive>(found.track));
   printRun("engine", r);
   if (!out.empty()) {
@@ -120,19 +183,69 @@ int raceFile(const std::string& file) {
     std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
     return 2;
   }
-  CourseRace race;
+  Race race;
   const CourseRunResult r = race.race(level, std::make_shared<TrackDrive>(*track));
   printRun(("course " + std::to_string(level + 1)).c_str(), r);
   return r.finished ? 0 : 1;
 }
 
+int shapes(int level) {
+  Race race;
+  const ModelCourse c = ModelCourse::read(race, level);
+  auto box = [](const char* kind, const WaterBox& b) {
+    std::printf("%s %.3f %.3f %.4f %.4f %.3f %.3f\n", kind, b.centre.x, b.centre.y, b.along.x,
+                b.along.y, b.half.x, b.half.y);
+  };
+  for (const WaterBox& r : c.rings) box("ring", r);
+  box("gate", c.gate);
+  for (const WaterBox& b : c.boxes) box("box", b);
+  for (const WaterDisc& d : c.discs)
+    std::printf("disc %.3f %.3f %.3f\n", d.centre.x, d.centre.y, d.radius);
+  std::printf("quota %d clock %.1f\n", c.quota, c.clock);
+  return 0;
+}
+
+int path(int level, const std::string& file) {
+  std::shared_ptr<DriveInputSource> driver = std::make_shared<NaiveLine>();
+  if (!file.empty()) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto track = readTrack(text.str(), level, error);
+    if (!track) {
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+      return 2;
+    }
+    driver = std::make_shared<TrackDrive>(*track);
+  }
+  Race race;
+  const CourseRunResult r = race.race(level, driver, 200 * 50, [](const JetSkiControls& craft) {
+    const Vec3 p = craft.transform().position();
+    std::printf("%.3f %.3f %.2f %d\n", p.x, p.z, craft.speed, HurdleContState::RingsPassed);
+  });
+  printRun("path", r);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--trial") {
+    if (!readTrials(argv[2])) {
+      std::fprintf(stderr, "%s: not a list of trial obstacles\n", argv[2]);
+      return 2;
+    }
+    argc -= 2;
+    argv += 2;
+  }
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "naive") return naive(levelsFrom(argc, argv, 2));
+  if (command == "spread") return spread(levelsFrom(argc, argv, 2));
   if (command == "model" && argc > 2) return model(std::atoi(argv[2]));
   if (command == "race" && argc > 2) return raceFile(argv[2]);
+  if (command == "shapes" && argc > 2) return shapes(std::atoi(argv[2]));
+  if (command == "path" && argc > 2) return path(std::atoi(argv[2]), argc > 3 ? argv[3] : "");
   if (command == "search" && argc > 2) {
     SearchSettings settings;
     std::string out;

@@ -5,6 +5,8 @@
 
 #include "app/EngineSetup.h"
 #include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceState.h"
@@ -29,6 +31,7 @@ JetSkiControls* CourseRace::load(int level) {
   SceneObject* boat = engine_.findObject("Boat");
   auto* craft = boat ? boat->getComponent<JetSkiControls>() : nullptr;
   if (!craft) return nullptr;
+  placeTrials();
   // The first frame starts the race; the first course's hint cards then wait for a tap
   // each, which the race proper does not: they are put away at once.
   engine_.frame(step());
@@ -38,6 +41,24 @@ JetSkiControls* CourseRace::load(int level) {
     craft->HintsInt = static_cast<int32_t>(craft->Hints.size());
   }
   return craft;
+}
+
+// Under a group tagged as the course's edge is, so a knock into one costs what a knock into
+// the course's own does.
+void CourseRace::placeTrials() {
+  if (trials_.empty()) return;
+  SceneObject* group = engine_.createObject("TrialObstacles");
+  group->setTag("Boundary");
+  for (const TrialObstacle& t : trials_) {
+    SceneObject* o = engine_.createObject(t.wall ? "TrialWall" : "TrialRock", group);
+    o->transform().setPosition(t.position);
+    o->transform().setRotation(Quat::euler(0, t.heading, 0));
+    if (t.wall) {
+      o->addComponent<BoxCollider>()->setSize({kCourseWallThickness, kCourseWallHeight, t.size});
+    } else {
+      o->addComponent<SphereCollider>()->setRadius(t.size);
+    }
+  }
 }
 
 CourseRunResult CourseRace::race(int level, std::shared_ptr<DriveInputSource> driver,

@@ -23,6 +23,15 @@ class JetSkiControls;
 
 namespace rw::courselab {
 
+// Something solid to try on a course before it goes in the course table: a rock or island
+// (a sphere of `size` radius) or a wall (`size` long, turned to `heading`).
+struct TrialObstacle {
+  bool wall = false;
+  Vec3 position;
+  float size = 1;
+  float heading = 0;
+};
+
 struct CourseRunResult {
   bool finished = false;           // the gate accepted the craft with the quota
   bool failed = false;             // the clock ran out, or the gate turned the craft away
@@ -53,12 +62,18 @@ class CourseRace {
                        int64_t maxSteps = 200 * 50,
                        const std::function<void(const JetSkiControls&)>& afterStep = {});
 
+  // Put on every course this harness loads from now on, beside the course's own.
+  void setTrialObstacles(std::vector<TrialObstacle> obstacles) { trials_ = std::move(obstacles); }
+
   Engine& engine() { return engine_; }
   // The physics step every race here runs with, seconds.
   float step() const;
 
  private:
+  void placeTrials();
+
   Engine engine_;
+  std::vector<TrialObstacle> trials_;
 };
 
 }  // namespace rw::courselab

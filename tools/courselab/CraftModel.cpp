@@ -218,7 +218,7 @@ void CraftModel::step(CraftState& s, const DriveInput& in) const {
   ++s.steps;
   const Vec2 at = flat(s.position);
   const Vec2 bow = unitFlat(s.rotation * Vec3::forward());
-  if (touches(at, bow)) s.touched = true;
+  if (touches(at, bow)) ++s.touches;
   if (nextIsGate(s)) {
     if (overlaps(course_.gate, at, bow, -ringMargin_)) s.finished = true;
     return;
@@ -226,7 +226,7 @@ void CraftModel::step(CraftState& s, const DriveInput& in) const {
   if (overlaps(course_.rings[static_cast<size_t>(s.rings)], at, bow, -ringMargin_)) ++s.rings;
   // The gate turns a craft short of its quota away: the race is lost.
   else if (overlaps(course_.gate, at, bow, clearance_))
-    s.touched = true;
+    ++s.touches;
 }
 
 }  // namespace rw::courselab

@@ -5,8 +5,10 @@
 // built it: the rings and their trigger boxes in order, the finish gate's box, and every
 // solid collider (the edge, islands, rocks, walls) as a disc or a box.
 //
-// It does not bounce off things: touching anything solid ends a model run. A line found
-// here is raced again in the engine (CourseRace), which has the last word.
+// It does not bounce off things: it counts the steps the hull spends touching anything solid
+// and drives on through, so a search can tell a line that touches less from one that
+// touches more; only a line that touches nothing is worth anything. A line found here is
+// raced again in the engine (CourseRace), which has the last word.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +58,8 @@ struct CraftState {
   int32_t rings = 0;  // rings passed
   int64_t steps = 0;  // since the release
   bool finished = false;
-  bool touched = false;   // came within `clearance` of something solid
+  int32_t touches = 0;    // steps spent within `clearance` of something solid (or at the
+                          // gate short of the quota, which the race would end there)
   float heading() const;  // degrees, 0 along +Z, positive to the right
 };
 

@@ -32,8 +32,8 @@ DriveInput NaiveLine::sample(const JetSkiControls& craft) {
   const Transform& t = craft.transform();
   const Vec3 d = target->position() - t.position();
   const float error = deltaAngle(t.eulerAngles().y, std::atan2(d.x, d.z) * kRad2Deg);
-  in.keyD = error > kAimTolerance;
-  in.keyA = error < -kAimTolerance;
+  in.keyD = error > tolerance_;
+  in.keyA = error < -tolerance_;
   return in;
 }
 

@@ -18,7 +18,12 @@ class NaiveLine final : public DriveInputSource {
   // holds the line as closely as the step allows.
   static constexpr float kAimTolerance = 0.75f;
 
+  // Another tolerance, to see how much a course's outcome hangs on exactly this line.
+  explicit NaiveLine(float aimTolerance = kAimTolerance) : tolerance_(aimTolerance) {}
   DriveInput sample(const JetSkiControls& craft) override;
+
+ private:
+  float tolerance_;
 };
 
 }  // namespace rw::courselab
