@@ -226,11 +226,11 @@ void WorldBoard::pump() {
 void WorldBoard::submitBest(int course, int32_t time, std::string file) {
   if (!board_) return;
   if (file.empty() || file.size() > SendQueue::kMaxRunBytes) {
-    verdicts_[course] = {RunVerdict::State::NotQueued, 0, "the run file could not be kept"};
+    verdicts_[course] = {RunOutcome::State::NotQueued, 0, "the run file could not be kept"};
     return;
   }
   if (queue_.runs.size() >= SendQueue::kMaxRuns) {
-    verdicts_[course] = {RunVerdict::State::NotQueued, 0,
+    verdicts_[course] = {RunOutcome::State::NotQueued, 0,
                          std::to_string(queue_.runs.size()) + " runs already wait to be sent"};
     say("The world board's queue on this device is full (" + std::to_string(queue_.runs.size()) +
         " runs wait); this run is not sent, the queued ones are kept.");
@@ -238,7 +238,7 @@ void WorldBoard::submitBest(int course, int32_t time, std::string file) {
   }
   queue_.runs.push_back({course, time, std::move(file), {}, 0});
   saveQueue();
-  verdicts_[course] = {RunVerdict::State::Waiting, 0, {}};
+  verdicts_[course] = {RunOutcome::State::Waiting, 0, {}};
   // A new run is worth trying at once, whatever the back-off said.
   nextSend_ = 0;
   sayQueue();
@@ -287,7 +287,7 @@ void WorldBoard::onSent(size_t index, const HttpAnswer& a) {
     run.board = board_->origin();
     run.run = integer(reply, "run");
     saveQueue();
-    verdicts_[run.course] = {RunVerdict::State::Judging, 0, {}};
+    verdicts_[run.course] = {RunOutcome::State::Judging, 0, {}};
     pollAt_[run.run] = now() + 1;
     polls_[run.run] = 0;
     say("Your run on " + courseName(run.course) +
@@ -299,7 +299,7 @@ void WorldBoard::onSent(size_t index, const HttpAnswer& a) {
     const std::string reason = boardReason(a);
     queue_.runs.erase(queue_.runs.begin() + static_cast<std::ptrdiff_t>(index));
     saveQueue();
-    verdicts_[course] = {RunVerdict::State::Invalid, 0, reason};
+    verdicts_[course] = {RunOutcome::State::Invalid, 0, reason};
     say("The world board refused your run on " + courseName(course) + ": " + reason);
     return;
   }
@@ -355,14 +355,14 @@ void WorldBoard::onPolled(int64_t runId, const HttpAnswer& a) {
   const std::string state = text(reply, "status");
   const int course = run.course;
   if (a.status == 200 && (state == "valid" || state == "invalid")) {
-    RunVerdict v;
+    RunOutcome v;
     if (state == "valid") {
-      v.state = RunVerdict::State::Valid;
+      v.state = RunOutcome::State::Valid;
       v.rank = static_cast<int>(integer(reply, "rank"));
       say("Your run on " + courseName(course) + " counts: world rank " + std::to_string(v.rank) +
           ".");
     } else {
-      v.state = RunVerdict::State::Invalid;
+      v.state = RunOutcome::State::Invalid;
       v.reason = text(reply, "reason");
       say("The world board's replay did not confirm your run on " + courseName(course) + ": " +
           v.reason);
@@ -379,7 +379,7 @@ void WorldBoard::onPolled(int64_t runId, const HttpAnswer& a) {
     run.run = 0;
     run.board.clear();
     saveQueue();
-    verdicts_[course] = {RunVerdict::State::Waiting, 0, {}};
+    verdicts_[course] = {RunOutcome::State::Waiting, 0, {}};
     nextSend_ = 0;
     return;
   }
@@ -473,9 +473,9 @@ void WorldBoard::fetchRun(int64_t run, FileDone done) {
       SendQueue::kMaxRunBytes);
 }
 
-RunVerdict WorldBoard::verdict(int course) const {
+RunOutcome WorldBoard::verdict(int course) const {
   const auto it = verdicts_.find(course);
-  return it == verdicts_.end() ? RunVerdict{} : it->second;
+  return it == verdicts_.end() ? RunOutcome{} : it->second;
 }
 
 // ---- Saving and saying ------------------------------------------------------------------

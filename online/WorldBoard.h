@@ -63,7 +63,7 @@ struct BoardPage {
 };
 
 // What became of this session's latest run sent from a course.
-struct RunVerdict {
+struct RunOutcome {
   enum class State { None, Waiting, Judging, Valid, Invalid, NotQueued };
   State state = State::None;
   int rank = 0;
@@ -104,7 +104,7 @@ class WorldBoard : public Subsystem {
   // queued.
   void submitBest(int course, int32_t time, std::string file);
   const SendQueue& queue() const { return queue_; }
-  RunVerdict verdict(int course) const;
+  RunOutcome verdict(int course) const;
 
   // ---- Seeing ----
   // Asks the board for every course's record and total, and the player's entries.
@@ -156,7 +156,7 @@ class WorldBoard : public Subsystem {
   std::map<int64_t, double> pollAt_;  // run → when to ask for its verdict
   std::map<int64_t, int> polls_;
   bool polling_ = false;
-  std::map<int, RunVerdict> verdicts_;
+  std::map<int, RunOutcome> verdicts_;
   std::map<int, WorldCourse> courses_;
   std::map<int, BoardPage> pages_;
   // Bumped when the board changes: answers from the one before are dropped.

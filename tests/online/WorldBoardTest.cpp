@@ -2,7 +2,8 @@
 // against FaultServer, a board in every kind of trouble (the client's fault table: down,
 // slow, 500, garbage, cut, refused, busy, and a full queue), where the game plays on with a
 // clear status and nothing queued is lost; and against the real board server (joining,
-// names refused with the board's rules, renaming, the courses, the settings' World tab).
+// names refused with the board's rules, renaming, the courses, the settings' World tab, the
+// level selection's world records and a course's board).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -14,7 +15,9 @@
 
 #include "app/EngineSetup.h"
 #include "board/BoardServer.h"
+#include "frontend/MenuManager.h"
 #include "online/WorldBoard.h"
+#include "online/WorldBoardPanel.h"
 #include "online/WorldSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -63,7 +66,7 @@ struct Game {
     }
     return true;
   }
-  RunVerdict::State verdict(int course) const { return board->verdict(course).state; }
+  RunOutcome::State verdict(int course) const { return board->verdict(course).state; }
 };
 
 // An account already joined on `origin`, as a game that joined earlier left it.
@@ -125,7 +128,7 @@ TEST_P(ClientFaults, GamePlaysOnAndNothingQueuedIsLost) {
         << game.board->status();
   }
   if (c.refused) {
-    EXPECT_EQ(game.verdict(3), RunVerdict::State::Invalid);
+    EXPECT_EQ(game.verdict(3), RunOutcome::State::Invalid);
     EXPECT_EQ(game.board->verdict(3).reason, "The run passed 3 rings of 5.");
     EXPECT_TRUE(game.board->queue().runs.empty());
     EXPECT_TRUE(queueOnDisk(dir.path()).runs.empty());
@@ -142,7 +145,7 @@ TEST_P(ClientFaults, GamePlaysOnAndNothingQueuedIsLost) {
   // The board is well again: the run arrives, once.
   if (down) server.comeBack();
   server.setFault(Fault::Good);
-  ASSERT_TRUE(game.until([&] { return game.verdict(3) == RunVerdict::State::Valid; }, 40))
+  ASSERT_TRUE(game.until([&] { return game.verdict(3) == RunOutcome::State::Valid; }, 40))
       << game.board->status();
   EXPECT_EQ(game.board->verdict(3).rank, 12);
   EXPECT_EQ(server.runsTaken(), (std::map<std::string, int>{{kRun, 1}}));
@@ -174,7 +177,7 @@ TEST(WorldBoard, AFullQueueKeepsEveryQueuedRunAndSaysSo) {
     game.board->submitBest(static_cast<int>(i % 10), 5000 - static_cast<int>(i), files.back());
   }
   game.board->submitBest(9, 4000, kRun + "one too many");
-  EXPECT_EQ(game.verdict(9), RunVerdict::State::NotQueued);
+  EXPECT_EQ(game.verdict(9), RunOutcome::State::NotQueued);
   EXPECT_TRUE(contains(game.board->status(), "queue on this device is full (16 runs wait)"))
       << game.board->status();
   EXPECT_EQ(queueOnDisk(dir.path()).runs.size(), SendQueue::kMaxRuns);
@@ -422,4 +425,101 @@ TEST_F(RealBoard, TheWorldTabJoinsAndSaysWhyANameIsRefused) {
   settings->Join();
   ASSERT_TRUE(until([&] { return shown() == "On the world board as Wave Rider."; })) << shown();
   EXPECT_TRUE(engine.subsystem<WorldBoard>()->joined());
+}
+
+// Puts a judged run of `player` on the board, as the board's workers would leave it.
+void judgedRun(board::Store& store, int64_t player, int course, int64_t ms) {
+  const int64_t now = static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count());
+  const board::Submitted s = store.submitRun(
+      {player, course, ms, "run of " + std::to_string(player) + " " + std::to_string(ms), ""},
+      {now, 1000, 1000});
+  ASSERT_EQ(s.outcome, board::Submitted::Outcome::Queued);
+  const auto job = store.claimJob(now, 60'000);
+  ASSERT_TRUE(job);
+  board::RunVerdict v;
+  v.valid = true;
+  v.course = course;
+  v.claimedMs = ms;
+  v.timeMs = ms;
+  v.rings = 5;
+  v.splits = "[]";
+  store.finishJob(job->run, v, now);
+}
+
+// The level selection with a board set: each course's world record and the player's place
+// under its button, and a course's board panel with its top ten and the places around the
+// player.
+TEST_F(RealBoard, TheLevelSelectionShowsTheWorldRecordsAndABoard) {
+  Engine engine;
+  app::Options options;
+  options.prefs = (dir.path() / "prefs.txt").string();
+  options.board = origin;
+  app::Platform platform;
+  platform.network = std::make_unique<HttpCurl>();
+  std::string why;
+  ASSERT_TRUE(app::setUpEngine(engine, options, why, std::move(platform))) << why;
+  WorldBoard& world = *engine.subsystem<WorldBoard>();
+  world.join("Wave Rider");
+  auto until = [&](auto done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      engine.runFrames(1, 1.f / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return world.joined(); })) << world.status();
+  board::Store& store = server->store();
+  const std::vector<std::string> others = {
+      "Ring Chaser", "Foam Fox",    "Spray Queen", "Buoy Boss",   "Wake Maker",  "Surf Ace",
+      "Tide Turner", "Gate Keeper", "Ripple",      "Splash Dash", "Reef Runner", "Salt Spray"};
+  for (size_t i = 0; i < others.size(); ++i) {
+    const auto id =
+        store.addPlayer(others[i], "skeleton" + std::to_string(i), "hash" + std::to_string(i), 1);
+    ASSERT_TRUE(id);
+    judgedRun(store, *id, 2, 28'100 + static_cast<int64_t>(i) * 400);
+  }
+  // Eleventh of thirteen: between the sixth and the seventh hundred of a second behind.
+  judgedRun(store, *world.playerId(), 2, 28'100 + 10 * 400 - 200);
+
+  engine.prefs().setInt("LevelsCompleted", 9);
+  ASSERT_TRUE(engine.loadSceneNow("1"));
+  engine.runFrames(2, 1.f / 60.f);
+  auto* menu = engine.findObject("Menu")->getComponent<MenuManager>();
+  menu->MissionsClick();
+  UiText* worldLine = engine.findObject("LevelSelectionPanel")
+                          ->transform()
+                          .find("Levels")
+                          ->find("Level2")
+                          ->find("World")
+                          ->object()
+                          .getComponent<UiText>();
+  ASSERT_TRUE(
+      until([&] { return worldLine->object().activeSelf() && contains(worldLine->text, "you"); }));
+  EXPECT_EQ(worldLine->text, "WR 28.10 - you 11th");
+  SceneObject* level3World = &engine.findObject("LevelSelectionPanel")
+                                  ->transform()
+                                  .find("Levels")
+                                  ->find("Level3")
+                                  ->find("World")
+                                  ->object();
+  EXPECT_FALSE(level3World->activeSelf()) << "a course no one has raced shows no record";
+
+  auto* panel = engine.findObject("LevelSelectionPanel")->getComponent<WorldBoardPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->openButton->activeSelf());
+  panel->course = 2;
+  panel->Open();
+  auto textOf = [&](const char* name) {
+    return panel->panel->transform().find(name)->object().getComponent<UiText>()->text;
+  };
+  ASSERT_TRUE(until([&] { return contains(textOf("Status"), "13 players"); })) << textOf("Status");
+  EXPECT_EQ(textOf("TopRanks"), "1st\n2nd\n3rd\n4th\n5th\n6th\n7th\n8th\n9th\n10th\n");
+  EXPECT_TRUE(textOf("TopNames").starts_with("Ring Chaser\nFoam Fox\n")) << textOf("TopNames");
+  EXPECT_TRUE(textOf("TopTimes").starts_with("28.10\n28.50\n")) << textOf("TopTimes");
+  EXPECT_EQ(textOf("AroundRanks"), "9th\n10th\n11th\n12th\n13th\n");
+  EXPECT_TRUE(contains(textOf("AroundNames"), "> Wave Rider\n")) << textOf("AroundNames");
+  EXPECT_EQ(textOf("Title"), "World board - course 3");
 }

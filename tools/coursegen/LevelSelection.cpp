@@ -83,9 +83,15 @@ Json levelButton(int level) {
   best["components"] =
       Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -88), pair(150, 28))),
                    text("", 22, rgba(1, 0.92, 0.6, 1))});
+  // The world record and the player's place, under the best time, shown with a board set.
+  Json world = object("World");
+  world["active"] = false;
+  world["components"] =
+      Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -111), pair(170, 18))),
+                   text("", 15, rgba(0.75, 0.95, 1, 1))});
   button["children"] =
       Json::array({std::move(number), std::move(rings), badge("Lock", "icon_lock", 50, true),
-                   badge("Medal", "medal_gold", -50, false), std::move(best)});
+                   badge("Medal", "medal_gold", -50, false), std::move(best), std::move(world)});
   return button;
 }
 
@@ -112,22 +118,25 @@ Json* find(Json& scene, const std::string& objectPath) {
 
 Json levelTable() {
   Json buttons = Json::array(), bests = Json::array(), medals = Json::array(),
-       levelButtons = Json::array();
+       worlds = Json::array(), levelButtons = Json::array();
   for (int level = 0; level < rw::kCourseCount; ++level) {
     const std::string at = kLevels + "/Level" + std::to_string(level);
     buttons.push_back(path(at));
     bests.push_back(path(at + "/Best"));
     medals.push_back(path(at + "/Medal"));
+    worlds.push_back(path(at + "/World"));
     levelButtons.push_back(levelButton(level));
   }
   Json records{
-      {"buttons", std::move(buttons)},
+      {"buttons", buttons},
       {"bestTexts", std::move(bests)},
       {"medals", std::move(medals)},
       {"medalSprites", Json::array({"medal_bronze", "medal_silver", "medal_gold", "medal_wake"})}};
+  Json world{{"buttons", buttons}, {"worldTexts", std::move(worlds)}};
   Json table = object("Levels");
   table["components"] = Json::array({component("UiRect", filling(pair(0, 0), pair(0, 0))),
-                                     component("LevelRecords", std::move(records))});
+                                     component("LevelRecords", std::move(records)),
+                                     component("WorldRecords", std::move(world))});
   table["children"] = std::move(levelButtons);
   return table;
 }
