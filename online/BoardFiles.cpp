@@ -115,6 +115,8 @@ std::optional<BoardAccount> BoardAccount::parse(std::string_view text, std::stri
       const std::string_view value = line.substr(8);
       if (!word(value, kMaxAddressBytes)) return bad("is no board address");
       account.address = value;
+    } else if (line == "off") {
+      account.off = true;
     } else if (line.starts_with("name ")) {
       const std::string_view value = line.substr(5);
       if (!printable(value, kMaxNameBytes)) return bad("is no player name");
@@ -130,7 +132,7 @@ std::optional<BoardAccount> BoardAccount::parse(std::string_view text, std::stri
       if (!account.players.emplace(std::string(fields[0]), std::move(player)).second)
         return bad("names a board twice");
     } else {
-      return bad("is not an address, name or player line");
+      return bad("is not an address, off, name or player line");
     }
   }
   return account;
@@ -140,6 +142,7 @@ std::string BoardAccount::serialize() const {
   std::string text(kAccountHeader);
   text += '\n';
   if (!address.empty()) text += "address " + address + "\n";
+  if (off) text += "off\n";
   if (!name.empty()) text += "name " + name + "\n";
   for (const auto& [origin, player] : players)
     text += "player " + origin + " " + std::to_string(player.id) + " " + player.key + "\n";

@@ -8,6 +8,8 @@
 //   ringwake-board 1
 //   address https://board.example.com
 //   name Wave Rider
+//   (or "off" in place of the address: the player turned the board off, so a page served
+//   by a board does not take its own origin's board again)
 //   player https://board.example.com 17 rwk_3q...
 //   crc32 1c2b3a4d
 //
@@ -45,6 +47,7 @@ struct BoardAccount {
   static constexpr const char* kFileName = "board.txt";
 
   std::string address;  // as the player set it; empty: no board
+  bool off = false;     // the player cleared the address themselves
   std::string name;
   std::map<std::string, BoardPlayer> players;  // by the origin of the board that issued them
 

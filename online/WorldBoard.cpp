@@ -79,6 +79,25 @@ WorldBoard::WorldBoard(Engine& engine, std::unique_ptr<HttpService> network, std
     if (!board_) logWarning("The saved world board address is not used: " + problem);
   }
   sayQueue();
+  if (account_.address.empty() && !account_.off && !pageOrigin_.empty()) usePageBoard();
+}
+
+void WorldBoard::usePageBoard() {
+  // The page's own origin has a board when it answers as one: then the player needs to
+  // type no address at all.
+  std::string problem;
+  const std::optional<BoardAddress> page = parseBoardAddress(pageOrigin_, problem, pageOrigin_);
+  if (!page) return;
+  HttpRequest r;
+  r.url = page->url("/healthz");
+  r.timeoutSeconds = kRequestSeconds;
+  r.maxAnswerBytes = 4096;
+  network_->send(std::move(r), [this, origin = page->origin()](const HttpAnswer& a) {
+    if (a.status != 200 || text(parseObject(a.body), "status") != "ok") return;
+    // Meanwhile the player (or --board) may have chosen.
+    if (!account_.address.empty() || account_.off) return;
+    setAddress(origin);
+  });
 }
 
 WorldBoard::~WorldBoard() = default;
@@ -101,6 +120,7 @@ std::string WorldBoard::setAddress(const std::string& typed) {
   }
   if (trimmed == account_.address && board_.has_value() == board.has_value()) return {};
   account_.address = trimmed;
+  account_.off = trimmed.empty();
   board_ = std::move(board);
   ++generation_;
   sending_ = joining_ = polling_ = keyRefused_ = false;

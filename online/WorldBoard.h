@@ -77,7 +77,9 @@ class WorldBoard : public Subsystem {
   // Past this a request under way is reported as slow.
   static constexpr double kSlowSeconds = 3;
 
-  // `pageOrigin`: the page's own origin in the web build (its board may be plain http).
+  // `pageOrigin`: the page's own origin in the web build (its board may be plain http); with
+  // no address saved, and the board not turned off by the player, that origin's board is
+  // used when it answers as one.
   WorldBoard(Engine& engine, std::unique_ptr<HttpService> network, std::string pageOrigin = "");
   ~WorldBoard() override;
 
@@ -121,7 +123,7 @@ class WorldBoard : public Subsystem {
   void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
  private:
-  struct Call;
+  void usePageBoard();
   void request(std::string method, const std::string& apiPath, std::string body, bool withKey,
                std::function<void(const HttpAnswer&)> done, std::size_t maxAnswer = 64 * 1024);
   const BoardPlayer* player() const;

@@ -523,3 +523,52 @@ TEST_F(RealBoard, TheLevelSelectionShowsTheWorldRecordsAndABoard) {
   EXPECT_TRUE(contains(textOf("AroundNames"), "> Wave Rider\n")) << textOf("AroundNames");
   EXPECT_EQ(textOf("Title"), "World board - course 3");
 }
+
+// The page served by a board takes that board without a word from the player, unless the
+// player turned the board off; a page from a server that is no board stays offline.
+struct PageCase {
+  const char* name;
+  int healthStatus;
+  bool turnedOff;
+  bool online;
+};
+
+class PageOrigin : public testing::TestWithParam<PageCase> {};
+
+TEST_P(PageOrigin, UsesItsOwnBoardWhenItIsOne) {
+  const PageCase& c = GetParam();
+  const std::string page = "http://192.0.2.7:8080";
+  reliability::ScratchDir dir;
+  if (c.turnedOff) {
+    Engine engine;
+    engine.setPrefs(
+        std::make_unique<PreferenceStore>(PreferenceStore::openFile(dir.path() / "prefs.txt")));
+    BoardAccount account;
+    account.off = true;
+    ASSERT_EQ(account.save(engine.saves()), "");
+  }
+  Engine engine;
+  engine.setPrefs(
+      std::make_unique<PreferenceStore>(PreferenceStore::openFile(dir.path() / "prefs.txt")));
+  auto network = std::make_unique<HttpHeadless>();
+  HttpHeadless& seen = *network;
+  network->setResponder([&](const HttpRequest& r) {
+    HttpAnswer a;
+    a.status = r.url == page + "/healthz" ? c.healthStatus : 404;
+    a.body = a.status == 200 ? R"({"status":"ok"})" : R"({"error":"not_found"})";
+    return a;
+  });
+  WorldBoard& board = installWorldBoard(engine, std::move(network), std::nullopt, page);
+  engine.runFrames(3, 1.f / 60.f);
+  EXPECT_EQ(board.enabled(), c.online);
+  EXPECT_EQ(board.address(), c.online ? page : "");
+  if (c.turnedOff) {
+    EXPECT_TRUE(seen.requests().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Page, PageOrigin,
+                         testing::Values(PageCase{"served_by_a_board", 200, false, true},
+                                         PageCase{"served_by_no_board", 404, false, false},
+                                         PageCase{"board_turned_off", 200, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
