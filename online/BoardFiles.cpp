@@ -85,11 +85,13 @@ T loadFile(SaveFiles& files, const char* name, const char* what) {
     if (read.kind == SaveFiles::Read::Kind::Contents) {
       if (std::optional<T> parsed = T::parse(read.bytes, problem)) return std::move(*parsed);
     }
+    // Named before it is set aside: one that cannot be moved is in memory from then on.
+    const std::string where = files.describe(name);
     const SaveFiles::Aside aside = files.setAside(name, read);
     // Another copy of the game set it aside first: what it left is read instead.
     if (aside.outcome == SaveFiles::Aside::Outcome::Gone) continue;
     std::string message = what;
-    message += " " + files.describe(name) + " " + problem;
+    message += " " + where + " " + problem;
     message += "; starting without it. ";
     message += aside.sentence;
     logWarning(message);

@@ -1,5 +1,5 @@
 // Every file the game keeps (the preferences, the best times, a best run's ghost, the
-// window's placement) against the same hostile cases: a device, a pipe or a folder where
+// world board account, the window's placement) against the same hostile cases: a device, a pipe or a folder where
 // the file should be, a link to each of them or to a file of the player's, an empty, cut
 // short, bit-flipped or huge file, and a full disk. The game reads each file and then
 // writes it, as a player's session does, and every case ends the same way: the target is
@@ -7,8 +7,9 @@
 // it leads to stays as it was), a warning names the file, and the game plays on.
 //
 // The preferences, the records and the ghost are read and written by the game's own
-// executable racing a course; the window's placement by the window build's own calls, as it
-// opens and closes (a scripted window run never keeps its placement).
+// executable racing a course, the account by it starting on another board; the window's
+// placement by the window build's own calls, as it opens and closes (a scripted window run
+// never keeps its placement).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -21,6 +22,7 @@
 #include <optional>
 
 #include "app/WindowPlacement.h"
+#include "online/BoardFiles.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "race/GhostTrack.h"
@@ -71,6 +73,11 @@ void placeGoodFiles(const fs::path& dir) {
   writeBytes(dir / "prefs.ghost1.bin", ghostOfForty().encode());
   writeBytes(dir / "window.json", R"({"fullscreen":false,"height":500,"width":900})"
                                   "\n");
+  BoardAccount account;
+  account.address = "http://127.0.0.1:8";
+  account.name = "Wave Rider";
+  account.players[account.address] = {17, "rwk_" + std::string(43, 'K')};
+  writeBytes(dir / "prefs.board.txt", account.serialize());
 }
 
 struct Played {
@@ -125,6 +132,22 @@ Played raceWithTheFiles(const fs::path& dir) {
   return played;
 }
 
+// The game started on another world board than the one the account names: it reads the
+// account and writes it back with the new address.
+Played joinAnotherBoard(const fs::path& dir) {
+  const GameRun run = runGame(
+      {"--scene", "1", "--prefs", (dir / "prefs.txt").string(), "--board", "http://127.0.0.1:9"},
+      "{\"frames\": 2}\n{\"get\": [\"board\", \"log\"]}\n");
+  Played played;
+  played.account = run.describe();
+  const std::vector<json> gets = run.gets();
+  played.warnings = warningsIn(gets);
+  played.playedOn = run.exitStatus == 0 && gets.size() == 1 &&
+                    gets[0]["board"]["address"] == "http://127.0.0.1:9" &&
+                    gets[0]["board"]["enabled"] == true;
+  return played;
+}
+
 // The window build opening (it reads the placement) and closing (it writes it).
 Played openAndCloseTheWindow(const fs::path& dir) {
   LogRecord::instance().setEcho(false);
@@ -158,6 +181,11 @@ const SavedFile kFiles[] = {
      [](const std::string& b) {
        std::string error;
        return GhostTrack::decode(b, error).has_value();
+     }},
+    {"board_account", "prefs.board.txt", joinAnotherBoard,
+     [](const std::string& b) {
+       std::string error;
+       return BoardAccount::parse(b, error).has_value();
      }},
     {"window", "window.json", openAndCloseTheWindow,
      [](const std::string& b) {
