@@ -8,6 +8,8 @@
 //                                   searches the course's author line on the model and races
 //                                   it in the engine; writes the track found to FILE
 //   courselab race FILE             races a track file in the engine
+//   courselab map LEVEL PNG [FILE]  the course from above with the newcomer's line (red) and,
+//                                   given a track file, that run (green), raced in the engine
 //
 // Before the command, `--trial FILE` puts obstacles to try on every course raced: one a
 // line, "rock X Z RADIUS" or "wall X Z HEADING LENGTH".
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "AuthorLine.h"
+#include "CourseMap.h"
 #include "CourseRace.h"
 #include "CraftModel.h"
 #include "NaiveLine.h"
@@ -189,6 +192,46 @@ int raceFile(const std::string& file) {
   return r.finished ? 0 : 1;
 }
 
+bool loadTrack(const std::string& file, int& level, InputTrack& out) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto track = readTrack(text.str(), level, error);
+  if (!track) {
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+    return false;
+  }
+  out = std::move(*track);
+  return true;
+}
+
+int map(int level, const std::string& png, const std::string& file) {
+  Race race;
+  auto drive = [&](std::shared_ptr<DriveInputSource> driver, uint8_t r, uint8_t g, uint8_t b) {
+    MapLine line{{}, {}, {r, g, b}};
+    race.race(level, std::move(driver), 200 * 50, [&](const JetSkiControls& craft) {
+      const Vec3 p = craft.transform().position();
+      line.points.push_back({p.x, p.z});
+      line.speeds.push_back(craft.speed);
+    });
+    return line;
+  };
+  std::vector<MapLine> lines{drive(std::make_shared<NaiveLine>(), 255, 80, 80)};
+  if (!file.empty()) {
+    int trackLevel = level;
+    InputTrack track;
+    if (!loadTrack(file, trackLevel, track)) return 2;
+    lines.push_back(drive(std::make_shared<TrackDrive>(std::move(track)), 90, 255, 130));
+  }
+  const ModelCourse course = ModelCourse::read(race, level);
+  if (!writeCourseMap(course, lines, png)) {
+    std::fprintf(stderr, "could not write %s\n", png.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int shapes(int level) {
   Race race;
   const ModelCourse c = ModelCourse::read(race, level);
@@ -244,6 +287,8 @@ int main(int argc, char** argv) {
   if (command == "spread") return spread(levelsFrom(argc, argv, 2));
   if (command == "model" && argc > 2) return model(std::atoi(argv[2]));
   if (command == "race" && argc > 2) return raceFile(argv[2]);
+  if (command == "map" && argc > 3)
+    return map(std::atoi(argv[2]), argv[3], argc > 4 ? argv[4] : "");
   if (command == "shapes" && argc > 2) return shapes(std::atoi(argv[2]));
   if (command == "path" && argc > 2) return path(std::atoi(argv[2]), argc > 3 ? argv[3] : "");
   if (command == "search" && argc > 2) {
