@@ -181,12 +181,12 @@ void registerAirCombatTypes() {
   });
   RW_REGISTER_TYPE(GameScreens, Behaviour, [](TypeBuilder<GameScreens>& t) {
     t.field(RW_MEMBER(Backdrop));
-    t.field(RW_MEMBER(Dim));
+    t.field(RW_MEMBER(Dim), FieldBounds{0, 1});
     t.field(RW_MEMBER(Card));
-    t.field(RW_MEMBER(CardSize));
-    t.field(RW_MEMBER(TitleSize));
-    t.field(RW_MEMBER(TallySize));
-    t.field(RW_MEMBER(MenuScene));
+    t.field(RW_MEMBER(CardSize), FieldBounds{0, 4000});
+    t.field(RW_MEMBER(TitleSize), FieldBounds{1, 400});
+    t.field(RW_MEMBER(TallySize), FieldBounds{1, 400});
+    t.field(RW_MEMBER(MenuScene), FieldBounds{0, 1000});
     t.runtime(RW_MEMBER(ui));
     t.runtime(RW_MEMBER(game));
     t.op(RW_MEMBER(FlyAgain));

@@ -28,7 +28,7 @@ void registerOnlineTypes() {
         .field(RW_MEMBER(addressEntry))
         .field(RW_MEMBER(nameEntry))
         .field(RW_MEMBER(statusText))
-        .field(RW_MEMBER(statusColumns))
+        .field(RW_MEMBER(statusColumns), FieldBounds{8, 400})
         .field(RW_MEMBER(clickSource))
         .field(RW_MEMBER(click));
     t.op(RW_MEMBER(OpenTab)).op(RW_MEMBER(Join));

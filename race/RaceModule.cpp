@@ -45,10 +45,14 @@ void registerRaceTypes() {
   registerAdsTypes();
 
   RW_REGISTER_TYPE(BuoySplash, Behaviour, [](TypeBuilder<BuoySplash>& t) {
-    t.field(RW_MEMBER(spray)).field(RW_MEMBER(knock)).field(RW_MEMBER(settle));
+    t.field(RW_MEMBER(spray))
+        .field(RW_MEMBER(knock), FieldBounds{0, 90})
+        .field(RW_MEMBER(settle), FieldBounds{0, 60});
   });
   RW_REGISTER_TYPE(CameraShake, Behaviour, [](TypeBuilder<CameraShake>& t) {
-    t.field(RW_MEMBER(amplitude)).field(RW_MEMBER(duration)).field(RW_MEMBER(frequency));
+    t.field(RW_MEMBER(amplitude), FieldBounds{0, 10})
+        .field(RW_MEMBER(duration), FieldBounds{0, 10})
+        .field(RW_MEMBER(frequency), FieldBounds{0, 200});
     t.op(RW_MEMBER(Shake));
   });
   RW_REGISTER_TYPE(CameraSmoothFollow, Behaviour, [](TypeBuilder<CameraSmoothFollow>& t) {
@@ -64,27 +68,27 @@ void registerRaceTypes() {
     t.field(RW_MEMBER(controls))
         .field(RW_MEMBER(spray))
         .field(RW_MEMBER(shake))
-        .field(RW_MEMBER(softSpeed))
-        .field(RW_MEMBER(hardSpeed));
+        .field(RW_MEMBER(softSpeed), FieldBounds{0, 200})
+        .field(RW_MEMBER(hardSpeed), FieldBounds{0, 200});
   });
   RW_REGISTER_TYPE(CraftRide, Behaviour, [](TypeBuilder<CraftRide>& t) {
     t.field(RW_MEMBER(controls))
-        .field(RW_MEMBER(noseLift))
-        .field(RW_MEMBER(planeLift))
-        .field(RW_MEMBER(topSpeed))
-        .field(RW_MEMBER(hullLength))
-        .field(RW_MEMBER(hullWidth))
-        .field(RW_MEMBER(leanGain))
-        .field(RW_MEMBER(maxLean))
-        .field(RW_MEMBER(response));
+        .field(RW_MEMBER(noseLift), FieldBounds{0, 45})
+        .field(RW_MEMBER(planeLift), FieldBounds{0, 2})
+        .field(RW_MEMBER(topSpeed), FieldBounds{0.1, 200})
+        .field(RW_MEMBER(hullLength), FieldBounds{0, 20})
+        .field(RW_MEMBER(hullWidth), FieldBounds{0, 20})
+        .field(RW_MEMBER(leanGain), FieldBounds{0, 2})
+        .field(RW_MEMBER(maxLean), FieldBounds{0, 80})
+        .field(RW_MEMBER(response), FieldBounds{0, 1000});
   });
   RW_REGISTER_TYPE(CraftSpray, Behaviour, [](TypeBuilder<CraftSpray>& t) {
     t.field(RW_MEMBER(controls))
         .field(RW_MEMBER(spray))
-        .field(RW_MEMBER(topSpeed))
-        .field(RW_MEMBER(tailRate))
-        .field(RW_MEMBER(bowRate))
-        .field(RW_MEMBER(minSpeed));
+        .field(RW_MEMBER(topSpeed), FieldBounds{0.1, 200})
+        .field(RW_MEMBER(tailRate), FieldBounds{0, 5000})
+        .field(RW_MEMBER(bowRate), FieldBounds{0, 5000})
+        .field(RW_MEMBER(minSpeed), FieldBounds{0, 200});
   });
   RW_REGISTER_TYPE(HurdleCont, Behaviour, [](TypeBuilder<HurdleCont>& t) {
     t.runtime(RW_MEMBER(CheckRings));
@@ -164,8 +168,9 @@ void registerRaceTypes() {
         .op(RW_MEMBER(QuitYes))
         .op(RW_MEMBER(QuitNo));
   });
-  RW_REGISTER_TYPE(LevelSky, Behaviour,
-                   [](TypeBuilder<LevelSky>& t) { t.field(RW_MEMBER(background)); });
+  RW_REGISTER_TYPE(LevelSky, Behaviour, [](TypeBuilder<LevelSky>& t) {
+    t.field(RW_MEMBER(background), FieldBounds{0, 1});
+  });
   RW_REGISTER_TYPE(MissionComplete, Behaviour, [](TypeBuilder<MissionComplete>& t) {
     t.runtime(RW_MEMBER(MissionCompleteCheck))
         .field(RW_MEMBER(isCamPos))
@@ -179,7 +184,8 @@ void registerRaceTypes() {
         .op(RW_MEMBER(OnPointerUp));
   });
   RW_REGISTER_TYPE(RaceBot, Behaviour, [](TypeBuilder<RaceBot>& t) {
-    t.field(RW_MEMBER(aimTolerance)).field(RW_MEMBER(cornerMargin));
+    t.field(RW_MEMBER(aimTolerance), FieldBounds{0, 180})
+        .field(RW_MEMBER(cornerMargin), FieldBounds{0, 10});
   });
   RW_REGISTER_TYPE(RaceHud, Behaviour, [](TypeBuilder<RaceHud>& t) {
     t.field(RW_MEMBER(controls))
@@ -187,10 +193,10 @@ void registerRaceTypes() {
         .field(RW_MEMBER(go))
         .field(RW_MEMBER(speed))
         .field(RW_MEMBER(failureReason))
-        .field(RW_MEMBER(goSeconds))
-        .field(RW_MEMBER(warnSeconds))
-        .field(RW_MEMBER(warnColor))
-        .field(RW_MEMBER(beat));
+        .field(RW_MEMBER(goSeconds), FieldBounds{0.05, 60})
+        .field(RW_MEMBER(warnSeconds), FieldBounds{0, 3600})
+        .field(RW_MEMBER(warnColor), FieldBounds{0, 1})
+        .field(RW_MEMBER(beat), FieldBounds{0, 2});
   });
   RW_REGISTER_TYPE(RaceSounds, Behaviour, [](TypeBuilder<RaceSounds>& t) {
     t.field(RW_MEMBER(controls))
@@ -206,15 +212,15 @@ void registerRaceTypes() {
         .field(RW_MEMBER(clockTick))
         .field(RW_MEMBER(hullThump))
         .field(RW_MEMBER(impacts))
-        .field(RW_MEMBER(idlePitch))
-        .field(RW_MEMBER(pitchPerSpeed))
-        .field(RW_MEMBER(tickBelow));
+        .field(RW_MEMBER(idlePitch), FieldBounds{0.01, 4})
+        .field(RW_MEMBER(pitchPerSpeed), FieldBounds{0, 1})
+        .field(RW_MEMBER(tickBelow), FieldBounds{0, 3600});
   });
   RW_REGISTER_TYPE(RingGlow, Behaviour, [](TypeBuilder<RingGlow>& t) {
     t.field(RW_MEMBER(glow))
         .field(RW_MEMBER(beacon))
-        .field(RW_MEMBER(pulseRate))
-        .field(RW_MEMBER(pulseGrow));
+        .field(RW_MEMBER(pulseRate), FieldBounds{0, 50})
+        .field(RW_MEMBER(pulseGrow), FieldBounds{0, 5});
   });
   RW_REGISTER_TYPE(RingPointer, Behaviour, [](TypeBuilder<RingPointer>& t) {
     t.field(RW_MEMBER(controls))
@@ -222,12 +228,12 @@ void registerRaceTypes() {
         .field(RW_MEMBER(distance))
         .field(RW_MEMBER(interfaceRoot))
         .field(RW_MEMBER(arrowSprites))
-        .field(RW_MEMBER(insetLeft))
-        .field(RW_MEMBER(insetRight))
-        .field(RW_MEMBER(insetTop))
-        .field(RW_MEMBER(insetBottom))
-        .field(RW_MEMBER(screenMargin))
-        .field(RW_MEMBER(besideMark));
+        .field(RW_MEMBER(insetLeft), FieldBounds{0, 4000})
+        .field(RW_MEMBER(insetRight), FieldBounds{0, 4000})
+        .field(RW_MEMBER(insetTop), FieldBounds{0, 4000})
+        .field(RW_MEMBER(insetBottom), FieldBounds{0, 4000})
+        .field(RW_MEMBER(screenMargin), FieldBounds{0, 1000})
+        .field(RW_MEMBER(besideMark), FieldBounds{0, 2000});
   });
   RW_REGISTER_TYPE(SmoothFollow, Behaviour, [](TypeBuilder<SmoothFollow>& t) {
     t.field(RW_MEMBER(target))
@@ -239,9 +245,9 @@ void registerRaceTypes() {
   RW_REGISTER_TYPE(WaterSpray, Behaviour, [](TypeBuilder<WaterSpray>& t) {
     t.field(RW_MEMBER(drop))
         .field(RW_MEMBER(material))
-        .field(RW_MEMBER(capacity))
-        .field(RW_MEMBER(gravity))
-        .field(RW_MEMBER(drag));
+        .field(RW_MEMBER(capacity), FieldBounds{0, 1024})
+        .field(RW_MEMBER(gravity), FieldBounds{-100, 100})
+        .field(RW_MEMBER(drag), FieldBounds{0, 100});
   });
   RW_REGISTER_TYPE_AS("rocketLauncher", RocketLauncher, Behaviour, [](auto& t) {
     t.field(RW_MEMBER(heliFirePosition))
@@ -268,15 +274,15 @@ void registerRaceTypes() {
         .field(RW_MEMBER(split))
         .field(RW_MEMBER(splitText))
         .field(RW_MEMBER(splitSeconds), FieldBounds{0, 60})
-        .field(RW_MEMBER(aheadColor))
-        .field(RW_MEMBER(behindColor))
+        .field(RW_MEMBER(aheadColor), FieldBounds{0, 1})
+        .field(RW_MEMBER(behindColor), FieldBounds{0, 1})
         .field(RW_MEMBER(resultTime))
         .field(RW_MEMBER(resultBest))
         .field(RW_MEMBER(resultMedal))
         .field(RW_MEMBER(newRecordBadge))
         .field(RW_MEMBER(stars))
-        .field(RW_MEMBER(starLit))
-        .field(RW_MEMBER(starDim));
+        .field(RW_MEMBER(starLit), FieldBounds{0, 1})
+        .field(RW_MEMBER(starDim), FieldBounds{0, 1});
     t.op(RW_MEMBER(InstantRestart));
   });
   auto& types = TypeRegistry::global();

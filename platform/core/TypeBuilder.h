@@ -3,6 +3,7 @@
 // properties, operations and timed operations, each named once with RW_MEMBER.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -100,6 +101,21 @@ NamedMember(const char*, Pick) -> NamedMember<Pick>;
 #define RW_MEMBER_AS(name, member) \
   ::rw::NamedMember { name, RW_MEMBER(member).pick }
 
+// The numbers a bounded field holds, each checked against its bounds.
+template <class F>
+auto boundedParts(const F& v) {
+  if constexpr (std::is_arithmetic_v<F>) {
+    return std::array<double, 1>{static_cast<double>(v)};
+  } else if constexpr (std::is_same_v<F, Vec2>) {
+    return std::array<double, 2>{v.x, v.y};
+  } else if constexpr (std::is_same_v<F, Vec3>) {
+    return std::array<double, 3>{v.x, v.y, v.z};
+  } else {
+    static_assert(std::is_same_v<F, Color>, "bounds are for numbers, vectors and colours");
+    return std::array<double, 4>{v.r, v.g, v.b, v.a};
+  }
+}
+
 template <class T>
 class TypeBuilder {
   // A member of a base of T, seen as a member of T.
@@ -150,15 +166,20 @@ class TypeBuilder {
   TypeBuilder& runtime(const std::string& name, F T::*member) {
     return field(name, member, FieldRole::Runtime);
   }
-  // A designer field whose value must lie within `bounds`.
+  // A designer field whose value must lie within `bounds`: a number, or each number of a
+  // vector or a colour.
   template <class F>
   TypeBuilder& field(const std::string& name, F T::*member, FieldBounds bounds) {
-    static_assert(std::is_arithmetic_v<F>, "bounds are for numeric fields");
     field(name, member);
     info_.ownFields.back().set = [member, bounds](Component* c, const Json& j, RefResolver& r) {
       F v{};
       if (auto err = Codec<F>::read(j, &v, r); !err.empty()) return err;
-      if (!(v >= bounds.min && v <= bounds.max)) return outOfBounds(bounds);
+      const auto parts = boundedParts(v);
+      for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] >= bounds.min && parts[i] <= bounds.max) continue;
+        if constexpr (std::is_arithmetic_v<F>) return outOfBounds(bounds);
+        return "element " + std::to_string(i) + ": " + outOfBounds(bounds);
+      }
       if (c) static_cast<T*>(c)->*member = v;
       return std::string();
     };

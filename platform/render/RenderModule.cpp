@@ -46,11 +46,11 @@ void registerRenderTypes() {
     t.field(RW_MEMBER(mesh)).field(RW_MEMBER(sharedMaterial)).field(RW_MEMBER(castShadows));
   });
   RW_REGISTER_TYPE(WakeSource, Component, [](TypeBuilder<WakeSource>& t) {
-    t.field(RW_MEMBER(spacing))
-        .field(RW_MEMBER(lifetime))
-        .field(RW_MEMBER(maxPoints))
-        .field(RW_MEMBER(startRadius))
-        .field(RW_MEMBER(spread));
+    t.field(RW_MEMBER(spacing), FieldBounds{0.01, 100})
+        .field(RW_MEMBER(lifetime), FieldBounds{0, 60})
+        .field(RW_MEMBER(maxPoints), FieldBounds{1, 1024})
+        .field(RW_MEMBER(startRadius), FieldBounds{0, 100})
+        .field(RW_MEMBER(spread), FieldBounds{0, 100});
   });
   AssetLibrary::setKindName(std::type_index(typeid(Texture)), "texture");
   AssetLibrary::setKindName(std::type_index(typeid(Sprite)), "sprite");

@@ -26,9 +26,9 @@ void registerUiTypes() {
     t.field(RW_MEMBER(label))
         .field(RW_MEMBER(text))
         .field(RW_MEMBER(placeholder))
-        .field(RW_MEMBER(maxLength))
-        .field(RW_MEMBER(textColor))
-        .field(RW_MEMBER(placeholderColor))
+        .field(RW_MEMBER(maxLength), FieldBounds{0, 4096})
+        .field(RW_MEMBER(textColor), FieldBounds{0, 1})
+        .field(RW_MEMBER(placeholderColor), FieldBounds{0, 1})
         .runtime(RW_MEMBER(focused));
     t.op(RW_MEMBER(Focus)).op(RW_MEMBER(Blur));
   });

@@ -192,8 +192,11 @@ TEST(FieldRanges, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
   struct Case {
     const char* type;
     const char* field;
-    double outside;
-    double inside;
+    Json outside;  // a number, or a vector or colour with one part outside
+    Json inside;
+  };
+  const auto rgba = [](double r, double g, double b, double a) {
+    return Json::array({r, g, b, a});
   };
   const Case cases[] = {
       {"HeliController", "MaxClimbRate", 3e38, 6},
@@ -211,6 +214,64 @@ TEST(FieldRanges, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
       {"FlightBot", "ShotSpeed", 1e12, 400},
       {"FlightBot", "FloorHeight", -1e9, 20},
       {"TimeTrial", "splitSeconds", 3e38, 1.5},
+      {"TimeTrial", "aheadColor", rgba(0.3, 1, 1e30, 1), rgba(0.35, 1, 0.45, 1)},
+      {"TimeTrial", "behindColor", rgba(-1, 0.3, 0.3, 1), rgba(1, 0.35, 0.3, 1)},
+      {"TimeTrial", "starLit", rgba(1, 1, 1, 2), rgba(1, 1, 1, 1)},
+      {"TimeTrial", "starDim", rgba(0.25, -0.3, 0.42, 0.85), rgba(0.25, 0.3, 0.42, 0.85)},
+      {"BuoySplash", "knock", 1e30, 28},
+      {"BuoySplash", "settle", -1, 2.5},
+      {"CameraShake", "amplitude", 3e38, 0.3},
+      {"CameraShake", "duration", -0.4, 0},
+      {"CameraShake", "frequency", 1e6, 22},
+      {"CraftImpact", "softSpeed", -4, 4},
+      {"CraftImpact", "hardSpeed", 1e20, 22},
+      {"CraftRide", "noseLift", 3e38, 7},
+      {"CraftRide", "planeLift", -0.12, 0.12},
+      {"CraftRide", "topSpeed", 0, 25},
+      {"CraftRide", "hullLength", 1e9, 2.6},
+      {"CraftRide", "hullWidth", -1.1, 1.1},
+      {"CraftRide", "leanGain", 45, 0.45},
+      {"CraftRide", "maxLean", 280, 28},
+      {"CraftRide", "response", -8, 8},
+      {"CraftSpray", "topSpeed", -25, 25},
+      {"CraftSpray", "tailRate", 1e12, 120},
+      {"CraftSpray", "bowRate", -70, 70},
+      {"CraftSpray", "minSpeed", 3e38, 3},
+      {"LevelSky", "background", rgba(0.55, 8, 0.95, 1), rgba(0.55, 0.8, 0.95, 1)},
+      {"RaceBot", "aimTolerance", -1.5, 1.5},
+      {"RaceBot", "cornerMargin", 1e30, 0.85},
+      {"RaceHud", "goSeconds", 0, 1.2},
+      {"RaceHud", "warnSeconds", -5, 5},
+      {"RaceHud", "warnColor", rgba(1, 0.25, 0.2, 1e9), rgba(1, 0.25, 0.2, 1)},
+      {"RaceHud", "beat", 1e10, 0.22},
+      {"RaceSounds", "idlePitch", 0, 0.7},
+      {"RaceSounds", "pitchPerSpeed", 3e38, 0.04},
+      {"RaceSounds", "tickBelow", -5, 5},
+      {"RingGlow", "pulseRate", 1e30, 1.6},
+      {"RingGlow", "pulseGrow", -0.18, 0.18},
+      {"RingPointer", "insetLeft", -70, 70},
+      {"RingPointer", "insetRight", 1e9, 70},
+      {"RingPointer", "insetTop", -140, 140},
+      {"RingPointer", "insetBottom", 3e38, 250},
+      {"RingPointer", "screenMargin", -20, 20},
+      {"RingPointer", "besideMark", 1e7, 95},
+      {"WaterSpray", "capacity", 2000000000, 160},
+      {"WaterSpray", "gravity", 3e38, 9.8},
+      {"WaterSpray", "drag", -0.4, 0.4},
+      {"WakeSource", "spacing", 0, 0.9},
+      {"WakeSource", "lifetime", 1e30, 2.5},
+      {"WakeSource", "maxPoints", 2000000000, 24},
+      {"WakeSource", "startRadius", -0.8, 0.8},
+      {"WakeSource", "spread", 1e20, 1.6},
+      {"GameScreens", "Dim", rgba(0.02, 0.05, 0.1, 5), rgba(0.02, 0.05, 0.1, 0.5)},
+      {"GameScreens", "CardSize", Json::array({460, -380}), Json::array({460, 380})},
+      {"GameScreens", "TitleSize", 0, 44},
+      {"GameScreens", "TallySize", 100000, 22},
+      {"GameScreens", "MenuScene", -1, 0},
+      {"UiTextEntry", "maxLength", -32, 32},
+      {"UiTextEntry", "textColor", rgba(1, 1, 1e30, 1), rgba(1, 1, 1, 1)},
+      {"UiTextEntry", "placeholderColor", rgba(1, 1, 1, -0.45), rgba(1, 1, 1, 0.45)},
+      {"WorldSettings", "statusColumns", 2000000000, 48},
   };
   struct NoReferences : RefResolver {
     std::string checkObject(const std::string&) override { return "none"; }
@@ -228,9 +289,17 @@ TEST(FieldRanges, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
     ASSERT_NE(type, nullptr);
     const FieldInfo* field = type->field(c.field);
     ASSERT_NE(field, nullptr);
-    const std::string refused = field->set(nullptr, Json(c.outside), resolver);
+    const std::string refused = field->set(nullptr, c.outside, resolver);
     EXPECT_NE(refused.find("expected a number from"), std::string::npos) << refused;
-    EXPECT_EQ(field->set(nullptr, Json(c.inside), resolver), "");
+    // A vector's refusal says which part is out.
+    EXPECT_EQ(refused.rfind("element ", 0) == 0, c.outside.is_array()) << refused;
+    EXPECT_EQ(field->set(nullptr, c.inside, resolver), "");
+    // On a live component the refused value changes nothing; one inside is taken.
+    std::unique_ptr<Component> live = type->create();
+    const Json before = field->get(*live);
+    EXPECT_NE(field->set(live.get(), c.outside, resolver), "");
+    EXPECT_EQ(field->get(*live), before);
+    EXPECT_EQ(field->set(live.get(), c.inside, resolver), "");
   }
 }
 
