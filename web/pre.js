@@ -222,6 +222,40 @@ Module.ringwakeFetch = function (id, method, url, headersJson, body, timeoutMs, 
   });
 };
 
+// A line of text the game asks for (a player's name): a text field of the page's own, so a
+// phone brings up its keyboard. It sits under the canvas, out of sight; the game reads its
+// text every frame and takes Enter as the end of typing.
+var ringwakeText = null;
+var ringwakeTextDone = false;
+Module.ringwakeBeginText = function (current) {
+  if (!ringwakeText) {
+    ringwakeText = document.createElement('input');
+    ringwakeText.type = 'text';
+    ringwakeText.id = 'ringwake-text';
+    ringwakeText.autocomplete = 'off';
+    ringwakeText.setAttribute('autocapitalize', 'off');
+    ringwakeText.spellcheck = false;
+    ringwakeText.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;';
+    ringwakeText.addEventListener('keydown', function (event) {
+      if (event.key === 'Enter' || event.key === 'Escape') ringwakeTextDone = true;
+    });
+    ringwakeText.addEventListener('blur', function () { ringwakeTextDone = true; });
+    document.body.appendChild(ringwakeText);
+  }
+  ringwakeText.value = current;
+  ringwakeTextDone = false;
+  ringwakeText.focus();
+};
+Module.ringwakeEndText = function () {
+  if (!ringwakeText) return;
+  ringwakeText.blur();
+  ringwakeTextDone = false;
+};
+Module.ringwakeEnteredText = function () {
+  return ringwakeText && document.activeElement === ringwakeText ? ringwakeText.value : null;
+};
+Module.ringwakeTextDone = function () { return ringwakeTextDone; };
+
 // ---- The first tap: full screen, tilt, sound ----
 
 // Browsers start sound suspended until the player does something; iOS asks the player before

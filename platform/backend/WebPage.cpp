@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/backend/SdlWindow.h"
 #include "platform/input/DeviceMotion.h"
@@ -21,6 +22,33 @@ bool AppServicesWeb::launchAddress(const std::string& address) {
   // the player's doing. With "noopener" window.open answers nothing to check.
   EM_ASM({ Module.ringwakeOpen(UTF8ToString($0)); }, address.c_str());
   return true;
+}
+
+void AppServicesWeb::beginTextEntry(const std::string& current) {
+  EM_ASM({ Module.ringwakeBeginText(UTF8ToString($0)); }, current.c_str());
+}
+
+void AppServicesWeb::endTextEntry() {
+  EM_ASM({ Module.ringwakeEndText(); });
+}
+
+std::optional<std::string> AppServicesWeb::enteredText() const {
+  char* text = reinterpret_cast<char*>(EM_ASM_INT({
+    var value = Module.ringwakeEnteredText();
+    if (value == null) return 0;
+    var size = lengthBytesUTF8(value) + 1;
+    var at = Module._malloc(size);
+    stringToUTF8(value, at, size);
+    return at;
+  }));
+  if (!text) return std::nullopt;
+  std::string value = text;
+  free(text);
+  return value;
+}
+
+bool AppServicesWeb::textEntryDone() const {
+  return EM_ASM_INT({ return Module.ringwakeTextDone() ? 1 : 0; }) != 0;
 }
 
 namespace {

@@ -18,6 +18,11 @@ class SdlWindow;
 class AppServicesWeb : public AppServicesHeadless {
  public:
   bool networkReachable() const override;
+  // A text field of the page's own, under the game's entry, brings up a phone's keyboard.
+  void beginTextEntry(const std::string& current) override;
+  void endTextEntry() override;
+  std::optional<std::string> enteredText() const override;
+  bool textEntryDone() const override;
 
  protected:
   bool launchAddress(const std::string& address) override;

@@ -39,6 +39,14 @@ class AppServices {
   void setFocusListener(std::function<void(bool focused)> listener) {
     focusListener_ = std::move(listener);
   }
+  // Typing in a line of text (UiTextEntry). A platform whose keyboard comes up only for a
+  // text field of its own (a phone's, in the page) opens one holding `current`; from then on
+  // enteredText() is that field's text, and textEntryDone() says the player finished it.
+  // Elsewhere the keys the window gets are the typing.
+  virtual void beginTextEntry(const std::string&) {}
+  virtual void endTextEntry() {}
+  virtual std::optional<std::string> enteredText() const { return std::nullopt; }
+  virtual bool textEntryDone() const { return false; }
   // The folder that holds what the game keeps between runs: the preference file and
   // anything saved beside it. None when the run keeps everything in memory (headless and
   // scripted runs, or a data folder that cannot be written).
@@ -61,6 +69,10 @@ class AppServices {
 
 class AppServicesHeadless : public AppServices {
  public:
+  // Records the text entry the game opened: what it held as it opened, none once closed.
+  void beginTextEntry(const std::string& current) override { textEntry_ = current; }
+  void endTextEntry() override { textEntry_.reset(); }
+  const std::optional<std::string>& openTextEntry() const { return textEntry_; }
   bool networkReachable() const override { return reachable_; }
   void setNetworkReachable(bool r) { reachable_ = r; }
   Vec2 screenSize() const override { return screen_; }
@@ -72,6 +84,7 @@ class AppServicesHeadless : public AppServices {
  private:
   bool reachable_ = true;
   Vec2 screen_{1280, 720};
+  std::optional<std::string> textEntry_;
 };
 
 #ifndef __EMSCRIPTEN__

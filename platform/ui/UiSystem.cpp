@@ -9,6 +9,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiTextEntry.h"
 
 namespace rw {
 
@@ -158,6 +159,8 @@ void UiSystem::beginFrame() {
     else
       deliver(*o, p.kind);
   }
+  // Typing ends with its entry out of sight (its panel closed), where it cannot follow.
+  blurHiddenTextEntry();
 }
 
 void UiSystem::deliver(SceneObject& element, PointerEventKind kind) {

@@ -1,5 +1,6 @@
 #include "platform/ui/UiTextEntry.h"
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiText.h"
@@ -11,36 +12,50 @@ namespace {
 // The entry being typed in; a press on another one moves the typing there.
 Ref<UiTextEntry> typingIn;
 
-size_t characters(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 }  // namespace
+
+void blurHiddenTextEntry() {
+  UiTextEntry* entry = typingIn.get();
+  if (entry && entry->focused && !entry->object().activeInHierarchy()) entry->Blur();
+}
 
 void UiTextEntry::Focus() {
   if (UiTextEntry* other = typingIn.get(); other && other != this) other->Blur();
   focused = true;
   typingIn = this;
+  engine().app().beginTextEntry(text);
+}
+
+void UiTextEntry::Blur() {
+  if (!focused) return;
+  focused = false;
+  engine().app().endTextEntry();
+}
+
+void UiTextEntry::keep(const std::string& typed) {
+  std::string kept;
+  for (char c : typed) {
+    // Printable ASCII only: what a name or an address can hold.
+    if (c < ' ' || c > '~') continue;
+    if (static_cast<int32_t>(kept.size()) >= maxLength) break;
+    kept += c;
+  }
+  text = kept;
 }
 
 void UiTextEntry::onFrame() {
-  if (focused && !object().activeInHierarchy()) focused = false;
   if (focused) {
     Input& input = engine().input();
-    for (char c : input.typedText()) {
-      // Printable ASCII only: what a name or an address can hold.
-      if (c < ' ' || c > '~') continue;
-      if (static_cast<int32_t>(characters(text)) >= maxLength) break;
-      text += c;
+    AppServices& app = engine().app();
+    if (const std::optional<std::string> field = app.enteredText()) {
+      // The platform's own field holds the text, Backspace and all.
+      keep(*field);
+      if (app.textEntryDone()) Blur();
+    } else {
+      keep(text + input.typedText());
+      if (input.getKeyDown(Key::Backspace) && !text.empty()) text.pop_back();
     }
-    if (input.getKeyDown(Key::Backspace) && !text.empty()) {
-      size_t cut = text.size() - 1;
-      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-      text.erase(cut);
-    }
-    if (input.getKeyDown(Key::Return) || input.getKeyDown(Key::Escape)) focused = false;
+    if (input.getKeyDown(Key::Return) || input.getKeyDown(Key::Escape)) Blur();
   }
   show();
 }

@@ -1,6 +1,8 @@
 // UiTextEntry: a line of text the player types in (a name, an address). A press on its
 // button (bound to Focus) starts typing; typed characters go at its end, Backspace takes the
-// last one away, Return or Escape ends typing, as does a press on another entry. Its label
+// last one away, Return or Escape ends typing, as does a press on another entry; where the
+// platform types into a field of its own (a phone's keyboard in the page), the entry shows
+// that field's text. Its label
 // shows the text with a caret while typing, or the placeholder, dimmed, when it is empty.
 // Only printable characters are taken, up to maxLength of them.
 #pragma once
@@ -28,10 +30,15 @@ class UiTextEntry : public Behaviour {
 
   void onFrame() override;
   void Focus();
-  void Blur() { focused = false; }
+  void Blur();
 
  private:
+  // Takes what was typed, printable ASCII up to maxLength.
+  void keep(const std::string& typed);
   void show();
 };
+
+// Ends the typing of an entry no longer in sight. The UI system calls it every frame.
+void blurHiddenTextEntry();
 
 }  // namespace rw

@@ -474,6 +474,32 @@ def check_menu_to_race(run, page):
     if not run.check("settings: the music switch turns the music off", music_switch, page):
         return False
 
+    def world_tab():
+        # A phone's keyboard comes up for a text field of the page's own: a tap on the name
+        # entry focuses one, what is typed there is the entry's, Enter ends it.
+        entry = "/Canvas/SettingsPanel/WorldTab/NameEntry"
+        g.tap("/Canvas/MainPanel/Settings")
+        g.tap("/Canvas/SettingsPanel/WorldTabButton")
+        expect(g.active("/Canvas/SettingsPanel/WorldTab"), "the World tab did not open")
+        status = g.get("/Canvas/SettingsPanel/WorldTab/Status:UiText")["text"]
+        expect("plays offline" in status, f"no board, yet the tab says {status!r}")
+        g.tap(entry)
+        focused = page.tab.evaluate("document.activeElement && document.activeElement.id")
+        expect(focused == "ringwake-text", f"the page's text field is not focused ({focused})")
+        page.tab.send("Input.insertText", {"text": "Wave Rider"})
+        g.wait_until(entry + ":UiTextEntry", lambda e: e["text"] == "Wave Rider", timeout=10)
+        run.shot(page, "world_tab")
+        for kind in ("keyDown", "keyUp"):
+            page.tab.send("Input.dispatchKeyEvent", {"type": kind, "key": "Enter", "code": "Enter",
+                                                     "windowsVirtualKeyCode": 13})
+        g.wait_until(entry + ":UiTextEntry", lambda e: not e["focused"], timeout=10)
+        expect(g.get("board")["enabled"] is False, "a board was set without the player")
+        g.tap("/Canvas/SettingsPanel/Back")
+        expect(g.active("/Canvas/MainPanel"), "Back did not return to the menu")
+        return "typed on the page's own field"
+    if not run.check("settings: the World tab takes a name typed on the page", world_tab, page):
+        return False
+
     def garage():
         g.tap("/Canvas/MainPanel/Garage")
         expect(g.active("/Canvas/GaragePanel"), "Garage did not open")
