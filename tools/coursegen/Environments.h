@@ -1,7 +1,8 @@
 // The level environments: each level's water and open sea, its boundaries (harbour walls
-// or floating fences), the islands or rocks off the racing line, the buoys beside each
-// ring, the first ring, the finish gate with its camera viewpoint, and its sun and sky;
-// and the containers of every level's ring positions.
+// or floating fences), the rocks, islands and walls the course is laid round (its row's
+// obstacles), the islands or rocks off the racing line, the buoys beside each ring, the
+// first ring, the finish gate with its camera viewpoint, and its sun and sky; and the
+// containers of every level's ring positions.
 #pragma once
 
 #include "Builders.h"
