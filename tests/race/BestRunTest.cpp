@@ -149,8 +149,7 @@ TEST_F(BestRunTest, KilledBetweenTheWritesNeverLeavesAGhostReplayedForAnotherBes
     if (child == 0) keepBeating(dir_ / "prefs.txt");
     // The first writer is let save a best before it is killed, however slow the build
     // (a sanitizer's) makes its start; the later ones go on from it.
-    for (int wait = 0; round == 0 && wait < 1000 && !fs::exists(dir_ / "prefs.records.txt");
-         ++wait)
+    for (int wait = 0; round == 0 && wait < 1000 && !fs::exists(dir_ / "prefs.records.txt"); ++wait)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);

@@ -16,6 +16,7 @@
 #include "NaiveLine.h"
 #include "TrackFile.h"
 #include "race/CourseTable.h"
+#include "tests/race/AuthorRuns.h"
 
 namespace rw::test {
 namespace {
@@ -24,25 +25,6 @@ using courselab::CourseRace;
 using courselab::CourseRunResult;
 
 const char* const kMedalNames[] = {"none", "bronze", "silver", "gold", "wake"};
-
-std::optional<courselab::InputTrack> authorRun(int level, std::string& error) {
-  std::string file = RINGWAKE_AUTHOR_RUNS;
-  file += "/Level" + std::to_string(level) + ".track";
-  std::ifstream in(file);
-  if (!in) {
-    error = file + " is missing";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  int course = -1;
-  auto track = courselab::readTrack(text.str(), course, error);
-  if (track && course != level) {
-    error = file + " is a run of course " + std::to_string(course);
-    return std::nullopt;
-  }
-  return track;
-}
 
 TEST(CourseMedals, MedalTimesAreTheAuthorTimeAndFixedSharesSlowerRoundedUpToTheTenth) {
   struct Case {
