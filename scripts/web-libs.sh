@@ -2,7 +2,8 @@
 # Builds the two libraries the web build needs that Emscripten does not ship, SDL2 and
 # Bullet, for WebAssembly from Debian's own source packages, into build-web/libs/prefix
 # (RINGWAKE_WEB_LIBS moves build-web/libs): static archives, headers, bullet.pc and an
-# SDL2Config.cmake. A second run with the archives in place does nothing.
+# SDL2Config.cmake. A second run with the archives in place (Bullet's built with the same flags)
+# does nothing.
 #
 # The source packages come through apt with a source list of our own under
 # build-web/libs/apt, so the machine's apt setup is left as it is. Both libraries are
@@ -16,8 +17,13 @@ prefix=$libs/prefix
 jobs=${JOBS:-$(nproc)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
+# Bullet is built as the game's own code is, with no multiply and add fused into one rounding
+# (see docs/deterministic-simulation.md); archives built with other flags are built again.
+bullet_flags=(-O2 -DNDEBUG -ffp-contract=off -w)
+bullet_stamp=$prefix/lib/bullet.flags
 if [[ -f $prefix/lib/libSDL2.a && -f $prefix/lib/libBulletDynamics.a &&
-      -f $prefix/lib/pkgconfig/bullet.pc && -f $prefix/lib/cmake/SDL2/SDL2Config.cmake ]]; then
+      -f $prefix/lib/pkgconfig/bullet.pc && -f $prefix/lib/cmake/SDL2/SDL2Config.cmake &&
+      $(cat "$bullet_stamp" 2>/dev/null) == "${bullet_flags[*]}" ]]; then
   exit 0
 fi
 
@@ -75,24 +81,27 @@ compile_archive() {
 mkdir -p "$prefix/lib/pkgconfig" "$prefix/lib/cmake/SDL2" "$prefix/include"
 
 # ---- SDL2: video, events, touch, keyboard and mouse on the page's canvas ----
-echo "Building SDL2 for WebAssembly from $(basename "$sdl_src")"
-sdl_dirs=(. atomic audio audio/dummy audio/disk audio/emscripten cpuinfo dynapi events file
-  filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten libm
-  loadso/dlopen locale locale/emscripten misc misc/emscripten power power/emscripten render
-  render/opengles2 render/software sensor sensor/dummy stdlib thread thread/generic timer
-  timer/unix video video/emscripten video/yuv2rgb)
-sdl_sources=()
-for d in "${sdl_dirs[@]}"; do
-  for f in "$sdl_src/src/$d"/*.c; do
-    # hidapi's folder also holds its platform back ends; only its front is built (it is off).
-    [[ $d == hidapi && $(basename "$f") != SDL_hidapi.c ]] && continue
-    sdl_sources+=("$f")
+if [[ -f $prefix/lib/libSDL2.a && -f $prefix/lib/cmake/SDL2/SDL2Config.cmake ]]; then
+  echo "SDL2 for WebAssembly is built already"
+else
+  echo "Building SDL2 for WebAssembly from $(basename "$sdl_src")"
+  sdl_dirs=(. atomic audio audio/dummy audio/disk audio/emscripten cpuinfo dynapi events file
+    filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten libm
+    loadso/dlopen locale locale/emscripten misc misc/emscripten power power/emscripten render
+    render/opengles2 render/software sensor sensor/dummy stdlib thread thread/generic timer
+    timer/unix video video/emscripten video/yuv2rgb)
+  sdl_sources=()
+  for d in "${sdl_dirs[@]}"; do
+    for f in "$sdl_src/src/$d"/*.c; do
+      # hidapi's folder also holds its platform back ends; only its front is built (it is off).
+      [[ $d == hidapi && $(basename "$f") != SDL_hidapi.c ]] && continue
+      sdl_sources+=("$f")
+    done
   done
-done
-compile_archive "$prefix/lib/libSDL2.a" "$libs/obj/sdl2" emcc -O2 -DNDEBUG -w \
-  -I"$sdl_src/include" -- "${sdl_sources[@]}"
-rm -rf "$prefix/include/SDL2" && cp -r "$sdl_src/include" "$prefix/include/SDL2"
-cat >"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<CMAKE
+  compile_archive "$prefix/lib/libSDL2.a" "$libs/obj/sdl2" emcc -O2 -DNDEBUG -w \
+    -I"$sdl_src/include" -- "${sdl_sources[@]}"
+  rm -rf "$prefix/include/SDL2" && cp -r "$sdl_src/include" "$prefix/include/SDL2"
+  cat >"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<CMAKE
 # SDL2 built for WebAssembly by scripts/web-libs.sh.
 if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 STATIC IMPORTED)
@@ -102,14 +111,16 @@ if(NOT TARGET SDL2::SDL2)
 endif()
 set(SDL2_FOUND TRUE)
 CMAKE
+fi
 
 # ---- Bullet: the three single-file bundles, single precision ----
 echo "Building Bullet for WebAssembly from $(basename "$bullet_src")"
 for part in LinearMath:btLinearMathAll BulletCollision:btBulletCollisionAll \
             BulletDynamics:btBulletDynamicsAll; do
-  compile_archive "$prefix/lib/lib${part%%:*}.a" "$libs/obj/${part%%:*}" em++ -O2 -DNDEBUG -w \
+  compile_archive "$prefix/lib/lib${part%%:*}.a" "$libs/obj/${part%%:*}" em++ "${bullet_flags[@]}" \
     -I"$bullet_src/src" -- "$bullet_src/src/${part#*:}.cpp"
 done
+echo "${bullet_flags[*]}" >"$bullet_stamp"
 rm -rf "$prefix/include/bullet" && mkdir -p "$prefix/include/bullet"
 (cd "$bullet_src/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
 bullet_version=$(basename "$bullet_src" | sed 's/^bullet-//; s/+.*//')

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/StableMath.h"
+
 namespace rw {
 
 float repeat(float t, float length) {
@@ -34,7 +36,7 @@ float Vec3::angle(Vec3 a, Vec3 b) {
   float denom = std::sqrt(a.sqrLength() * b.sqrLength());
   if (denom < 1e-15f) return 0.f;
   float c = clampf(dot(a, b) / denom, -1.f, 1.f);
-  return std::acos(c) * kRad2Deg;
+  return stable::acos(c) * kRad2Deg;
 }
 
 Vec3 Vec3::moveTowards(Vec3 current, Vec3 target, float maxDelta) {
@@ -65,8 +67,9 @@ Quat Quat::angleAxis(float angleDeg, Vec3 axis) {
   Vec3 a = axis.normalized();
   if (a.sqrLength() == 0.f) return identity();
   float h = angleDeg * kDeg2Rad * 0.5f;
-  float s = std::sin(h);
-  return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+  float s = 0, c = 1;
+  stable::sincos(h, s, c);
+  return {a.x * s, a.y * s, a.z * s, c};
 }
 
 Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
@@ -87,14 +90,14 @@ Vec3 Quat::eulerAngles() const {
   float r00 = 1.f - 2.f * (q.y * q.y + q.z * q.z);
   float r20 = 2.f * (q.x * q.z - q.w * q.y);
   float sx = clampf(-r12, -1.f, 1.f);
-  float ex = std::asin(sx);
+  float ex = stable::asin(sx);
   float ey, ez;
   if (std::fabs(sx) < 0.99999f) {
-    ey = std::atan2(r02, r22);
-    ez = std::atan2(r10, r11);
+    ey = stable::atan2(r02, r22);
+    ez = stable::atan2(r10, r11);
   } else {
     // Looking straight up or down: yaw and roll share one axis; keep it all in yaw.
-    ey = std::atan2(-r20, r00);
+    ey = stable::atan2(-r20, r00);
     ez = 0.f;
   }
   return wrapEuler(Vec3{ex, ey, ez} * kRad2Deg);
@@ -167,17 +170,17 @@ Quat Quat::slerp(const Quat& a, const Quat& b, float t) {
     e = {-b.x, -b.y, -b.z, -b.w};
   }
   if (c > 0.9995f) return lerp(a, e, t);
-  float theta = std::acos(clampf(c, -1.f, 1.f));
-  float s = std::sin(theta);
-  float wa = std::sin((1.f - t) * theta) / s;
-  float wb = std::sin(t * theta) / s;
+  float theta = stable::acos(clampf(c, -1.f, 1.f));
+  float s = stable::sin(theta);
+  float wa = stable::sin((1.f - t) * theta) / s;
+  float wb = stable::sin(t * theta) / s;
   return Quat{a.x * wa + e.x * wb, a.y * wa + e.y * wb, a.z * wa + e.z * wb, a.w * wa + e.w * wb}
       .normalized();
 }
 
 float Quat::angle(const Quat& a, const Quat& b) {
   float d = std::min(std::fabs(dot(a.normalized(), b.normalized())), 1.f);
-  return d > 0.9999999f ? 0.f : std::acos(d) * 2.f * kRad2Deg;
+  return d > 0.9999999f ? 0.f : stable::acos(d) * 2.f * kRad2Deg;
 }
 
 Quat Quat::rotateTowards(const Quat& from, const Quat& to, float maxDegrees) {

@@ -5,6 +5,8 @@
 // looking along that axis (about Y: nose right; about X: nose down).
 // Euler angles (x, y, z) mean: turn z about Z, then x about X, then y about Y.
 // Every interpolation clamps its parameter to [0, 1].
+// The trigonometry behind rotations is the game's own (StableMath.h), so a rotation comes out
+// the same to the bit on every platform.
 #pragma once
 
 #include <cmath>
