@@ -11,8 +11,17 @@ void Random::setSeed(uint32_t seed) { generator().seed(seed); }
 
 int32_t Random::range(int32_t a, int32_t b) {
   if (b <= a) return a;
-  std::uniform_int_distribution<int64_t> dist(a, static_cast<int64_t>(b) - 1);
-  return static_cast<int32_t>(dist(generator()));
+  // Made into a range here rather than by a standard distribution, whose way of doing it
+  // differs from one standard library to the next (the desktop's and the web build's): the
+  // generator's sequence is the same everywhere, so the draws are too. Draws from the top
+  // slice that would favour the low values are thrown back.
+  const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - a);
+  const uint64_t limit = (uint64_t{1} << 32) / span * span;
+  uint64_t draw = 0;
+  do {
+    draw = generator()() - std::mt19937::min();
+  } while (draw >= limit);
+  return static_cast<int32_t>(a + static_cast<int64_t>(draw % span));
 }
 
 float Random::range(float a, float b) {

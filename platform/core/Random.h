@@ -1,4 +1,5 @@
-// The engine's random numbers: one seeded generator, so runs are reproducible.
+// The engine's random numbers: one seeded generator, so runs are reproducible, and the same
+// draws from a seed on every platform.
 #pragma once
 
 #include <cstdint>

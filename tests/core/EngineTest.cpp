@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -532,6 +533,25 @@ TEST(Random, RangesAndSeeds) {
     float f = Random::range(-1.f, 2.f);
     EXPECT_TRUE(f >= -1.f && f <= 2.f);
   }
+}
+
+TEST(Random, WholeNumbersComeEvenlyOverAnyRange) {
+  Random::setSeed(3);
+  int counts[3] = {};
+  for (int i = 0; i < 30000; ++i) ++counts[Random::range(0, 3)];
+  for (int c : counts) EXPECT_NEAR(c, 10000, 500);
+  // The widest range there is, and ranges reaching below zero.
+  bool negative = false, positive = false;
+  for (int i = 0; i < 100; ++i) {
+    const int32_t v = Random::range(std::numeric_limits<int32_t>::min(),
+                                    std::numeric_limits<int32_t>::max());
+    negative = negative || v < 0;
+    positive = positive || v > 0;
+    EXPECT_LT(v, std::numeric_limits<int32_t>::max());
+    const int32_t w = Random::range(-5, -2);
+    EXPECT_TRUE(w >= -5 && w < -2) << w;
+  }
+  EXPECT_TRUE(negative && positive);
 }
 
 TEST(InputFingers, EachFingerDownIsOneTouchAFramePhasedByWhatItDid) {
