@@ -2,14 +2,18 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/StateHash.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
@@ -80,6 +84,96 @@ bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
   return !g_impl->ignored(a->getUserIndex(), b->getUserIndex());
 }
 
+// What a Bullet collision object stands for, as one number: its kind and slot.
+int64_t objectKey(const btCollisionObject* o) {
+  return (static_cast<int64_t>(o->getUserIndex()) << 32) | static_cast<uint32_t>(o->getUserIndex2());
+}
+
+// Bullet keeps its contact manifolds in the order their pairs were found, and hands the
+// solver each island's contacts in an order that also follows its island numbers; both
+// follow the history of its broadphase (what was added and removed, and when), so two
+// worlds holding the same bodies and contacts could solve them in different orders and
+// part. Here every island's contacts are sorted by what they join (the two objects, then
+// the parts of each that the first point lies on) before it is solved, and the manifolds as
+// a whole before the islands are built, so the same contacts are always solved in the same
+// order. Manifolds without points weigh nothing in the solver; their order does not matter.
+struct ManifoldKey {
+  int64_t lo, hi;
+  int parts[4];
+  auto operator<=>(const ManifoldKey&) const = default;
+};
+
+ManifoldKey manifoldKey(const btPersistentManifold* m) {
+  ManifoldKey k{objectKey(m->getBody0()), objectKey(m->getBody1()), {-1, -1, -1, -1}};
+  if (m->getNumContacts() > 0) {
+    const btManifoldPoint& p = m->getContactPoint(0);
+    k.parts[0] = p.m_index0, k.parts[1] = p.m_partId0;
+    k.parts[2] = p.m_index1, k.parts[3] = p.m_partId1;
+  }
+  if (k.lo > k.hi) {
+    std::swap(k.lo, k.hi);
+    std::swap(k.parts[0], k.parts[2]);
+    std::swap(k.parts[1], k.parts[3]);
+  }
+  return k;
+}
+
+void sortManifolds(btPersistentManifold** manifolds, int n) {
+  if (n < 2) return;
+  std::vector<std::pair<ManifoldKey, btPersistentManifold*>> keyed;
+  keyed.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) keyed.emplace_back(manifoldKey(manifolds[i]), manifolds[i]);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (int i = 0; i < n; ++i) manifolds[i] = keyed[static_cast<size_t>(i)].second;
+}
+
+// Solves one island at a time, its contacts in order. (Bullet gathers islands into batches
+// first; islands share no bodies, so solving them one by one gives the same velocities.)
+struct OrderedIslands : btSimulationIslandManager::IslandCallback {
+  btConstraintSolver* solver;
+  btContactSolverInfo* info;
+  btIDebugDraw* draw;
+  btDispatcher* dispatcher;
+  void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                     int numManifolds, int) override {
+    sortManifolds(manifolds, numManifolds);
+    solver->solveGroup(bodies, numBodies, manifolds, numManifolds, nullptr, 0, *info, draw,
+                       dispatcher);
+  }
+};
+
+class OrderedDynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void calculateSimulationIslands() override {
+    const int n = m_dispatcher1->getNumManifolds();
+    btPersistentManifold** all = m_dispatcher1->getInternalManifoldPointer();
+    sortManifolds(all, n);
+    for (int i = 0; i < n; ++i) all[i]->m_index1a = i;
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+
+  // Bullet's own, with the islands solved in order; joints (which the engine has none of)
+  // would need Bullet's own handling of them.
+  void solveConstraints(btContactSolverInfo& info) override {
+    if (getNumConstraints() > 0) {
+      btDiscreteDynamicsWorld::solveConstraints(info);
+      return;
+    }
+    OrderedIslands islands;
+    islands.solver = m_constraintSolver;
+    islands.info = &info;
+    islands.draw = getDebugDrawer();
+    islands.dispatcher = m_dispatcher1;
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(m_dispatcher1, this, &islands);
+    m_constraintSolver->allSolved(info, getDebugDrawer());
+  }
+};
+
 }  // namespace
 
 HookMask ListenerCache::of(const SceneObject& o) {
@@ -99,8 +193,8 @@ PhysicsWorld::Impl::Impl()
       dispatcher(std::make_unique<btCollisionDispatcher>(config.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                      solver.get(), config.get())),
+      world(std::make_unique<OrderedDynamicsWorld>(dispatcher.get(), broadphase.get(),
+                                                   solver.get(), config.get())),
       filter(std::make_unique<PairFilter>()) {
   world->setGravity(bt(gravity));
   world->getPairCache()->setOverlapFilterCallback(filter.get());
@@ -143,7 +237,125 @@ PhysicsWorld& installPhysics(Engine& engine) {
   return w;
 }
 
-void PhysicsWorld::physicsStep(float dt) { impl_->step(dt); }
+void PhysicsWorld::physicsStep(float dt) {
+  if (restartPending_) rebuild();
+  impl_->step(dt);
+}
+
+void PhysicsWorld::restart() { restartPending_ = true; }
+
+void PhysicsWorld::rebuild() {
+  restartPending_ = false;
+  Impl& old = *impl_;
+  // What carries over, by component: the slots and Bullet's objects go with the old world.
+  struct BodyCarry {
+    Ref<RigidBody> rb;
+    Vec3 velocity, angularVelocity, force, torque, impulse, angularImpulse;
+    std::optional<Vec3> move;
+    std::optional<Quat> turn;
+    int activation = ACTIVE_TAG;
+    float sleepingFor = 0;
+  };
+  std::vector<BodyCarry> bodies;
+  for (BodySlot& b : old.bodies) {
+    if (!b.rb) continue;
+    BodyCarry c{b.rb, old.velocity(b), old.angularVelocity(b), b.pendingForce, b.pendingTorque,
+                b.pendingImpulse, b.pendingAngularImpulse, b.movePosition, b.moveRotation};
+    if (b.inWorld) {
+      c.force += rw3(b.body->getTotalForce());
+      c.torque += rw3(b.body->getTotalTorque());
+      c.activation = b.body->getActivationState();
+      c.sleepingFor = b.body->getDeactivationTime();
+    }
+    bodies.push_back(std::move(c));
+  }
+  using ColliderPair = std::pair<Ref<Collider>, Ref<Collider>>;
+  std::vector<ColliderPair> touching, ignored;
+  for (uint64_t k : old.touching)
+    touching.emplace_back(old.colliders[keyFirst(k)].collider, old.colliders[keySecond(k)].collider);
+  std::map<uint32_t, Collider*> bySerial;
+  for (ColliderSlot& c : old.colliders)
+    if (c.collider) bySerial[c.serial] = c.collider;
+  for (uint64_t k : old.ignoredPairs) {
+    auto a = bySerial.find(static_cast<uint32_t>(keyFirst(k)));
+    auto b = bySerial.find(static_cast<uint32_t>(keySecond(k)));
+    if (a != bySerial.end() && b != bySerial.end()) ignored.emplace_back(a->second, b->second);
+  }
+  const Vec3 gravity = old.gravity;
+  const float lastStep = old.lastStep;
+  const bool quiet = old.quiet;
+
+  // A world of its own, with every body and collider joining it in the order it was made.
+  impl_ = std::make_unique<Impl>();
+  g_impl = impl_.get();
+  Impl& now = *impl_;
+  now.setGravity(gravity);
+  now.lastStep = lastStep;
+  now.quiet = quiet;
+  Engine& engine = Engine::current();
+  for (RigidBody* rb : engine.findComponents<RigidBody>(true)) {
+    setHandle(*rb, 0);
+    for (const BodyCarry& c : bodies)
+      if (c.rb.get() == rb) {
+        rb->velocity_ = c.velocity;
+        rb->angularVelocity_ = c.angularVelocity;
+      }
+    now.addBody(*rb);
+  }
+  for (Collider* c : engine.findComponents<Collider>(true)) {
+    setHandle(*c, 0);
+    now.addCollider(*c);
+  }
+  for (const BodyCarry& c : bodies) {
+    BodySlot* b = c.rb ? now.find(*c.rb) : nullptr;
+    if (!b) continue;
+    b->pendingForce = c.force;
+    b->pendingTorque = c.torque;
+    b->pendingImpulse = c.impulse;
+    b->pendingAngularImpulse = c.angularImpulse;
+    b->movePosition = c.move;
+    b->moveRotation = c.turn;
+  }
+  now.flush(lastStep);
+  for (const BodyCarry& c : bodies) {
+    BodySlot* b = c.rb ? now.find(*c.rb) : nullptr;
+    if (!b || !b->inWorld || c.activation == ACTIVE_TAG) continue;
+    b->body->forceActivationState(c.activation);
+    b->body->setDeactivationTime(c.sleepingFor);
+  }
+  for (const auto& [a, b] : ignored)
+    if (a && b) now.ignore(*a, *b, true);
+  for (const auto& [a, b] : touching) {
+    ColliderSlot* sa = a ? now.find(*a) : nullptr;
+    ColliderSlot* sb = b ? now.find(*b) : nullptr;
+    if (sa && sb)
+      now.touching.push_back(pairKey(static_cast<int>(sa - now.colliders.data()),
+                                     static_cast<int>(sb - now.colliders.data())));
+  }
+  std::sort(now.touching.begin(), now.touching.end());
+}
+
+uint64_t PhysicsWorld::stateHash() const {
+  const Impl& w = *impl_;
+  StateHash h;
+  for (const BodySlot& b : w.bodies) {
+    h.add(b.rb != nullptr && b.inWorld);
+    if (!b.rb || !b.inWorld) continue;
+    const btTransform& pose = b.body->getWorldTransform();
+    h.add(rw3(pose.getOrigin())).add(rwq(pose.getRotation()));
+    h.add(rw3(b.body->getLinearVelocity())).add(rw3(b.body->getAngularVelocity()));
+    h.add(static_cast<int32_t>(b.body->getActivationState()));
+  }
+  for (const ColliderSlot& c : w.colliders) {
+    h.add(c.collider != nullptr && c.placed);
+    if (!c.collider || !c.placed) continue;
+    h.add(static_cast<int32_t>(c.body)).add(c.trigger);
+    const btTransform pose = c.object ? c.object->getWorldTransform() : c.local;
+    h.add(rw3(pose.getOrigin())).add(rwq(pose.getRotation()));
+  }
+  for (uint64_t k : w.touching) h.add(k);
+  return h.value();
+}
 void PhysicsWorld::sceneUnloading() { impl_->sceneUnloading(); }
 void PhysicsWorld::sceneLoaded() { impl_->sceneLoaded(); }
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
@@ -817,8 +1029,10 @@ void PhysicsWorld::Impl::gatherContacts(std::vector<ContactRecord>& out) const {
       out.push_back({key, m, j, a < b});
     }
   }
-  std::sort(out.begin(), out.end(),
-            [](const ContactRecord& x, const ContactRecord& y) { return x.key < y.key; });
+  // Stable, so the point kept for a pair is its first in manifold order on every platform
+  // (the standard libraries order equal elements differently).
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ContactRecord& x, const ContactRecord& y) { return x.key < y.key; });
   out.erase(
       std::unique(out.begin(), out.end(),
                   [](const ContactRecord& x, const ContactRecord& y) { return x.key == y.key; }),

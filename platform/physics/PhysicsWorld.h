@@ -32,6 +32,19 @@ class PhysicsWorld : public Subsystem {
   void sceneUnloading() override;
   void sceneLoaded() override;
 
+  // Starts the world afresh from the scene as it stands, as the next step begins: Bullet's
+  // own state (its broadphase tree, pair cache and proxy numbers, contact manifolds) is made
+  // again, and the bodies and colliders are numbered again in the order their components
+  // were made. From then on the world does what the scene's bodies and colliders and their
+  // motion make it do, whatever number of steps came before and whatever earlier scenes
+  // held. Velocities, forces and moves asked for, sleep, ignored pairs and the contacts
+  // under way carry over. The race does it as the lights release the craft, so a run plays
+  // the same in a game that has just started as in one that has been running for hours.
+  void restart();
+  // A hash of what the world simulates: every body's pose and motion, every collider's
+  // place, the contacts under way. Two copies of a run agree on it step by step.
+  uint64_t stateHash() const;
+
   bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, bool hitTriggers);
   void ignoreCollision(Collider& a, Collider& b, bool ignore);
   Vec3 gravity() const;
@@ -48,7 +61,9 @@ class PhysicsWorld : public Subsystem {
   static uint64_t handleOf(const Collider& collider);
   static void setHandle(RigidBody& body, uint64_t handle);
   static void setHandle(Collider& collider, uint64_t handle);
+  void rebuild();
   std::unique_ptr<Impl> impl_;
+  bool restartPending_ = false;
 };
 
 // Adds a PhysicsWorld to the engine.

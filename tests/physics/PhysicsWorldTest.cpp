@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/StateHash.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -433,6 +434,140 @@ TEST_F(PhysicsWorldTest, RegistryReachesBodyAndColliderFields) {
   ASSERT_TRUE(Physics::raycast({0, 10, 0}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, 2.f, 1e-3f);
   for (const char* f : {"center", "isTrigger"}) EXPECT_NE(boxType->field(f), nullptr) << f;
+}
+
+
+// A pile of boxes tumbling onto a floor between two walls, every pose and speed set to the
+// bit, so two engines that build it hold the same state.
+void buildPile(Engine& engine) {
+  auto wall = [&](const char* name, Vec3 at, Vec3 size) {
+    SceneObject* o = engine.createObject(name);
+    o->transform().setPosition(at);
+    o->addComponent<BoxCollider>()->size = size;
+  };
+  wall("Floor", {0, 0, 0}, {20, 1, 20});
+  wall("West", {-3, 2, 0}, {1, 4, 20});
+  wall("East", {3, 2, 0}, {1, 4, 20});
+  for (int i = 0; i < 6; ++i) {
+    SceneObject* o = engine.createObject("Crate" + std::to_string(i));
+    o->transform().setPosition({-1.5f + 0.6f * static_cast<float>(i), 1.2f + 0.9f * i, 0.1f * i});
+    o->transform().setRotation(Quat::euler(7.f * i, 11.f * i, 13.f * i));
+    o->addComponent<BoxCollider>()->size = {1, 1, 1};
+    auto* rb = o->addComponent<RigidBody>();
+    rb->setVelocity({2.f - 0.7f * i, -1.f, 0.3f * i});
+    rb->setAngularVelocity({0.5f * i, 0.2f, -0.1f * i});
+  }
+}
+
+// Where the pile's boxes are, to the bit.
+uint64_t pilePoses(Engine& engine) {
+  StateHash h;
+  for (int i = 0; i < 6; ++i) {
+    const Transform& t = engine.findObject("Crate" + std::to_string(i))->transform();
+    h.add(t.position()).add(t.rotation());
+  }
+  return h.value();
+}
+
+// The hash of every step of the pile's first two seconds after a restart.
+std::vector<uint64_t> pileAfterRestart(bool withHistory) {
+  registerTypes();
+  Engine engine;
+  PhysicsWorld& world = installPhysics(engine);
+  if (withHistory) {
+    // Another scene's worth of colliders made and gone, and steps that built up Bullet's
+    // broadphase: none of it may reach the pile.
+    std::vector<SceneObject*> old;
+    for (int i = 0; i < 40; ++i) {
+      SceneObject* o = engine.createObject("Old" + std::to_string(i));
+      o->transform().setPosition({static_cast<float>(i % 7), 0.5f * i, 0});
+      o->addComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+      if (i % 3 == 0) o->addComponent<RigidBody>();
+      old.push_back(o);
+    }
+    engine.runFrames(90, kStep);
+    for (SceneObject* o : old) engine.destroyImmediate(o);
+    engine.runFrames(13, kStep);
+  }
+  buildPile(engine);
+  world.restart();
+  std::vector<uint64_t> hashes;
+  for (int i = 0; i < 100; ++i) {
+    engine.frame(kStep);
+    hashes.push_back(world.stateHash());
+  }
+  return hashes;
+}
+
+TEST(PhysicsRestart, AWorldRestartedAfterOtherScenesPlaysStepForStepAsAFreshOne) {
+  const std::vector<uint64_t> fresh = pileAfterRestart(false);
+  const std::vector<uint64_t> afterHistory = pileAfterRestart(true);
+  ASSERT_EQ(fresh.size(), afterHistory.size());
+  for (size_t i = 0; i < fresh.size(); ++i)
+    ASSERT_EQ(fresh[i], afterHistory[i]) << "the two worlds part at step " << i + 1;
+  // The pile moved: the hashes are of a world that changes.
+  EXPECT_NE(fresh.front(), fresh.back());
+}
+
+// The poses of the pile at every step, with trigger markers among its boxes (as a race's
+// passed rings) taken away one by one from the step given: when a removal comes, which
+// changes only Bullet's bookkeeping, must not move the pile.
+std::vector<uint64_t> pileWithMarkersGoneFrom(int firstStep) {
+  registerTypes();
+  Engine engine;
+  PhysicsWorld& world = installPhysics(engine);
+  buildPile(engine);
+  std::vector<SceneObject*> markers;
+  for (int i = 0; i < 24; ++i) {
+    SceneObject* m = engine.createObject("Marker" + std::to_string(i));
+    m->transform().setPosition({-2.4f + 0.2f * i, 0.6f + 0.3f * (i % 5), -0.5f + 0.1f * (i % 4)});
+    auto* c = m->addComponent<BoxCollider>();
+    c->size = {0.3f, 0.3f, 0.3f};
+    c->isTrigger = true;
+    markers.push_back(m);
+  }
+  world.restart();
+  std::vector<uint64_t> poses;
+  for (int step = 1; step <= 100; ++step) {
+    engine.frame(kStep);
+    poses.push_back(pilePoses(engine));
+    const int gone = step - firstStep;
+    if (gone >= 0 && gone < static_cast<int>(markers.size()))
+      engine.destroyImmediate(markers[static_cast<size_t>((gone * 7) % 24)]);
+  }
+  return poses;
+}
+
+TEST(PhysicsRestart, ThePileDoesNotCareWhenTriggersAmongItGo) {
+  const std::vector<uint64_t> early = pileWithMarkersGoneFrom(3);
+  const std::vector<uint64_t> late = pileWithMarkersGoneFrom(17);
+  for (size_t i = 0; i < early.size(); ++i)
+    ASSERT_EQ(early[i], late[i]) << "the piles part at step " << i + 1;
+}
+
+TEST_F(PhysicsWorldTest, RestartKeepsMotionContactsAndIgnoredPairs) {
+  SceneObject* floor = box("Floor", {0, 0, 0}, {10, 1, 10});
+  SceneObject* crate = box("Crate", {0, 2, 0}, {1, 1, 1});
+  body(crate);
+  SceneObject* ghost = box("Ghost", {3, 0.5f, 0}, {1, 1, 1});
+  body(ghost, false);
+  Physics::ignoreCollision(*collider(ghost), *collider(floor));
+  auto* onCrate = recorder(crate);
+  frames(60);
+  ASSERT_EQ(onCrate->count("begin", collider(floor)), 1);
+  RigidBody* slider = crate->getComponent<RigidBody>();
+  slider->setVelocity({2, 0, 0});
+  const uint64_t before = engine.subsystem<PhysicsWorld>()->stateHash();
+  engine.subsystem<PhysicsWorld>()->restart();
+  EXPECT_EQ(engine.subsystem<PhysicsWorld>()->stateHash(), before) << "nothing changes until a step";
+  const float x = crate->transform().position().x;
+  const int stays = onCrate->count("stay", collider(floor));
+  frames(1);
+  EXPECT_EQ(onCrate->count("begin", collider(floor)), 1) << "the contact under way goes on";
+  EXPECT_EQ(onCrate->count("stay", collider(floor)), stays + 1);
+  EXPECT_GT(crate->transform().position().x, x + 0.02f) << "the crate kept its speed";
+  frames(30);
+  EXPECT_NEAR(ghost->transform().position().y, 0.5f, 1e-4f) << "still ignored by the floor";
 }
 
 }  // namespace
