@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/StableMath.h"
 #include "race/CourseMarks.h"
 #include "race/JetSkiControls.h"
 
@@ -20,7 +21,7 @@ bool RaceBot::currentAim(Vec3& out) const {
   return true;
 }
 
-void RaceBot::onFrame() {
+void RaceBot::onPhysicsStep() {
   auto* c = object().getComponent<JetSkiControls>();
   if (!c) return;
   Vec3 aim;
@@ -30,7 +31,7 @@ void RaceBot::onFrame() {
   }
   const Transform& t = transform();
   const Vec3 d = aim - t.position();
-  const float bearing = std::atan2(d.x, d.z) * kRad2Deg;
+  const float bearing = stable::atan2(d.x, d.z) * kRad2Deg;
   const float error = deltaAngle(t.eulerAngles().y, bearing);
   steer(*c, error);
   throttle(*c, error, std::sqrt(d.x * d.x + d.z * d.z));
@@ -53,7 +54,7 @@ void RaceBot::steer(JetSkiControls& c, float error) {
 // below the speed whose turning circle, tangent to the heading, runs through it.
 void RaceBot::throttle(JetSkiControls& c, float error, float distance) {
   const float turnRate = kYawPerStep * kDeg2Rad / engine().time().fixedDeltaTime;
-  const float s = std::sin(std::fabs(error) * kDeg2Rad);
+  const float s = stable::sin(std::fabs(error) * kDeg2Rad);
   const float reachable = s > 1e-3f ? turnRate * distance / (2 * s) * cornerMargin : kTopSpeed;
   const float wanted = std::fabs(error) > 90.f ? std::fmin(reachable, 6.f) : reachable;
   if (c.speed > wanted + 1.f)

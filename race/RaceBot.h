@@ -4,7 +4,10 @@
 // the one ring placed at a time, not the course table. Used by the course tests, the
 // scripted runs and as an attract-mode driver.
 //
-// It sits on the craft next to JetSkiControls and drives only while the race runs.
+// It sits on the craft next to JetSkiControls and drives only while the race runs. It
+// decides once a physics step, from where the last step left the craft, as a player's
+// presses reach the driving: the same run at any frame rate (deciding once a frame, it drove
+// a different line at 30 frames a second than at 60).
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -22,7 +25,7 @@ class RaceBot : public Behaviour {
   // Share of the tightest speed at which the craft can still turn onto the target.
   float cornerMargin = 0.85f;
 
-  void onFrame() override;
+  void onPhysicsStep() override;
 
   // Where the bot is heading now; false when there is nothing to aim at.
   bool currentAim(Vec3& out) const;

@@ -120,7 +120,10 @@ TEST_F(TrialRace, GhostFollowsItsPathAtAnotherFrameRate) {
             std::min((ghost - recorded[i]).length(), (ghost - recorded[i + 1]).length());
         worst = std::max(worst, off);
       });
-  EXPECT_LT(worst, 0.55f);
+  // The craft of the recorded frames stands where its last whole step left it, up to a step
+  // behind the frame's time, and frames of 60 a second fall up to a third of a step from the
+  // steps: a step and a third at top speed.
+  EXPECT_LT(worst, 25.1f * 0.02f * 4 / 3);
 }
 
 TEST_F(TrialRace, NoGhostWhenTheSettingIsOff) {
