@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/Random.h"
 #include "platform/core/SaveFiles.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiImage.h"
@@ -60,6 +61,8 @@ void TimeTrial::onStart() {
     return;
   }
   level_ = craft->course().level();
+  run_ = std::make_shared<RunRecorder>();
+  craft->setDriveInputSource(run_);
   const rw::MedalTimes times = courseMedalTimes(level_);
   MedalTimes.clear();
   for (int i = 0; i < kMedalCount; ++i) MedalTimes.push_back(times[i]);
@@ -146,10 +149,8 @@ void TimeTrial::InstantRestart() {
 
 void TimeTrial::onLateFrame() {
   if (!craft) return;
-  // The clock stands still until the release, so its last value before it is the start.
-  if (!released()) startClock_ = craft->clock().timeLeft();
   takeSplits();
-  if (craft->result().won() && !craft->result().lost() && !finished_) finish();
+  if (run_->finished() && !finished_) finish();
   replayGhost();
   if (splitShownUntil_ >= 0 && engine().time().time >= splitShownUntil_) {
     setShown(split.get(), false);
@@ -158,11 +159,12 @@ void TimeTrial::onLateFrame() {
 }
 
 void TimeTrial::takeSplits() {
-  while (ringsSeen_ < HurdleContState::RingsPassed && released()) {
-    const int32_t split = toHundredths(startClock_ - craft->clock().timeLeft());
+  run_->observe(*craft);
+  const float step = engine().time().fixedDeltaTime;
+  while (splits_.size() < run_->ringSteps().size()) {
     const size_t ring = splits_.size();
+    const int32_t split = RunRecorder::hundredths(run_->ringSteps()[ring], step);
     splits_.push_back(split);
-    ++ringsSeen_;
     if (ring < bestSplits_.size()) showSplit(fromHundredths(split - bestSplits_[ring]));
   }
 }
@@ -201,10 +203,12 @@ void TimeTrial::replayGhost() {
 
 void TimeTrial::finish() {
   finished_ = true;
-  const int32_t time = toHundredths(startClock_ - craft->clock().timeLeft());
+  const float step = engine().time().fixedDeltaTime;
+  const int32_t time = RunRecorder::hundredths(run_->gateStep(), step);
   LastTime = fromHundredths(time);
   Medal = static_cast<int32_t>(medalFor(level_, LastTime));
-  NewRecord = keepBestRun(engine().saves(), records_, level_, {time, splits_}, recording_);
+  NewRecord = keepBestRun(engine().saves(), records_, level_, {time, splits_}, recording_,
+                          run_->runFile(level_, step, Random::seed()));
   // A run of no time (finished as the lights went out) counts for nothing.
   if (const CourseRecord* best = records_.find(level_)) {
     BestTime = fromHundredths(best->time);

@@ -1,13 +1,16 @@
-// TimeTrial: the loop of a time trial around the race. It times each run from the moment
-// the lights release the craft, takes the time at every ring passed (the split), keeps the
-// best run of each course with its medal (TrialRecords), shows the split against the best
-// as each ring is passed and the best time under the clock, fills the level-complete
-// panel's time, best, stars and "New record!", records the craft's path and replays the
-// best run's path as a translucent ghost (GhostTrack). R on the keyboard (Y on a gamepad)
-// or the race panel's restart button restart the race through the race's own Restart,
-// except while the quit dialog is open.
+// TimeTrial: the loop of a time trial around the race. It times each run in physics steps
+// from the step the lights release the craft to the step the gate accepts it (RunRecorder:
+// the same inputs give the same time at any frame rate), takes the time at every ring
+// passed (the split), keeps the best run of each course with its medal (TrialRecords) and
+// its inputs (RunFile, so anyone can replay it), shows the split against the best as each
+// ring is passed and the best time under the clock, fills the level-complete panel's time,
+// best, stars and "New record!", records the craft's path and replays the best run's path as
+// a translucent ghost (GhostTrack). R on the keyboard (Y on a gamepad) or the race panel's
+// restart button restart the race through the race's own Restart, except while the quit
+// dialog is open.
 //
-// It only reads the race: it never moves the craft, counts a ring or changes the clock.
+// It only reads the race: it never moves the craft, counts a ring or changes the clock (its
+// recorder hands the craft the input it would have had).
 // The ghost is a copy of a template with no collider and no behaviour, so it can touch
 // nothing; the settings switch GhostOff (a preference, 1: no ghost) turns it off.
 //
@@ -24,6 +27,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "race/GhostTrack.h"
+#include "race/RunRecorder.h"
 #include "race/TrialRecords.h"
 
 namespace rw {
@@ -77,6 +81,9 @@ class TimeTrial : public Behaviour {
   // The race's Restart, unless the quit dialog is open. Bound to the race panel's button.
   void InstantRestart();
 
+  // This race's run as the craft drives it; null before the race starts or without a craft.
+  RunRecorder* run() const { return run_.get(); }
+
  private:
   bool released() const;
   bool racing() const;
@@ -96,13 +103,12 @@ class TimeTrial : public Behaviour {
   TrialRecords records_;
   std::vector<int32_t> bestSplits_;
   std::vector<int32_t> splits_;
-  int32_t ringsSeen_ = 0;
-  float startClock_ = 0;
   bool finished_ = false;
   float splitShownUntil_ = -1;
   GhostTrack recording_;
   std::optional<GhostTrack> ghostTrack_;
   uint64_t stepsSinceRelease_ = 0;
+  std::shared_ptr<RunRecorder> run_;
 };
 
 }  // namespace rw

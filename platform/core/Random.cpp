@@ -7,7 +7,16 @@ std::mt19937& Random::generator() {
   return gen;
 }
 
-void Random::setSeed(uint32_t seed) { generator().seed(seed); }
+namespace {
+uint32_t g_seed = 1;
+}  // namespace
+
+void Random::setSeed(uint32_t seed) {
+  g_seed = seed;
+  generator().seed(seed);
+}
+
+uint32_t Random::seed() { return g_seed; }
 
 int32_t Random::range(int32_t a, int32_t b) {
   if (b <= a) return a;

@@ -10,6 +10,8 @@ namespace rw {
 class Random {
  public:
   static void setSeed(uint32_t seed);
+  // The seed last set (1 until one is).
+  static uint32_t seed();
   // Uniform integer in [a, b); a when b <= a.
   static int32_t range(int32_t a, int32_t b);
   // Uniform float in [a, b] (either order).

@@ -244,6 +244,8 @@ void PhysicsWorld::physicsStep(float dt) {
 
 void PhysicsWorld::restart() { restartPending_ = true; }
 
+int PhysicsWorld::libraryVersion() { return btGetVersion(); }
+
 void PhysicsWorld::rebuild() {
   restartPending_ = false;
   Impl& old = *impl_;

@@ -41,6 +41,9 @@ class PhysicsWorld : public Subsystem {
   // under way carry over. The race does it as the lights release the craft, so a run plays
   // the same in a game that has just started as in one that has been running for hours.
   void restart();
+  // The version of the physics library the world runs on, as 324 for 3.24: part of the
+  // simulation a run file names.
+  static int libraryVersion();
   // A hash of what the world simulates: every body's pose and motion, every collider's
   // place, the contacts under way. Two copies of a run agree on it step by step.
   uint64_t stateHash() const;

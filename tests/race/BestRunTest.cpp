@@ -16,6 +16,7 @@
 #include "platform/core/SaveFiles.h"
 #include "race/BestRun.h"
 #include "race/GhostTrack.h"
+#include "race/RunFile.h"
 #include "race/TrialRecords.h"
 
 namespace rw::test {
@@ -52,6 +53,18 @@ GhostTrack track(size_t samples, float mark) {
   return t;
 }
 
+// A run file claiming `time`: one held input for as many steps as the time takes.
+RunFile inputs(int level, int32_t time) {
+  RunFile r;
+  r.course = level;
+  r.time = time;
+  r.steps = static_cast<uint32_t>(time / 2);
+  DriveInput held;
+  held.SpeedCheck = true;
+  r.inputs.assign(r.steps, held);
+  return r;
+}
+
 constexpr int kLevel = 1;
 
 TEST_F(BestRunTest, ASlowerFinisherSavingLastKeepsTheFasterBestAndItsGhost) {
@@ -62,8 +75,8 @@ TEST_F(BestRunTest, ASlowerFinisherSavingLastKeepsTheFasterBestAndItsGhost) {
   seed.save(a);
   // Both copies read a best of 40.00 at the start of their race.
   TrialRecords readByA = TrialRecords::load(a), readByB = TrialRecords::load(b);
-  EXPECT_TRUE(keepBestRun(a, readByA, kLevel, {3017, {}}, track(100, 1)));
-  EXPECT_FALSE(keepBestRun(b, readByB, kLevel, {3317, {}}, track(100, 2)));
+  EXPECT_TRUE(keepBestRun(a, readByA, kLevel, {3017, {}}, track(100, 1), inputs(kLevel, 3017)));
+  EXPECT_FALSE(keepBestRun(b, readByB, kLevel, {3317, {}}, track(100, 2), inputs(kLevel, 3317)));
   // B's records know A's best now, and so does the file.
   EXPECT_EQ(readByB.find(kLevel)->time, 3017);
   const TrialRecords onDisk = TrialRecords::load(a);
@@ -78,8 +91,8 @@ TEST_F(BestRunTest, ASlowerFinisherSavingLastKeepsTheFasterBestAndItsGhost) {
 TEST_F(BestRunTest, EachCopysNewCourseIsKept) {
   SaveFiles a = copy(), b = copy();
   TrialRecords readByA = TrialRecords::load(a), readByB = TrialRecords::load(b);
-  EXPECT_TRUE(keepBestRun(a, readByA, 2, {3500, {}}, track(10, 1)));
-  EXPECT_TRUE(keepBestRun(b, readByB, 5, {6100, {}}, track(10, 2)));
+  EXPECT_TRUE(keepBestRun(a, readByA, 2, {3500, {}}, track(10, 1), inputs(2, 3500)));
+  EXPECT_TRUE(keepBestRun(b, readByB, 5, {6100, {}}, track(10, 2), inputs(5, 6100)));
   const TrialRecords onDisk = TrialRecords::load(a);
   ASSERT_NE(onDisk.find(2), nullptr);
   ASSERT_NE(onDisk.find(5), nullptr);
@@ -107,7 +120,7 @@ TEST_F(BestRunTest, RecordsMergeKeepsTheBetterOfEachCourse) {
 TEST_F(BestRunTest, AGhostOfAnEarlierRunIsDroppedWithAWarning) {
   SaveFiles files = copy();
   TrialRecords records = TrialRecords::load(files);
-  ASSERT_TRUE(keepBestRun(files, records, kLevel, {4000, {}}, track(50, 1)));
+  ASSERT_TRUE(keepBestRun(files, records, kLevel, {4000, {}}, track(50, 1), inputs(kLevel, 4000)));
   // The records alone take the next best, as a disk with room only for them leaves it.
   records.offer(kLevel, {3800, {}});
   ASSERT_TRUE(records.save(files));
@@ -131,7 +144,8 @@ TEST_F(BestRunTest, AGhostOfAnEarlierRunIsDroppedWithAWarning) {
   TrialRecords records = TrialRecords::load(files);
   const CourseRecord* best = records.find(kLevel);
   for (int32_t time = best ? best->time - 1 : 90000; time > 0; --time)
-    keepBestRun(files, records, kLevel, {time, {}}, track(40000, static_cast<float>(time)));
+    keepBestRun(files, records, kLevel, {time, {}}, track(40000, static_cast<float>(time)),
+                inputs(kLevel, time));
   ::_exit(0);
 }
 

@@ -230,8 +230,9 @@ TEST(CourseBot, FinishesEveryCourseShowingTheWay) {
     EXPECT_TRUE(r.finished) << "level " << level;
     EXPECT_GE(r.rings, courseRingQuota(level)) << "level " << level;
     EXPECT_GT(r.timeLeft, 0.f) << "level " << level;
-    // The time trial times the run as the clock does.
-    EXPECT_NEAR(r.trialTime, allowed - r.timeLeft, 0.011f) << "level " << level;
+    // The time trial counts the run in physics steps and the clock in frames: they agree to a
+    // step and a frame.
+    EXPECT_NEAR(r.trialTime, allowed - r.timeLeft, 0.02f + kDt) << "level " << level;
   }
   // A figure to watch, not a check: the ten races back to back against the wall clock, and
   // the processor time they took (which a busy machine disturbs less).
