@@ -9,12 +9,14 @@
 
 #include "app/EngineSetup.h"
 #include "app/Options.h"
+#include "app/RunVerifier.h"
 #include "app/SaveData.h"
 #include "app/SceneTable.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowGame.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "race/RunFile.h"
 
 namespace {
 
@@ -40,6 +42,45 @@ int runUnscripted(rw::Engine& engine, const Options& options) {
               static_cast<unsigned long long>(engine.time().frameCount), engine.time().time,
               engine.objectCount());
   return 0;
+}
+
+// Reads a run file, or standard input, no further than the largest a run file may be: what
+// lies past it is not read (the verifier refuses the file for its size).
+bool readRunFile(const std::string& name, std::string& bytes, std::string& error) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (name != "-") {
+    file.open(name, std::ios::binary);
+    if (!file) {
+      error = "cannot open the run file " + name;
+      return false;
+    }
+    in = &file;
+  }
+  bytes.resize(rw::RunFile::kMaxBytes + 1);
+  in->read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in->gcount()));
+  if (in->bad()) {
+    error = "cannot read the run file " + name;
+    return false;
+  }
+  return true;
+}
+
+// `--verify`: one JSON line on standard output, and the verdict's exit status.
+int runVerify(const Options& options) {
+  rw::app::RunVerdict verdict;
+  std::string bytes, error;
+  std::unique_ptr<rw::Engine> engine;
+  if (!readRunFile(*options.verify, bytes, error)) {
+    verdict.reason = error;
+  } else if (!(engine = rw::app::headlessVerifierEngine(error))) {
+    verdict.reason = "the game cannot replay runs: " + error;
+  } else {
+    verdict = rw::app::RunVerifier(*engine).verify(bytes);
+  }
+  std::cout << verdict.line() << std::endl;
+  return verdict.exitStatus();
 }
 
 int runScript(rw::Engine& engine, const Options& options) {
@@ -76,6 +117,7 @@ int ringwakeMain(int argc, char** argv) {
     std::printf("ringwake %s\n", RINGWAKE_VERSION);
     return 0;
   }
+  if (options.verify) return runVerify(options);
   if (!options.headless) {
     std::string why;
     if (rw::app::windowAvailable(why)) return rw::app::runWindowGame(options);

@@ -77,6 +77,9 @@ std::string optionsHelp() {
          "  --board URL            the world board (saved, as the settings' field sets it);\n"
          "                         \"\" turns it off\n"
          "  --record FILE          (window build) write the session's input as a script\n"
+         "  --verify FILE|-        replay a run file headless and print whether it gives\n"
+         "                         the time it claims, as one JSON line (- reads standard\n"
+         "                         input)\n"
          "  --screenshot FILE      (window build) write a PNG of the window at the end\n"
          "  --frames N             (window build) stop after N frames\n"
          "  --stats                print the run's performance figures as a JSON line\n"
@@ -150,6 +153,13 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
     } else if (arg == "--board") {
       if (!value(v)) return false;
       out.board = v;
+    } else if (arg == "--verify") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--verify takes the path of a run file, or - for standard input";
+        return false;
+      }
+      out.verify = v;
     } else if (arg == "--record") {
       if (!value(v)) return false;
       out.record = v;
@@ -171,6 +181,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
       error = "unknown option \"" + arg + "\" (--help lists the options)";
       return false;
     }
+  }
+  if (out.verify && out.script) {
+    error = "--verify replays a run file and --script plays a script: give one of them";
+    return false;
   }
   return true;
 }

@@ -28,6 +28,8 @@ struct Options {
   // The world board to use (saved as the settings' board address); none: the saved one.
   std::optional<std::string> board;
   std::optional<std::string> record;
+  // Replay a run file (or "-", standard input) headless and print its verdict.
+  std::optional<std::string> verify;
   // Window build: write a PNG of the window after the last frame; stop after N frames.
   std::optional<std::string> screenshot;
   std::optional<long long> frames;

@@ -15,7 +15,7 @@ set(RINGWAKE_DATA_DIR "" CACHE STRING
     "The game's data folder as a fixed path, for a build whose files are in a virtual file \
 system (the web); empty: found relative to the executable")
 if(RINGWAKE_DATA_DIR)
-  target_compile_definitions(ringwake_app PRIVATE RINGWAKE_DATA_DIR="${RINGWAKE_DATA_DIR}")
+  target_compile_definitions(ringwake_game PRIVATE RINGWAKE_DATA_DIR="${RINGWAKE_DATA_DIR}")
 endif()
 
 set(ringwake_build_data ${PROJECT_BINARY_DIR}/share/ringwake)

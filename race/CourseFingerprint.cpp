@@ -39,12 +39,12 @@ void addObject(StateHash& h, const SceneObject& o) {
 
 }  // namespace
 
-uint64_t courseDataHash(const JetSkiControls& craft) {
+uint64_t courseDataHash(const JetSkiControls& craft, float clock) {
   Engine& engine = craft.engine();
   const int level = craft.course().level();
   StateHash h;
   h.add(kFingerprintVersion).add(static_cast<int32_t>(level)).add(courseRingQuota(level));
-  h.add(craft.clock().timeLeft());
+  h.add(clock);
   if (const PhysicsWorld* world = engine.subsystem<PhysicsWorld>()) h.add(world->gravity());
   for (const Collider* c : engine.findComponents<Collider>()) {
     addObject(h, c->object());

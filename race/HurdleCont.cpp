@@ -24,10 +24,12 @@ SceneObject* craftAbove(const Collider& c) {
 
 }  // namespace
 
-void HurdleCont::onStart() {
-  CheckRings = true;
-  playClip("RingRise");
-}
+// Counted from the moment the ring is placed, not from its first frame: a ring placed in a
+// physics step can be passed in the next, which at a low frame rate comes before the
+// ring's first frame, and the count must not depend on the frame rate.
+void HurdleCont::onCreate() { CheckRings = true; }
+
+void HurdleCont::onStart() { playClip("RingRise"); }
 
 void HurdleCont::playClip(const char* clip) {
   if (auto* animation = object().getComponent<Animation>()) animation->play(clip);

@@ -13,6 +13,7 @@ class HurdleCont : public Behaviour, public HurdleContState {
  public:
   bool CheckRings = false;  // not counted yet
 
+  void onCreate() override;
   void onStart() override;
   void onFrame() override {}
   void onTriggerBegin(Collider& other) override;

@@ -61,7 +61,7 @@ struct RunFile {
   uint32_t seed = 1;
   int32_t time = 0;  // claimed, hundredths
   uint32_t steps = 0;
-  std::vector<int32_t> splits;  // hundredths, one per ring passed
+  std::vector<int32_t> splits;   // hundredths, one per ring passed
   std::vector<Vec3> ringPlaces;  // where the craft was as each ring counted
   Vec3 gatePlace;
   std::vector<DriveInput> inputs;  // one per step

@@ -24,9 +24,12 @@ void RunRecorder::setInput(std::shared_ptr<DriveInputSource> input) {
 DriveInput RunRecorder::sample(const JetSkiControls& craft) {
   observe(craft);
   const DriveInput in = input_->sample(craft);
+  // The clock stands still until the lights go out: its value at any step before is the
+  // start. (By the release's first step a frame may already have taken time off it.)
+  if (!craft.raceStart().released()) startClock_ = craft.clock().timeLeft();
   if (!released_ && craft.raceStart().released()) {
     released_ = true;
-    courseHash_ = courseDataHash(craft);
+    courseHash_ = courseDataHash(craft, startClock_);
     if (auto* world = craft.engine().subsystem<PhysicsWorld>()) world->restart();
   }
   if (released_ && !finished() && !lost_) inputs_.push_back(in);

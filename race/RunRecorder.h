@@ -66,6 +66,7 @@ class RunRecorder final : public DriveInputSource {
  private:
   std::shared_ptr<DriveInputSource> input_;
   bool released_ = false;
+  float startClock_ = 0;
   bool lost_ = false;
   uint64_t courseHash_ = 0;
   std::vector<DriveInput> inputs_;

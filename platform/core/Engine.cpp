@@ -162,11 +162,12 @@ Engine::Engine()
   g_current = this;
 }
 
-void Engine::setPrefs(std::unique_ptr<PreferenceStore> prefs) {
-  prefs_ = std::move(prefs);
+std::unique_ptr<PreferenceStore> Engine::setPrefs(std::unique_ptr<PreferenceStore> prefs) {
+  std::swap(prefs_, prefs);
   const auto& file = prefs_->file();
   saves_ = std::make_unique<SaveFiles>(file ? SaveFiles::besidePreferences(*file)
                                             : SaveFiles::inMemory());
+  return prefs;
 }
 void Engine::setApp(std::unique_ptr<AppServices> app) { app_ = std::move(app); }
 

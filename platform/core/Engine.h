@@ -86,7 +86,9 @@ class Engine {
   Input& input() { return *input_; }
   PreferenceStore& prefs() { return *prefs_; }
   // The game's other saved files follow the preferences: beside their file, or in memory.
-  void setPrefs(std::unique_ptr<PreferenceStore> prefs);
+  // Hands back the store it replaces (null at first), for one who lends the engine a store
+  // of its own for a while.
+  std::unique_ptr<PreferenceStore> setPrefs(std::unique_ptr<PreferenceStore> prefs);
   SaveFiles& saves() { return *saves_; }
   AppServices& app() { return *app_; }
   void setApp(std::unique_ptr<AppServices> app);

@@ -40,13 +40,11 @@ double sinSeries(double r) {
 
 double cosSeries(double r) {
   const double z = r * r;
-  return 1 +
-         z * (-0.5 +
-              z * (1.0 / 24 +
-                   z * (-1.0 / 720 +
-                        z * (1.0 / 40320 +
-                             z * (-1.0 / 3628800 +
-                                  z * (1.0 / 479001600 + z * (-1.0 / 87178291200)))))));
+  return 1 + z * (-0.5 + z * (1.0 / 24 +
+                              z * (-1.0 / 720 +
+                                   z * (1.0 / 40320 +
+                                        z * (-1.0 / 3628800 +
+                                             z * (1.0 / 479001600 + z * (-1.0 / 87178291200)))))));
 }
 
 // x less the nearest whole multiple k of pi/2, with k's quarter turn (k mod 4).
@@ -76,8 +74,8 @@ double atanNonNegative(double t) {
   t = t / (1 + std::sqrt(1 + t * t));
   t = t / (1 + std::sqrt(1 + t * t));
   const double z = t * t;
-  constexpr double kTerms[] = {1.0,       -1.0 / 3,  1.0 / 5,  -1.0 / 7,  1.0 / 9, -1.0 / 11,
-                               1.0 / 13,  -1.0 / 15, 1.0 / 17, -1.0 / 19, 1.0 / 21};
+  constexpr double kTerms[] = {1.0,      -1.0 / 3,  1.0 / 5,  -1.0 / 7,  1.0 / 9, -1.0 / 11,
+                               1.0 / 13, -1.0 / 15, 1.0 / 17, -1.0 / 19, 1.0 / 21};
   double series = 0;
   for (int i = 10; i >= 0; --i) series = kTerms[i] + z * series;
   const double angle = 4 * t * series;

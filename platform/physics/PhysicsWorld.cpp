@@ -86,7 +86,8 @@ bool childPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
 
 // What a Bullet collision object stands for, as one number: its kind and slot.
 int64_t objectKey(const btCollisionObject* o) {
-  return (static_cast<int64_t>(o->getUserIndex()) << 32) | static_cast<uint32_t>(o->getUserIndex2());
+  return (static_cast<int64_t>(o->getUserIndex()) << 32) |
+         static_cast<uint32_t>(o->getUserIndex2());
 }
 
 // Bullet keeps its contact manifolds in the order their pairs were found, and hands the
@@ -193,8 +194,8 @@ PhysicsWorld::Impl::Impl()
       dispatcher(std::make_unique<btCollisionDispatcher>(config.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world(std::make_unique<OrderedDynamicsWorld>(dispatcher.get(), broadphase.get(),
-                                                   solver.get(), config.get())),
+      world(std::make_unique<OrderedDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                   config.get())),
       filter(std::make_unique<PairFilter>()) {
   world->setGravity(bt(gravity));
   world->getPairCache()->setOverlapFilterCallback(filter.get());
@@ -261,8 +262,15 @@ void PhysicsWorld::rebuild() {
   std::vector<BodyCarry> bodies;
   for (BodySlot& b : old.bodies) {
     if (!b.rb) continue;
-    BodyCarry c{b.rb, old.velocity(b), old.angularVelocity(b), b.pendingForce, b.pendingTorque,
-                b.pendingImpulse, b.pendingAngularImpulse, b.movePosition, b.moveRotation};
+    BodyCarry c{b.rb,
+                old.velocity(b),
+                old.angularVelocity(b),
+                b.pendingForce,
+                b.pendingTorque,
+                b.pendingImpulse,
+                b.pendingAngularImpulse,
+                b.movePosition,
+                b.moveRotation};
     if (b.inWorld) {
       c.force += rw3(b.body->getTotalForce());
       c.torque += rw3(b.body->getTotalTorque());
@@ -274,7 +282,8 @@ void PhysicsWorld::rebuild() {
   using ColliderPair = std::pair<Ref<Collider>, Ref<Collider>>;
   std::vector<ColliderPair> touching, ignored;
   for (uint64_t k : old.touching)
-    touching.emplace_back(old.colliders[keyFirst(k)].collider, old.colliders[keySecond(k)].collider);
+    touching.emplace_back(old.colliders[keyFirst(k)].collider,
+                          old.colliders[keySecond(k)].collider);
   std::map<uint32_t, Collider*> bySerial;
   for (ColliderSlot& c : old.colliders)
     if (c.collider) bySerial[c.serial] = c.collider;

@@ -1,7 +1,5 @@
 // The game's own float functions: within one unit in the last place of the true value over
 // the ranges the game uses and well past them, and the C standard's answers at the edges.
-#include "platform/core/StableMath.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,8 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include "platform/core/StableMath.h"
 
 namespace rw::test {
 namespace {

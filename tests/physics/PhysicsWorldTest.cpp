@@ -436,7 +436,6 @@ TEST_F(PhysicsWorldTest, RegistryReachesBodyAndColliderFields) {
   for (const char* f : {"center", "isTrigger"}) EXPECT_NE(boxType->field(f), nullptr) << f;
 }
 
-
 // A pile of boxes tumbling onto a floor between two walls, every pose and speed set to the
 // bit, so two engines that build it hold the same state.
 void buildPile(Engine& engine) {
@@ -559,7 +558,8 @@ TEST_F(PhysicsWorldTest, RestartKeepsMotionContactsAndIgnoredPairs) {
   slider->setVelocity({2, 0, 0});
   const uint64_t before = engine.subsystem<PhysicsWorld>()->stateHash();
   engine.subsystem<PhysicsWorld>()->restart();
-  EXPECT_EQ(engine.subsystem<PhysicsWorld>()->stateHash(), before) << "nothing changes until a step";
+  EXPECT_EQ(engine.subsystem<PhysicsWorld>()->stateHash(), before)
+      << "nothing changes until a step";
   const float x = crate->transform().position().x;
   const int stays = onCrate->count("stay", collider(floor));
   frames(1);

@@ -1,7 +1,5 @@
 // Run files: what goes in comes out, held inputs cost a few bytes, and a file damaged or
 // made up in any way is refused with a reason before anything is replayed.
-#include "race/RunFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +9,7 @@
 
 #include "platform/core/Crc32.h"
 #include "race/CourseTable.h"
+#include "race/RunFile.h"
 
 namespace rw::test {
 namespace {
@@ -103,7 +102,8 @@ TEST(RunFile, AHeldInputTakesAFewBytesHoweverLongItIsHeld) {
 
 std::string withChecksum(std::string bytes) {
   const uint32_t crc = crc32(std::string_view(bytes).substr(0, bytes.size() - 4));
-  for (int i = 0; i < 4; ++i) bytes.at(bytes.size() - 4 + i) = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    bytes.at(bytes.size() - 4 + i) = static_cast<char>((crc >> (8 * i)) & 0xFF);
   return bytes;
 }
 
@@ -134,12 +134,15 @@ RunFile smallRun() {
   run.time = 320;
   return run;
 }
-constexpr size_t kRings = 40, kGate = kRings + 32, kInputLength = kGate + 12, kInputs = kInputLength + 4;
+constexpr size_t kRings = 40, kGate = kRings + 32, kInputLength = kGate + 12,
+                 kInputs = kInputLength + 4;
 // The records: [keys mode count] at kInputs, [keys mode count tilt] at +3, [keys mode count].
 constexpr size_t kSecondRecord = kInputs + 3, kThirdRecord = kSecondRecord + 7;
 
 // The inputs' length after a change in their bytes.
-void relength(std::string& b) { put32(b, kInputLength, static_cast<uint32_t>(b.size() - 4 - kInputs)); }
+void relength(std::string& b) {
+  put32(b, kInputLength, static_cast<uint32_t>(b.size() - 4 - kInputs));
+}
 
 struct Hostile {
   const char* what;
@@ -168,8 +171,8 @@ TEST(RunFile, EveryDamagedOrMadeUpFileIsRefusedWithItsReason) {
       {"a step that is no number", [&](std::string& b) { putFloat(b, 20, nan); }, true,
        "physics step"},
       {"no steps", [](std::string& b) { put32(b, 32, 0); }, true, "clock allows"},
-      {"longer than the clock",
-       [](std::string& b) { put32(b, 32, runStepLimit(1, 0.02f) + 1); }, true, "clock allows"},
+      {"longer than the clock", [](std::string& b) { put32(b, 32, runStepLimit(1, 0.02f) + 1); },
+       true, "clock allows"},
       {"a time of no race", [](std::string& b) { put32(b, 28, 0xFFFFFFFFu); }, true,
        "no time of a race"},
       {"more rings than the course",
@@ -179,8 +182,8 @@ TEST(RunFile, EveryDamagedOrMadeUpFileIsRefusedWithItsReason) {
        "size does not match"},
       {"a negative split", [](std::string& b) { put32(b, kRings, 0x80000000u); }, true, "split"},
       {"a place off every course",
-       [](std::string& b) { putFloat(b, kGate + 4, std::numeric_limits<float>::infinity()); },
-       true, "on no course"},
+       [](std::string& b) { putFloat(b, kGate + 4, std::numeric_limits<float>::infinity()); }, true,
+       "on no course"},
       {"unknown mode bits", [](std::string& b) { b.at(kInputs + 1) |= 0x40; }, true,
        "cannot be read"},
       {"a steering mode of 3", [](std::string& b) { b.at(kInputs + 1) |= 0x06; }, true,
