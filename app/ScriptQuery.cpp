@@ -116,6 +116,8 @@ Json queryValue(Engine& engine, const std::string& what, std::string& error) {
   if (what == "log") return logValue();
   if (what == "audio" || what == "ads" || what == "gui" || what == "board")
     return probeOrEmpty(engine, what);
+  // Any other read-out a module registered ("simulation").
+  if (const ProbeFn* p = findProbe(what)) return (*p)(engine);
   if (what.rfind("tag:", 0) == 0) return tagValue(engine, what.substr(4));
   PathTarget t = resolvePath(engine, what);
   if (!t.error.empty()) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/EngineSetup.h"
+#include "app/RunVerifier.h"
 #include "app/SceneTable.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowGame.h"
@@ -120,6 +121,27 @@ int runWindowGame(const Options& runOptions) {
 }
 
 }  // namespace rw::app
+
+// The page's run verification (web/pre.js wraps this as window.ringwakeVerify): the run is
+// replayed on the live game, as `ringwake --verify` replays it, and the page then shows the
+// race it replayed; the player's progress is left as it was.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ringwake_verify(const unsigned char* bytes,
+                                                            int length) {
+  using rw::app::game;
+  static std::string line;
+  rw::app::RunVerdict verdict;
+  if (!game || !game->session) {
+    verdict.reason = "the game is not running";
+  } else {
+    rw::app::HeadlessAds ads(game->engine);
+    const std::string_view run(reinterpret_cast<const char*>(bytes),
+                               length > 0 ? static_cast<size_t>(length) : 0);
+    verdict = rw::app::RunVerifier(game->engine).verify(run);
+    game->session->window().paceFrame();
+  }
+  line = verdict.line();
+  return line.c_str();
+}
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "race/MissionComplete.h"
 #include "race/PointerButton.h"
 #include "race/RaceBot.h"
+#include "race/SimulationHash.h"
 #include "race/RaceHud.h"
 #include "race/RaceSounds.h"
 #include "race/RaceState.h"
@@ -44,6 +45,7 @@ void registerRaceTypes() {
   registerUiTypes();
   registerAdsTypes();
 
+  registerSimulationProbe();
   RW_REGISTER_TYPE(BuoySplash, Behaviour, [](TypeBuilder<BuoySplash>& t) {
     t.field(RW_MEMBER(spray))
         .field(RW_MEMBER(knock), FieldBounds{0, 90})

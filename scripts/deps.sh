@@ -9,7 +9,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libbullet-dev libsdl2-dev libepoxy-dev libopenal-dev libstb-dev
-  fonts-dejavu-core xvfb xauth clang dpkg-dev desktop-file-utils
+  fonts-dejavu-core xvfb xauth clang dpkg-dev desktop-file-utils python3 valgrind
   libcpp-httplib-dev libsqlite3-dev libpqxx-dev libpq-dev libssl-dev postgresql
   libcurl4-openssl-dev)
 if [[ ${1:-} == --web ]]; then

@@ -4,6 +4,8 @@
 //   window.ringwakeReady      true once the first menu frame is drawn
 //   window.ringwakeReadyMs    milliseconds from the start of the page's load to then
 //   window.ringwakeScript(t)  runs JSON lines on the live game; resolves to what it printed
+//   window.ringwakeVerify(b)  replays a run file (bytes) on the live game; resolves to the
+//                             verifier's JSON line
 
 Module.canvas = document.getElementById('canvas');
 
@@ -133,6 +135,24 @@ window.ringwakeScript = function (text) {
       return UTF8ToString(_ringwake_script(at, bytes));
     } finally {
       if (at) _free(at);
+    }
+  });
+};
+
+window.ringwakeVerify = function (bytes) {
+  return ringwakeStarted.then(function () {
+    var data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+    var at = _malloc(Math.max(data.length, 1));
+    if (!at) {
+      return JSON.stringify({course: -1, claimed: null, time: null, rings: 0, splits: [],
+                             valid: false, reason: 'no memory for a run file of ' + data.length +
+                             ' bytes'});
+    }
+    try {
+      HEAPU8.set(data, at);
+      return UTF8ToString(_ringwake_verify(at, data.length));
+    } finally {
+      _free(at);
     }
   });
 };

@@ -19,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SaveFiles.h"
 #include "platform/input/Input.h"
+#include "platform/render/AnimationClip.h"
 #include "race/CourseTable.h"
 #include "race/GhostTrack.h"
 #include "race/JetSkiControls.h"
@@ -372,6 +373,22 @@ TEST_F(RunVerify, AValidRunGivesItsGhost) {
   ASSERT_EQ(ghost->samples.size(), run->steps);
   EXPECT_EQ(ghost->samples.front().position, kCourseStart);
   EXPECT_LT(Vec3::distance(ghost->samples.back().position, run->gatePlace), 1.f);
+}
+
+// A ring rises into place by frames (its animation moves its own object, trigger and all), so
+// the craft must never be able to reach a ring before it stands still: the next ring stands
+// further from the one just passed than the craft goes at top speed while it rises.
+TEST_F(RunVerify, NoRingCanBeReachedWhileItRises) {
+  const auto rise = engine.assets().find<AnimationClip>("RingRise");
+  ASSERT_TRUE(rise);
+  constexpr float kTopSpeed = 25.1f, kHullHalfLength = 1.6f, kRingHalfDepth = 0.75f;
+  const float reach = kTopSpeed * rise->length() + kHullHalfLength + kRingHalfDepth;
+  for (int level = 0; level < kCourseCount; ++level) {
+    const std::vector<CoursePlace> rings = courseRings(level);
+    for (size_t i = 1; i < rings.size(); ++i)
+      EXPECT_GT(Vec3::distance(rings[i - 1].position, rings[i].position), reach)
+          << "level " << level << ", ring " << i + 1;
+  }
 }
 
 TEST_F(RunVerify, TheVerdictLineIsTheContractsLine) {

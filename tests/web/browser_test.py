@@ -10,6 +10,9 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
 
   - the page reaches its first menu frame (window.ringwakeReady) and the menu shows;
   - a scripted scenario of tests/scenarios/ runs in the page with the result it has headless;
+  - the craft reversed into a wall gives the same simulation read-outs as headless, and the
+    run the scenario raced in the page, taken out of the page's storage, verifies with the
+    desktop build and replays in the page (window.ringwakeVerify) to the same verdict;
   - taps on Play, Back, the garage (a paint, Next) and a level start the race;
   - two fingers hold accelerate and a turn button at once: the craft speeds up and turns;
     lifting the turn finger releases only its button;
@@ -408,34 +411,72 @@ def check_menu(run, page, figures):
     return run.check("the menu shows its buttons over the lagoon", menu_shows, page)
 
 
-def check_scenario(run, page, headless_game):
-    g = page.game
-    script_path = os.path.join(ROOT, "tests/scenarios/race_level1.jsonl")
+def same_as_headless(g, scenario, headless_game):
+    """Runs a scenario of tests/scenarios/ in the page and, given the desktop build, headless:
+    every read-out must be the same."""
+    script_path = os.path.join(ROOT, "tests/scenarios", scenario)
     with open(script_path) as f:
         script = f.read()
+    t0 = time.monotonic()
+    out = g.tab.evaluate(f"window.ringwakeScript({json.dumps(script)})", timeout=600)
+    took = time.monotonic() - t0
+    lines = [json.loads(x) for x in out.strip().split("\n")]
+    expect(lines[-1] == {"exit": 0}, f"the scenario failed in the page: {lines}")
+    got = [line["values"] for line in lines if "values" in line]
+    if not headless_game:
+        return f"exit 0 in {took:.1f} s (no headless game given to compare with)"
+    first = open(script_path).readline()
+    args = first[len("// args:"):].split() if first.startswith("// args:") else []
+    ref = subprocess.run([headless_game, "--headless", "--script", script_path] + args,
+                         cwd=ROOT, capture_output=True, text=True, timeout=300)
+    want = [json.loads(x)["values"] for x in ref.stdout.strip().split("\n")
+            if x.strip() and "values" in json.loads(x)]
+    expect(ref.returncode == 0, f"headless run failed: {ref.stdout[-500:]}")
+    expect(got == want, "the page and headless differ: " + differences(got, want))
+    return f"exit 0 and the same {len(got)} read-out(s) as headless, in {took:.1f} s"
 
-    def same_as_headless():
-        t0 = time.monotonic()
-        out = g.tab.evaluate(f"window.ringwakeScript({json.dumps(script)})", timeout=600)
-        took = time.monotonic() - t0
-        lines = [json.loads(x) for x in out.strip().split("\n")]
-        expect(lines[-1] == {"exit": 0}, f"the scenario failed in the page: {lines}")
-        got = [line["values"] for line in lines if "values" in line]
-        if not headless_game:
-            return f"exit 0 in {took:.1f} s (no headless game given to compare with)"
-        first = open(script_path).readline()
-        args = first[len("// args:"):].split() if first.startswith("// args:") else []
-        ref = subprocess.run([headless_game, "--headless", "--script", script_path] + args,
-                             cwd=ROOT, capture_output=True, text=True, timeout=300)
-        want = [json.loads(x)["values"] for x in ref.stdout.strip().split("\n")
-                if x.strip() and "values" in json.loads(x)]
-        expect(ref.returncode == 0, f"headless run failed: {ref.stdout[-500:]}")
-        expect(got == want, "the page and headless differ: " + differences(got, want))
-        return f"exit 0 and the same {len(got)} read-out(s) as headless, in {took:.1f} s"
-    run.check("a scripted scenario gives the headless result in the page", same_as_headless,
-              page)
+
+def check_scenario(run, page, headless_game):
+    g = page.game
+    run.check("a scripted scenario gives the headless result in the page",
+              lambda: same_as_headless(g, "race_level1.jsonl", headless_game), page)
+    check_runs(run, page, headless_game)
     # Back to the front end for the player's part.
     g.script({"load": 1}, {"frames": 2})
+
+
+def check_runs(run, page, headless_game):
+    """The page simulates what the desktop simulates, to the bit, and a run raced in the page
+    (the scenario's: the demo driver's level 1, which the time trial kept as the best run)
+    verifies natively and in the page alike."""
+    g = page.game
+
+    def raced_in_the_page_verified_everywhere():
+        shown = round(g.get("TimeTrial:TimeTrial")["LastTime"], 2)
+        data = bytes(g.tab.evaluate("Array.from(Module.FS.readFile('/ringwake/prefs.run1.bin'))"))
+        path = os.path.join(run.out_dir, "page-run1.bin")
+        with open(path, "wb") as f:
+            f.write(data)
+        line = g.tab.evaluate(f"window.ringwakeVerify(new Uint8Array({list(data)}))")
+        in_page = json.loads(line)
+        expect(in_page["valid"], f"the run does not replay in the page: {in_page['reason']}")
+        expect(in_page["time"] == shown, f"the page replays {in_page['time']} s, it showed {shown} s")
+        if not headless_game:
+            return f"{len(data)} bytes; valid in the page, {shown} s (no desktop build to verify with)"
+        ref = subprocess.run([headless_game, "--verify", path], capture_output=True, text=True,
+                             timeout=120)
+        native = json.loads(ref.stdout)
+        expect(ref.returncode == 0 and native["valid"],
+               f"the desktop build finds the page's run invalid: {native['reason']}")
+        # The same line: time, splits and rings, and (checked by each verifier) the craft's
+        # place at every ring and at the gate to the bit.
+        expect(native == in_page, f"the desktop says {native}, the page {in_page}")
+        return (f"{len(data)} bytes, {shown} s through {native['rings']} rings: valid natively and "
+                "in the page, the same line, the craft at the same place at every ring")
+    run.check("a run raced in the page verifies on the desktop and replays in the page",
+              raced_in_the_page_verified_everywhere, page)
+    run.check("the craft against a wall: the page's simulation read-outs are the desktop's",
+              lambda: same_as_headless(g, "race_walls.jsonl", headless_game), page)
 
 
 def differences(got, want, path=""):
