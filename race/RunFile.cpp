@@ -1,9 +1,12 @@
 #include "race/RunFile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/core/Crc32.h"
+#include "platform/core/Log.h"
+#include "platform/core/SaveFiles.h"
 #include "race/CourseTable.h"
 #include "race/TrialRecords.h"
 
@@ -73,6 +76,12 @@ float getFloat(const unsigned char* p) {
   return f;
 }
 Vec3 getVec(const unsigned char* p) { return {getFloat(p), getFloat(p + 4), getFloat(p + 8)}; }
+
+std::string hundredthsText(int32_t hundredths) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", hundredths / 100.0);
+  return text;
+}
 
 bool onACourse(Vec3 v) {
   for (float c : {v.x, v.y, v.z})
@@ -262,6 +271,34 @@ std::optional<RunFile> RunFile::decode(std::string_view bytes, std::string& erro
                   std::to_string(run.steps) + " steps");
   error.clear();
   return run;
+}
+
+std::optional<RunFile> RunFile::load(SaveFiles& files, int level, int32_t bestTime) {
+  const std::string name = fileName(level);
+  // Once more when another copy of the game set the bad file aside first.
+  for (int look = 0; look < 2; ++look) {
+    const SaveFiles::Read read = files.read(name);
+    if (read.kind == SaveFiles::Read::Kind::Missing) return std::nullopt;
+    const std::string where = "Best run file " + files.describe(name) + " ";
+    std::string problem = read.problem;
+    if (read.kind == SaveFiles::Read::Kind::Contents) {
+      std::optional<RunFile> run = decode(read.bytes, problem);
+      if (run && run->course != level) {
+        problem = "is a run of course " + std::to_string(run->course) + ", not of " +
+                  std::to_string(level);
+      } else if (run && run->time != bestTime) {
+        logWarning(where + "is a run of " + hundredthsText(run->time) + " s, not the best of " +
+                   hundredthsText(bestTime) + " s; the next best replaces it.");
+        return std::nullopt;
+      } else if (run) {
+        return run;
+      }
+    }
+    const SaveFiles::Aside aside = files.setAside(name, read);
+    logWarning(where + problem + ". " + aside.sentence);
+    if (aside.outcome != SaveFiles::Aside::Outcome::Gone) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace rw

@@ -45,6 +45,8 @@
 
 namespace rw {
 
+class SaveFiles;
+
 struct RunFile {
   static constexpr uint16_t kFormatVersion = 1;
   // A run file past this is refused unread: a course's longest run, steered by tilt with a
@@ -74,6 +76,12 @@ struct RunFile {
   // no sound run file of this format. A file past kMaxBytes is refused unread, and one that
   // runs longer than its course's clock (runStepLimit) before a single input is unpacked.
   static std::optional<RunFile> decode(std::string_view bytes, std::string& error);
+
+  // The course's best run as kept beside the records, read as the race starts and checked
+  // as the ghost is: nothing when there is none; one that does not read as a run of this
+  // course is reported and set aside; one of another run than the best (the game stopped
+  // between the writes) is reported and left for the next best to replace.
+  static std::optional<RunFile> load(SaveFiles& files, int level, int32_t bestTime);
 };
 
 // The steps a run of the course may last at a physics step: the course's whole clock (its

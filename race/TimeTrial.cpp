@@ -79,6 +79,9 @@ void TimeTrial::loadBest() {
   BestTime = fromHundredths(best->time);
   BestMedal = static_cast<int32_t>(medalFor(level_, BestTime));
   bestSplits_ = best->splits;
+  // The best's inputs are checked as the race starts, as its ghost is: a damaged file is set
+  // aside now rather than handed on by the next reader.
+  RunFile::load(engine().saves(), level_, best->time);
 }
 
 void TimeTrial::loadGhost() {

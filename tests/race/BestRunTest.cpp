@@ -134,6 +134,27 @@ TEST_F(BestRunTest, AGhostOfAnEarlierRunIsDroppedWithAWarning) {
   EXPECT_TRUE(fs::exists(dir_ / "prefs.ghost1.bin")) << "left for the next best to replace";
 }
 
+// The best's inputs are written with it, and told apart by their time the same way.
+TEST_F(BestRunTest, TheBestsRunFileGoesWithItAndOneOfAnEarlierRunIsLeftWithAWarning) {
+  SaveFiles files = copy();
+  TrialRecords records = TrialRecords::load(files);
+  ASSERT_TRUE(keepBestRun(files, records, kLevel, {4000, {}}, track(50, 1), inputs(kLevel, 4000)));
+  const std::optional<RunFile> kept = RunFile::load(files, kLevel, 4000);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->time, 4000);
+  EXPECT_EQ(kept->steps, 2000u);
+  records.offer(kLevel, {3800, {}});
+  ASSERT_TRUE(records.save(files));
+  LogRecord::instance().takeNew();
+  EXPECT_FALSE(RunFile::load(files, kLevel, 3800));
+  const std::vector<LogEntry> log = LogRecord::instance().takeNew();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].text.find("is a run of 40.00 s, not the best of 38.00 s"), std::string::npos)
+      << log[0].text;
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.run1.bin")) << "left for the next best to replace";
+  EXPECT_FALSE(RunFile::load(files, 4, 3000)) << "a course with no run file has none";
+}
+
 // --- killed between the two writes ---
 
 // In the forked child until it is killed: one new best after another, each a hundredth

@@ -1,13 +1,13 @@
-// Every file the game keeps (the preferences, the best times, a best run's ghost, the
-// world board account, the window's placement) against the same hostile cases: a device, a pipe or a folder where
-// the file should be, a link to each of them or to a file of the player's, an empty, cut
-// short, bit-flipped or huge file, and a full disk. The game reads each file and then
+// Every file the game keeps (the preferences, the best times, a best run's ghost and its
+// inputs, the world board account, the window's placement) against the same hostile cases: a
+// device, a pipe or a folder where the file should be, a link to each of them or to a file of
+// the player's, an empty, cut short, bit-flipped or huge file, and a full disk. The game reads each file and then
 // writes it, as a player's session does, and every case ends the same way: the target is
 // left untouched or set aside as "<file>.corrupt-1" (a link is set aside as the link, what
 // it leads to stays as it was), a warning names the file, and the game plays on.
 //
-// The preferences, the records and the ghost are read and written by the game's own
-// executable racing a course, the account by it starting on another board; the window's
+// The preferences, the records, the ghost and the run file are read and written by the game's
+// own executable racing a course, the account by it starting on another board; the window's
 // placement by the window build's own calls, as it opens and closes (a scripted window run
 // never keeps its placement).
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "race/GhostTrack.h"
+#include "race/RunFile.h"
 #include "race/TrialRecords.h"
 #include "tests/reliability/GameProcess.h"
 #include "tests/reliability/ScratchDir.h"
@@ -64,13 +65,26 @@ GhostTrack ghostOfForty() {
 }
 
 // A data folder as a player's: the preferences, a best of 40.00 s on the course raced and
-// one on a course not raced, that best's ghost, the window's placement.
+// one on a course not raced, that best's ghost and inputs, the window's placement.
+// The run of that best: its inputs, as the time trial keeps them.
+RunFile runOfForty() {
+  RunFile run;
+  run.course = kLevel;
+  run.time = 4000;
+  run.steps = 2000;
+  DriveInput held;
+  held.SpeedCheck = true;
+  run.inputs.assign(run.steps, held);
+  return run;
+}
+
 void placeGoodFiles(const fs::path& dir) {
   writeBytes(dir / "prefs.txt",
              PreferenceStore::serialize({{"IsMusic", 1}, {"LevelsCompleted", 3}}));
   writeBytes(dir / "prefs.records.txt",
              TrialRecords::serialize({{kLevel, {4000, {}}}, {3, {5000, {}}}}));
   writeBytes(dir / "prefs.ghost1.bin", ghostOfForty().encode());
+  writeBytes(dir / "prefs.run1.bin", runOfForty().encode());
   writeBytes(dir / "window.json", R"({"fullscreen":false,"height":500,"width":900})"
                                   "\n");
   BoardAccount account;
@@ -186,6 +200,11 @@ const SavedFile kFiles[] = {
      [](const std::string& b) {
        std::string error;
        return BoardAccount::parse(b, error).has_value();
+     }},
+    {"run", "prefs.run1.bin", raceWithTheFiles,
+     [](const std::string& b) {
+       std::string error;
+       return RunFile::decode(b, error).has_value();
      }},
     {"window", "window.json", openAndCloseTheWindow,
      [](const std::string& b) {
