@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "app/EngineSetup.h"
 #include "platform/core/Engine.h"
@@ -103,27 +104,33 @@ TEST_F(TrialRace, GhostReplaysTheBestRunWhereItWentAndTouchesNothing) {
 }
 
 TEST_F(TrialRace, GhostFollowsItsPathAtAnotherFrameRate) {
-  const std::vector<Vec3> recorded = driveAndRecord(1.f / 60);
+  // The best run at 60 frames a second: where the craft was after each number of steps.
   load();
-  // At 144 frames a second the ghost is drawn between samples most frames.
+  releaseLights(1.f / 60);
+  craft->object().getComponent<RaceBot>()->setEnabled(true);
+  std::map<uint32_t, Vec3> byStep;
+  runUntil(
+      1.f / 60, [&] { return craft->MissionAccomplished; },
+      [&] { byStep[trial->run()->steps()] = craft->transform().position(); });
+  ASSERT_TRUE(trial->NewRecord);
+  load();
+  // At 144 frames a second most frames run no step: the ghost stands where the best run was
+  // after as many steps as the race has run, to the bit, whatever the frames.
   releaseLights(1.f / 144);
   double since = 0;
   float worst = 0;
+  int compared = 0;
   runUntil(
       1.f / 144, [&] { return since > 20; },
       [&] {
         since += 1.0 / 144;
-        // The recorded frame (at 60 a second) nearest in time, and the one after it.
-        const size_t i = std::min(static_cast<size_t>(since * 60), recorded.size() - 2);
-        const Vec3 ghost = trial->Ghost->transform().position();
-        const float off =
-            std::min((ghost - recorded[i]).length(), (ghost - recorded[i + 1]).length());
-        worst = std::max(worst, off);
+        const auto at = byStep.find(trial->run()->steps());
+        if (at == byStep.end()) return;
+        worst = std::max(worst, Vec3::distance(trial->Ghost->transform().position(), at->second));
+        ++compared;
       });
-  // The craft of the recorded frames stands where its last whole step left it, up to a step
-  // behind the frame's time, and frames of 60 a second fall up to a third of a step from the
-  // steps: a step and a third at top speed.
-  EXPECT_LT(worst, 25.1f * 0.02f * 4 / 3);
+  EXPECT_EQ(worst, 0.f);
+  EXPECT_GT(compared, 20 * 144 * 9 / 10) << "the ghost compared in nearly every frame";
 }
 
 TEST_F(TrialRace, NoGhostWhenTheSettingIsOff) {
