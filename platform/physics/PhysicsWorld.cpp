@@ -647,12 +647,31 @@ bool PhysicsWorld::Impl::buildShape(ColliderSlot& s) {
   return true;
 }
 
-btTransform PhysicsWorld::Impl::colliderWorldPose(const ColliderSlot& s) const {
+Vec3 PhysicsWorld::Impl::colliderCentre(const ColliderSlot& s) const {
   const Collider& c = *s.collider;
   Vec3 centre = c.center;
   if (auto* mc = dynamic_cast<const MeshCollider*>(&c); mc && mc->mesh && s.body >= 0)
     centre = centre + (mc->mesh->boundsMin() + mc->mesh->boundsMax()) * 0.5f;
-  return btTransform(bt(c.transform().rotation()), bt(c.transform().transformPoint(centre)));
+  return centre;
+}
+
+btTransform PhysicsWorld::Impl::colliderWorldPose(const ColliderSlot& s) const {
+  const Transform& t = s.collider->transform();
+  return btTransform(bt(t.rotation()), bt(t.transformPoint(colliderCentre(s))));
+}
+
+// Worked out from the local transforms between the collider and the body, not from the two
+// world poses: the same bits wherever the body stands, so the collider does not creep about
+// the body by rounding as the body moves (and two runs, one of which looked at the world
+// between its steps, keep the same shape).
+btTransform PhysicsWorld::Impl::poseInBody(const ColliderSlot& s, const Transform& body) const {
+  Vec3 p = colliderCentre(s);
+  Quat q = Quat::identity();
+  for (const Transform* t = &s.collider->transform(); t && t != &body; t = t->parent()) {
+    p = t->localPosition() + t->localRotation() * Vec3::scale(t->localScale(), p);
+    q = t->localRotation() * q;
+  }
+  return btTransform(bt(q.normalized()), bt(Vec3::scale(body.lossyScale(), p)));
 }
 
 void PhysicsWorld::Impl::place(int slot, int owner) {
@@ -667,7 +686,7 @@ void PhysicsWorld::Impl::place(int slot, int owner) {
   s.syncedVersion = s.collider->transform().version();
   if (owner >= 0) {
     BodySlot& b = bodies[owner];
-    s.local = poseOf(b.rb->transform()).inverse() * colliderWorldPose(s);
+    s.local = poseInBody(s, b.rb->transform());
     if (s.trigger) {
       b.triggers.push_back(slot);
     } else {
@@ -869,9 +888,8 @@ void PhysicsWorld::Impl::syncBody(BodySlot& b) {
     uint64_t cv = s.collider->transform().version();
     if (cv == s.syncedVersion) continue;
     s.syncedVersion = cv;
-    btTransform local = poseOf(b.rb->transform()).inverse() * colliderWorldPose(s);
-    if (local.getOrigin().distance2(s.local.getOrigin()) < 1e-10f &&
-        local.getRotation().dot(s.local.getRotation()) > 1 - 1e-7f)
+    const btTransform local = poseInBody(s, b.rb->transform());
+    if (local.getOrigin() == s.local.getOrigin() && local.getRotation() == s.local.getRotation())
       continue;
     s.local = local;
     b.compound->updateChildTransform(s.childIndex, local, false);
@@ -892,7 +910,7 @@ void PhysicsWorld::Impl::followBody(BodySlot& b) {
       uint64_t cv = s.collider->transform().version();
       if (cv != s.syncedVersion) {
         s.syncedVersion = cv;
-        s.local = poseOf(b.rb->transform()).inverse() * colliderWorldPose(s);
+        s.local = poseInBody(s, b.rb->transform());
       }
     }
     s.object->setWorldTransform(pose * s.local);

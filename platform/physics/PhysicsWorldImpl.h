@@ -174,7 +174,10 @@ struct PhysicsWorld::Impl {
   void syncStatic(ColliderSlot& s);
   void followBody(BodySlot& b);
   void writeBack();
+  Vec3 colliderCentre(const ColliderSlot& s) const;
   btTransform colliderWorldPose(const ColliderSlot& s) const;
+  // The collider's pose in the frame of `body`, its owner's transform.
+  btTransform poseInBody(const ColliderSlot& s, const Transform& body) const;
   void gatherContacts(std::vector<ContactRecord>& out) const;
   void reportContacts();
   void endPairsOf(int slot);

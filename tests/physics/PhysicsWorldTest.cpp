@@ -544,6 +544,51 @@ TEST(PhysicsRestart, ThePileDoesNotCareWhenTriggersAmongItGo) {
     ASSERT_EQ(early[i], late[i]) << "the piles part at step " << i + 1;
 }
 
+// A craft like the race's: a body whose hull is two boxes on a child object, turned and
+// pushed along a wall each step. With `look`, something looks at the world between the steps
+// (a ray cast, as the race's way arrow does once a frame when the picture is seen).
+std::vector<uint64_t> hullAlongAWall(bool look) {
+  registerTypes();
+  Engine engine;
+  PhysicsWorld& world = installPhysics(engine);
+  SceneObject* wall = engine.createObject("Wall");
+  // Far out on the course, where a float's rounding is a good part of a millimetre.
+  wall->transform().setPosition({300, 0, 510});
+  wall->addComponent<BoxCollider>()->size = {40, 4, 1};
+  SceneObject* craft = engine.createObject("Craft");
+  craft->transform().setPosition({300, 0, 507.9f});
+  auto* rb = craft->addComponent<RigidBody>();
+  rb->useGravity = false;
+  rb->constraints = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ | kFreezePositionY;
+  SceneObject* hull = engine.createObject("Hull", craft);
+  for (float z : {0.8f, -0.8f}) {
+    SceneObject* part = engine.createObject("Part", hull);
+    part->transform().setLocalPosition({0, 0, z});
+    part->addComponent<BoxCollider>()->size = {1.2f, 1, 1.6f};
+  }
+  world.restart();
+  std::vector<uint64_t> hashes;
+  for (int step = 0; step < 150; ++step) {
+    Transform& t = craft->transform();
+    t.rotate(Vec3::up(), 1.5f);
+    rb->movePosition(t.position() + t.forward() * 0.3f + Vec3{0.05f, 0, 0});
+    engine.frame(kStep);
+    hashes.push_back(world.stateHash());
+    if (look) {
+      RaycastHit hit;
+      Physics::raycast({300, 5, 480}, {0, -0.2f, 1}, hit);
+    }
+  }
+  return hashes;
+}
+
+TEST(PhysicsRestart, LookingAtTheWorldBetweenStepsChangesNothingItSimulates) {
+  const std::vector<uint64_t> unseen = hullAlongAWall(false);
+  const std::vector<uint64_t> seen = hullAlongAWall(true);
+  for (size_t i = 0; i < unseen.size(); ++i)
+    ASSERT_EQ(unseen[i], seen[i]) << "the worlds part at step " << i + 1;
+}
+
 TEST_F(PhysicsWorldTest, RestartKeepsMotionContactsAndIgnoredPairs) {
   SceneObject* floor = box("Floor", {0, 0, 0}, {10, 1, 10});
   SceneObject* crate = box("Crate", {0, 2, 0}, {1, 1, 1});
