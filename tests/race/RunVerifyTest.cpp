@@ -159,7 +159,7 @@ struct Flip {
   Changes changes;
   // With the checksum made to fit again (a forger's file): what the verifier makes of it.
   Outcome forged;
-  const char* reason;
+  const char* reason;  // a part of its reason; empty: any
 };
 
 TEST_F(RunVerify, AFlippedByteIsRefusedAndAForgedOneNeverPays) {
@@ -194,7 +194,7 @@ TEST_F(RunVerify, AFlippedByteIsRefusedAndAForgedOneNeverPays) {
        [](const std::string& b, size_t n) {
          return recordWhere(b, n, 50, [](uint8_t keys, uint8_t) { return keys & 0x10; });
        },
-       0x10, Changes::Inputs, Outcome::Invalid, "its inputs"},
+       0x10, Changes::Inputs, Outcome::Invalid, ""},
       // A turn held for a tenth of a second, with the steering switched to neither mode.
       {"steering mode",
        [](const std::string& b, size_t n) {
@@ -203,7 +203,7 @@ TEST_F(RunVerify, AFlippedByteIsRefusedAndAForgedOneNeverPays) {
                     [](uint8_t keys, uint8_t mode) { return (keys & 0x80) || (mode & 1); }) +
                 1;
        },
-       0x04, Changes::Inputs, Outcome::Invalid, "its inputs"},
+       0x04, Changes::Inputs, Outcome::Invalid, ""},
       {"step count", [](const std::string&, size_t n) { return inputsAt(n) + 2; }, 0x01,
        Changes::Inputs, Outcome::Refused, "step"},
   };
@@ -220,7 +220,10 @@ TEST_F(RunVerify, AFlippedByteIsRefusedAndAForgedOneNeverPays) {
     EXPECT_EQ(damaged.exitStatus(), 2);
     const RunVerdict forged = verify(resealed(flipped));
     EXPECT_EQ(forged.outcome, f.forged) << f.part << ": " << forged.reason;
-    EXPECT_NE(forged.reason.find(f.reason), std::string::npos) << f.part << ": " << forged.reason;
+    // Changed inputs fail however the race they drive goes wrong: no reason is asked of them.
+    if (*f.reason) {
+      EXPECT_NE(forged.reason.find(f.reason), std::string::npos) << f.part << ": " << forged.reason;
+    }
     EXPECT_FALSE(forged.valid()) << f.part;
     // A changed claim is caught against the time the inputs really give, the run's own; a
     // changed input gives a time of its own, never the claim.

@@ -123,7 +123,8 @@ TEST(TimeTrialFiles, RecordsAndGhostSurviveARestartOfTheGame) {
   ASSERT_EQ(shadow.size(), 31u);
   EXPECT_EQ(shadow.back()[kTrial]["BestTime"], finished["LastTime"]);
   EXPECT_EQ(shadow.back()[kTrial]["BestMedal"], finished["BestMedal"]);
-  for (size_t s = 0; s < 30; ++s) {
+  // Up to the finish: past it the craft glides on to rest and the ghost waits at the gate.
+  for (size_t s = 0; s < 30 && s + 1 < finished["LastTime"].get<float>(); ++s) {
     const json at = craft[s]["/Player/Boat"]["position"];
     const json seen = shadow[s]["Ghost"]["position"];
     const float off = std::hypot(at[0].get<float>() - seen[0].get<float>(),
