@@ -1,7 +1,8 @@
 // What verifying a run costs: the demo driver's best run of each course, raced once before
 // measuring, replayed by one verifier on one engine as the board's workers replay runs one
 // after another (on one core: the engine runs on one thread). `race_s_per_s` is seconds of
-// racing replayed per second of processor time; `bytes` the run file's size.
+// racing replayed per second of wall time; `bytes` the run file's size and `time_s` the
+// run's time.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -64,14 +65,16 @@ void BM_VerifyRun(benchmark::State& state) {
   Runs& runs = Runs::get();
   const std::string& file = runs.of(level);
   app::RunVerifier verifier(runs.engine());
-  double raced = 0;
+  double raced = 0, time = 0;
   for (auto _ : state) {
     const app::RunVerdict v = verifier.verify(file);
     if (!v.valid()) state.SkipWithError(v.reason.c_str());
     raced += v.raceSeconds;
+    time = v.time ? *v.time / 100.0 : 0;
   }
   state.counters["race_s_per_s"] = benchmark::Counter(raced, benchmark::Counter::kIsRate);
   state.counters["bytes"] = static_cast<double>(file.size());
+  state.counters["time_s"] = time;
 }
 BENCHMARK(BM_VerifyRun)
     ->DenseRange(0, kCourseCount - 1)
