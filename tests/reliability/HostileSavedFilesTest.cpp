@@ -1,10 +1,11 @@
 // Every file the game keeps (the preferences, the best times, a best run's ghost and its
 // inputs, the world board account, the window's placement) against the same hostile cases: a
 // device, a pipe or a folder where the file should be, a link to each of them or to a file of
-// the player's, an empty, cut short, bit-flipped or huge file, and a full disk. The game reads each file and then
-// writes it, as a player's session does, and every case ends the same way: the target is
-// left untouched or set aside as "<file>.corrupt-1" (a link is set aside as the link, what
-// it leads to stays as it was), a warning names the file, and the game plays on.
+// the player's, an empty, cut short, bit-flipped or huge file, and a full disk. The game reads
+// each file and then writes it, as a player's session does, and every case ends the same
+// way: the target is left untouched or set aside as "<file>.corrupt-1" (a link is set aside as
+// the link, what it leads to stays as it was), a warning names the file, and the game plays
+// on.
 //
 // The preferences, the records, the ghost and the run file are read and written by the game's
 // own executable racing a course, the account by it starting on another board; the window's
