@@ -4,14 +4,15 @@
 // count).
 //
 //   board_figures [--store sqlite|postgresql] [--entries N] [--seconds S]
-//                 [--validate RUNFILE... --workers W]
+//                 [--validate RUNS --workers W]
 //
 // Reads: board reads (GET /api/v1/courses/1/board?limit=10) per second and their
 // latencies at 1, 16 and 128 concurrent clients, each on its own kept-alive connection,
 // for S seconds each, on a course of N entries; then, one client, the cost of a read at
 // the top, around the last entry and around the middle one, over HTTP and in the store.
-// Validation (--validate): every file is sent by a player of its own to a server with W
-// workers; the time from the first submission to the last verdict.
+// Validation (--validate): RUNS distinct runs the game records (the demo driver on every
+// course, setting off after different waits), each sent by a player of its own to a
+// server with W workers; the time from the first submission to the last verdict.
 // Prints markdown table rows and the load average before and after.
 #include <httplib.h>
 #include <pthread.h>
@@ -32,7 +33,9 @@
 
 #include "board/BoardServer.h"
 #include "board/Store.h"
+#include "board/WorkerReplay.h"
 #include "tests/board/PgCluster.h"
+#include "tests/board/RunFiles.h"
 #include "tests/reliability/ScratchDir.h"
 
 namespace {
@@ -106,6 +109,8 @@ Server startServer(const std::string& address, int workers) {
     config.port = 0;
     config.store = address;
     config.workers.workers = workers;
+    config.workers.program = RINGWAKE_BOARD_EXE;
+    config.readHeader = rw::board::readRunHeader;
     config.limits.requestsPerSecond = 1e6;
     config.limits.runsPerMinute = 100'000;
     config.limits.connections.maxConnections = 512;
@@ -192,13 +197,6 @@ std::pair<double, double> storeCost(rw::board::Store& store, std::optional<int64
   return {percentile(times, 0.5), percentile(times, 0.99)};
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Every file sent by its own player; seconds from the first submission to the last verdict.
 double validate(int port, const std::vector<std::string>& files) {
   httplib::Client client("127.0.0.1", port);
@@ -215,7 +213,7 @@ double validate(int port, const std::vector<std::string>& files) {
   const auto start = Clock::now();
   for (size_t i = 0; i < files.size(); ++i) {
     const auto r = client.Post("/api/v1/runs", {{"Authorization", "Bearer " + keys[i]}},
-                               readFile(files[i]), "application/octet-stream");
+                               files[i], "application/octet-stream");
     if (!r || r->status != 202) throw std::runtime_error("not queued: " + (r ? r->body : ""));
     runs.push_back(nlohmann::json::parse(r->body)["run"]);
   }
@@ -237,6 +235,7 @@ int main(int argc, char** argv) {
   double seconds = 5;
   int workers = 1;
   std::vector<std::string> runFiles;
+  int validateRuns = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--store" && i + 1 < argc)
@@ -247,18 +246,20 @@ int main(int argc, char** argv) {
       seconds = std::stod(argv[++i]);
     else if (a == "--workers" && i + 1 < argc)
       workers = std::stoi(argv[++i]);
-    else if (a == "--validate") {
-      while (i + 1 < argc && argv[i + 1][0] != '-') runFiles.push_back(argv[++i]);
-    } else {
+    else if (a == "--validate" && i + 1 < argc) validateRuns = std::stoi(argv[++i]);
+    else {
       std::fprintf(stderr,
                    "usage: board_figures [--store sqlite|postgresql] [--entries N] "
-                   "[--seconds S] [--validate FILE... --workers W]\n");
+                   "[--seconds S] [--validate RUNS --workers W]\n");
       return 2;
     }
   }
   std::printf("machine: %s, %u cores; load average before: %s\n", processor().c_str(),
               std::thread::hardware_concurrency(), loadAverage().c_str());
 
+  for (int i = 0; i < validateRuns; ++i) {
+    runFiles.push_back(rw::test::recordRun(i % 10, 3 * (i / 10), 0).file);
+  }
   rw::reliability::ScratchDir folder;
   std::unique_ptr<rw::test::PgCluster> cluster;
   std::string address = "sqlite:" + (folder / "board.db").string();

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "board/WorkerReplay.h"
+
 namespace rw::test {
 
 std::string storeName(StoreKind kind) {
@@ -26,6 +28,9 @@ board::BoardConfig testConfig(const std::string& storeAddress) {
   config.store = storeAddress;
   config.storeConnections = 8;
   config.workers.workers = 0;
+  config.workers.program = RINGWAKE_BOARD_EXE;
+  config.readHeader = board::readRunHeader;
+  config.courses = board::boardCourseCount();
   config.limits.requestsPerSecond = 100'000;
   config.limits.runsPerMinute = 1000;
   config.limits.connections.maxConnections = 64;

@@ -1,0 +1,122 @@
+#include "tests/board/RunFiles.h"
+
+#include <atomic>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/RunVerifier.h"
+#include "platform/core/Engine.h"
+#include "race/CourseTable.h"
+#include "tests/reliability/GameProcess.h"
+#include "tests/reliability/ScratchDir.h"
+
+namespace rw::test {
+namespace {
+
+std::string slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The race of `level` from the front end's start, as the time trial's scenario plays it:
+// the driver takes the wheel `waitFrames` frames after the lights and races to the gate.
+std::string raceScript(int level, int waitFrames, int rings) {
+  std::ostringstream s;
+  s << "{\"frames\": 2}\n"
+    << "{\"set\": \"statics\", \"fields\": {\"MenuManager.CurrentLevel\": " << level
+    << ", \"MenuManager.CurrentRings\": " << (rings > 0 ? rings : courseRingQuota(level)) << "}}\n"
+    << "{\"load\": 2}\n{\"frames\": 2}\n";
+  // The first course waits on its hint cards: a tap each.
+  if (level == 0) {
+    for (int i = 0; i < 6; ++i) {
+      s << "{\"mouse_button\": 0, \"down\": true}\n{\"frames\": 1}\n"
+        << "{\"mouse_button\": 0, \"down\": false}\n{\"frames\": 1}\n";
+    }
+  }
+  s << "{\"seconds\": 4.1}\n{\"frames\": " << waitFrames + 1 << "}\n"
+    << "{\"set\": \"/Player/Boat:RaceBot\", \"fields\": {\"enabled\": true}}\n"
+    << "{\"seconds\": 120}\n"
+    << "{\"expect\": \"/Player/Boat:JetSkiControls\", \"equals\": {\"MissionAccomplished\": "
+       "true}}\n";
+  return s.str();
+}
+
+}  // namespace
+
+RecordedRun recordRun(int course, int waitFrames, int rings) {
+  const int level = course;
+  reliability::ScratchDir folder;
+  const auto prefs = folder / "prefs.txt";
+  const reliability::GameRun game = reliability::runGame(
+      {"--scene", "0", "--prefs", prefs.string()}, raceScript(level, waitFrames, rings));
+  const std::string file = slurp(folder / ("prefs." + RunFile::fileName(level)));
+  if (game.exitStatus != 0 || file.empty()) {
+    throw std::runtime_error("the game kept no run of course " + std::to_string(course) + ": " +
+                             game.describe());
+  }
+  std::string error;
+  const auto run = RunFile::decode(file, error);
+  if (!run) throw std::runtime_error("the game's own run file " + error);
+  return {course, run->time / 100.0, file};
+}
+
+const std::vector<RecordedRun>& recordedRuns() {
+  static const std::vector<RecordedRun> runs = [] {
+    std::vector<std::pair<int, int>> wanted;
+    for (int course = 0; course < kCourseCount; ++course) {
+      for (const int wait : {0, 7, 19}) wanted.emplace_back(course, wait);
+    }
+    // A few games at a time: each is a whole process with the race loaded.
+    std::vector<RecordedRun> out(wanted.size());
+    std::atomic<size_t> next{0};
+    std::vector<std::future<void>> games;
+    for (int g = 0; g < 6; ++g) {
+      games.push_back(std::async(std::launch::async, [&] {
+        for (size_t i; (i = next++) < wanted.size();) {
+          out[i] = recordRun(wanted[i].first, wanted[i].second, 0);
+        }
+      }));
+    }
+    for (auto& g : games) g.get();
+    return out;
+  }();
+  return runs;
+}
+
+std::string shortOfQuota(const RecordedRun& valid) {
+  std::string error;
+  const auto engine = app::headlessVerifierEngine(error);
+  if (!engine) throw std::runtime_error("no engine to verify on: " + error);
+  app::RunVerifier verifier(*engine);
+  for (uint32_t turn = 1; turn <= 20; ++turn) {
+    const std::string file = rewritten(valid.file, [&](RunFile& r) {
+      DriveInput ahead;
+      ahead.keyW = true;
+      DriveInput right = ahead;
+      right.keyD = true;
+      r.inputs.assign(1900, ahead);
+      std::fill_n(r.inputs.begin(), turn, right);
+      r.steps = static_cast<uint32_t>(r.inputs.size());
+      r.time = static_cast<int32_t>(r.steps * 2);
+      r.splits.clear();
+      r.ringPlaces.clear();
+    });
+    if (verifier.verify(file).reason.find("reaches the gate with") != std::string::npos)
+      return file;
+  }
+  throw std::runtime_error("no inputs found that reach the gate short of the quota");
+}
+
+std::string rewritten(const std::string& file, const std::function<void(RunFile&)>& edit) {
+  std::string error;
+  auto run = RunFile::decode(file, error);
+  if (!run) throw std::runtime_error("not a run file: " + error);
+  edit(*run);
+  return run->encode();
+}
+
+}  // namespace rw::test
