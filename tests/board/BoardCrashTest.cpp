@@ -50,11 +50,13 @@ TEST_P(BoardCrashTest, KilledAtAnyMomentItLosesNoAcknowledgedRunAndKeepsNoneTwic
   std::vector<Sent> sent;
   size_t next = 0;
   int kills = 0;
+  std::atomic<int> unanswered{0};  // requests a kill cut off before their answer
 
   const auto submit = [&](httplib::Client& client, Sent& s) {
     const auto r =
         client.Post("/api/v1/runs", bearer(s.key), runs[s.file].file, "application/octet-stream");
     if (r && (r->status == 202 || r->status == 200)) s.run = body(r)["run"].get<int64_t>();
+    if (!r) ++unanswered;
     return static_cast<bool>(r);
   };
 
@@ -72,10 +74,13 @@ TEST_P(BoardCrashTest, KilledAtAnyMomentItLosesNoAcknowledgedRunAndKeepsNoneTwic
         const auto made =
             c.Post("/api/v1/players", json{{"name", "Crash" + std::to_string(next)}}.dump(),
                    "application/json");
-        if (!made || made->status != 201) return;
+        if (!made || made->status != 201) {
+          if (!made) ++unanswered;
+          return;
+        }
         sent.push_back({body(made)["player"].get<int64_t>(), body(made)["key"], next++, 0});
         if (!submit(c, sent.back())) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });
     std::this_thread::sleep_for(
@@ -86,10 +91,8 @@ TEST_P(BoardCrashTest, KilledAtAnyMomentItLosesNoAcknowledgedRunAndKeepsNoneTwic
     client.join();
   }
   EXPECT_GE(kills, 3);
-  size_t acknowledged = 0;
-  for (const auto& s : sent) acknowledged += s.run != 0;
-  std::printf("%d kills; %zu runs sent, %zu of them acknowledged before the last kill\n", kills,
-              sent.size(), acknowledged);
+  std::printf("%d kills; %zu runs sent; %d requests cut off by a kill before their answer\n", kills,
+              sent.size(), unanswered.load());
 
   BoardProcess board(args, log);
   httplib::Client c("127.0.0.1", board.port());

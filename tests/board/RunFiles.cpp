@@ -68,7 +68,7 @@ const std::vector<RecordedRun>& recordedRuns() {
   static const std::vector<RecordedRun> runs = [] {
     std::vector<std::pair<int, int>> wanted;
     for (int course = 0; course < kCourseCount; ++course) {
-      for (const int wait : {0, 7, 19}) wanted.emplace_back(course, wait);
+      for (const int wait : {0, 5, 11, 19, 29, 41}) wanted.emplace_back(course, wait);
     }
     // A few games at a time: each is a whole process with the race loaded.
     std::vector<RecordedRun> out(wanted.size());

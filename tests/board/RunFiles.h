@@ -24,7 +24,7 @@ struct RecordedRun {
 RecordedRun recordRun(int course, int waitFrames, int rings = 0);
 
 // Runs recorded once per test program (several games at a time): every course, with
-// three different waits each, in course order.
+// six different waits each, in course order.
 const std::vector<RecordedRun>& recordedRuns();
 
 // A sound file of course 0 whose inputs take the craft through the finish gate short of
