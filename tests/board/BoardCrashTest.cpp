@@ -60,7 +60,8 @@ TEST_P(BoardCrashTest, KilledAtAnyMomentItLosesNoAcknowledgedRunAndKeepsNoneTwic
     return static_cast<bool>(r);
   };
 
-  for (int round = 0; round < 8 && next < runs.size(); ++round) {
+  // At least three kills: once every run is sent, the later ones fall on the replays.
+  for (int round = 0; round < 8 && (next < runs.size() || kills < 3); ++round) {
     BoardProcess board(args, log);
     std::atomic<bool> stop{false};
     std::thread client([&] {

@@ -1,8 +1,10 @@
 #include "tests/board/RunFiles.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,7 +49,7 @@ std::string raceScript(int level, int waitFrames, int rings) {
 
 }  // namespace
 
-RecordedRun recordRun(int course, int waitFrames, int rings) {
+std::optional<RecordedRun> tryRecordRun(int course, int waitFrames, int rings, std::string& why) {
   const int level = course;
   reliability::ScratchDir folder;
   const auto prefs = folder / "prefs.txt";
@@ -55,33 +57,60 @@ RecordedRun recordRun(int course, int waitFrames, int rings) {
       {"--scene", "0", "--prefs", prefs.string()}, raceScript(level, waitFrames, rings));
   const std::string file = slurp(folder / ("prefs." + RunFile::fileName(level)));
   if (game.exitStatus != 0 || file.empty()) {
-    throw std::runtime_error("the game kept no run of course " + std::to_string(course) + ": " +
-                             game.describe());
+    why = "the game kept no run of course " + std::to_string(course) + ": " + game.describe();
+    return std::nullopt;
   }
   std::string error;
   const auto run = RunFile::decode(file, error);
   if (!run) throw std::runtime_error("the game's own run file " + error);
-  return {course, run->time / 100.0, file};
+  return RecordedRun{course, run->time / 100.0, file};
+}
+
+RecordedRun recordRun(int course, int waitFrames, int rings) {
+  std::string why;
+  auto run = tryRecordRun(course, waitFrames, rings, why);
+  if (!run) throw std::runtime_error(why);
+  return *run;
 }
 
 const std::vector<RecordedRun>& recordedRuns() {
   static const std::vector<RecordedRun> runs = [] {
-    std::vector<std::pair<int, int>> wanted;
-    for (int course = 0; course < kCourseCount; ++course) {
-      for (const int wait : {0, 5, 11, 19, 29, 41}) wanted.emplace_back(course, wait);
-    }
+    // The driver does not reach the gate after every wait on every course (set off a
+    // fifth of a second late on course 7 it runs out of time), and waits a frame apart can
+    // give it the same run, so each course takes the first six different runs that finish.
+    constexpr int kRunsPerCourse = 6;
+    constexpr int kWaits[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 19, 29, 41};
+    std::vector<std::vector<RecordedRun>> perCourse(kCourseCount);
+    std::vector<std::string> failures(kCourseCount);
     // A few games at a time: each is a whole process with the race loaded.
-    std::vector<RecordedRun> out(wanted.size());
-    std::atomic<size_t> next{0};
+    std::atomic<int> next{0};
     std::vector<std::future<void>> games;
     for (int g = 0; g < 6; ++g) {
       games.push_back(std::async(std::launch::async, [&] {
-        for (size_t i; (i = next++) < wanted.size();) {
-          out[i] = recordRun(wanted[i].first, wanted[i].second, 0);
+        for (int course; (course = next++) < kCourseCount;) {
+          for (const int wait : kWaits) {
+            if (static_cast<int>(perCourse[course].size()) == kRunsPerCourse) break;
+            std::string why;
+            auto run = tryRecordRun(course, wait, 0, why);
+            const auto sameRun = [&](const RecordedRun& r) { return run && r.file == run->file; };
+            if (run && std::none_of(perCourse[course].begin(), perCourse[course].end(), sameRun)) {
+              perCourse[course].push_back(std::move(*run));
+            } else {
+              failures[course] = why;
+            }
+          }
         }
       }));
     }
     for (auto& g : games) g.get();
+    std::vector<RecordedRun> out;
+    for (int course = 0; course < kCourseCount; ++course) {
+      if (static_cast<int>(perCourse[course].size()) < kRunsPerCourse) {
+        throw std::runtime_error("fewer than six finished runs of course " +
+                                 std::to_string(course) + "; the last: " + failures[course]);
+      }
+      out.insert(out.end(), perCourse[course].begin(), perCourse[course].end());
+    }
     return out;
   }();
   return runs;
@@ -92,21 +121,24 @@ std::string shortOfQuota(const RecordedRun& valid) {
   const auto engine = app::headlessVerifierEngine(error);
   if (!engine) throw std::runtime_error("no engine to verify on: " + error);
   app::RunVerifier verifier(*engine);
-  for (uint32_t turn = 1; turn <= 20; ++turn) {
-    const std::string file = rewritten(valid.file, [&](RunFile& r) {
-      DriveInput ahead;
-      ahead.keyW = true;
-      DriveInput right = ahead;
-      right.keyD = true;
-      r.inputs.assign(1900, ahead);
-      std::fill_n(r.inputs.begin(), turn, right);
-      r.steps = static_cast<uint32_t>(r.inputs.size());
-      r.time = static_cast<int32_t>(r.steps * 2);
-      r.splits.clear();
-      r.ringPlaces.clear();
-    });
-    if (verifier.verify(file).reason.find("reaches the gate with") != std::string::npos)
-      return file;
+  // Straight on first, then a touch of either turn held at the start for longer and longer.
+  for (uint32_t turn = 0; turn <= 20; ++turn) {
+    for (const bool toTheRight : {true, false}) {
+      const std::string file = rewritten(valid.file, [&](RunFile& r) {
+        DriveInput ahead;
+        ahead.keyW = true;
+        DriveInput turning = ahead;
+        (toTheRight ? turning.keyD : turning.keyA) = true;
+        r.inputs.assign(1900, ahead);
+        std::fill_n(r.inputs.begin(), turn, turning);
+        r.steps = static_cast<uint32_t>(r.inputs.size());
+        r.time = static_cast<int32_t>(r.steps * 2);
+        r.splits.clear();
+        r.ringPlaces.clear();
+      });
+      if (verifier.verify(file).reason.find("reaches the gate with") != std::string::npos)
+        return file;
+    }
   }
   throw std::runtime_error("no inputs found that reach the gate short of the quota");
 }

@@ -23,8 +23,8 @@ struct RecordedRun {
 // when the game kept no run.
 RecordedRun recordRun(int course, int waitFrames, int rings = 0);
 
-// Runs recorded once per test program (several games at a time): every course, with
-// six different waits each, in course order.
+// Runs recorded once per test program (several games at a time): every course, six runs
+// each after different waits (the first six that reach the gate), in course order.
 const std::vector<RecordedRun>& recordedRuns();
 
 // A sound file of course 0 whose inputs take the craft through the finish gate short of
