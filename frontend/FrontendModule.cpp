@@ -2,10 +2,10 @@
 
 #include "ads/AdsModule.h"
 #include "frontend/CrossAds.h"
+#include "frontend/GarageStage.h"
 #include "frontend/GhostSwitch.h"
 #include "frontend/LevelLock.h"
 #include "frontend/LevelRecords.h"
-#include "frontend/GarageStage.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
 #include "frontend/TabMarker.h"
@@ -85,7 +85,9 @@ void registerFrontendTypes() {
     t.field(RW_MEMBER(buttons))
         .field(RW_MEMBER(bestTexts))
         .field(RW_MEMBER(medals))
-        .field(RW_MEMBER(medalSprites));
+        .field(RW_MEMBER(medalSprites))
+        .field(RW_MEMBER(nextTexts))
+        .field(RW_MEMBER(nextMarks));
   });
   RW_REGISTER_TYPE(GhostSwitch, Behaviour, [](TypeBuilder<GhostSwitch>& t) {
     t.field(RW_MEMBER(image))

@@ -323,4 +323,22 @@ Medal medalFor(int level, float seconds) {
   return Medal::None;
 }
 
+MedalTarget nextMedalTarget(int level, Medal held) {
+  const int next = static_cast<int>(held) + 1;
+  const MedalTimes times = courseMedalTimes(level);
+  if (next < 1 || next > kMedalCount || times[next - 1] <= 0) return {};
+  return {static_cast<Medal>(next), times[next - 1]};
+}
+
+const char* medalName(Medal medal) {
+  switch (medal) {
+    case Medal::Bronze: return "Bronze";
+    case Medal::Silver: return "Silver";
+    case Medal::Gold: return "Gold";
+    case Medal::Wake: return "Wake";
+    case Medal::None: break;
+  }
+  return "";
+}
+
 }  // namespace rw

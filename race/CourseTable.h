@@ -117,6 +117,16 @@ MedalTimes medalTimesFor(float authorTime);
 MedalTimes courseMedalTimes(int level);
 // The medal a finish in `seconds` earns on the level: the hardest whose time it meets.
 Medal medalFor(int level, float seconds);
+// What to race for on a level once `held` is won: the next harder medal and the time it
+// asks for. None, with no time, once the wake medal is held (every medal is won) or when the
+// level has no medal times.
+struct MedalTarget {
+  Medal medal = Medal::None;
+  float seconds = 0;
+};
+MedalTarget nextMedalTarget(int level, Medal held);
+// "Bronze", "Silver", "Gold", "Wake"; empty for None.
+const char* medalName(Medal medal);
 // Every race starts here, heading along +Z.
 inline constexpr Vec3 kCourseStart{0, 0, 0};
 

@@ -264,6 +264,8 @@ void registerRaceTypes() {
         .runtime(RW_MEMBER(LastTime))
         .runtime(RW_MEMBER(Medal))
         .runtime(RW_MEMBER(BestMedal))
+        .runtime(RW_MEMBER(NextMedal))
+        .runtime(RW_MEMBER(NextMedalTime))
         .runtime(RW_MEMBER(MedalTimes))
         .runtime(RW_MEMBER(SplitDelta))
         .runtime(RW_MEMBER(NewRecord))
@@ -282,9 +284,11 @@ void registerRaceTypes() {
         .field(RW_MEMBER(resultBest))
         .field(RW_MEMBER(resultMedal))
         .field(RW_MEMBER(newRecordBadge))
-        .field(RW_MEMBER(stars))
-        .field(RW_MEMBER(starLit), FieldBounds{0, 1})
-        .field(RW_MEMBER(starDim), FieldBounds{0, 1});
+        .field(RW_MEMBER(medalMark))
+        .field(RW_MEMBER(resultNext))
+        .field(RW_MEMBER(nextMark))
+        .field(RW_MEMBER(medalSprites))
+        .field(RW_MEMBER(noMedalSprite));
     t.op(RW_MEMBER(InstantRestart));
   });
   auto& types = TypeRegistry::global();

@@ -24,7 +24,6 @@ namespace {
 
 const char* const kMedalNames[] = {"No medal", "Bronze medal", "Silver medal", "Gold medal",
                                    "Wake medal"};
-constexpr int kStarCount = 3;
 
 std::string seconds(float s) {
   char text[32];
@@ -67,6 +66,7 @@ void TimeTrial::onStart() {
   MedalTimes.clear();
   for (int i = 0; i < kMedalCount; ++i) MedalTimes.push_back(times[i]);
   loadBest();
+  aimAtNextMedal();
   loadGhost();
   showBest();
   setShown(split.get(), false);
@@ -82,6 +82,12 @@ void TimeTrial::loadBest() {
   // The best's inputs are checked as the race starts, as its ghost is: a damaged file is set
   // aside now rather than handed on by the next reader.
   RunFile::load(engine().saves(), level_, best->time);
+}
+
+void TimeTrial::aimAtNextMedal() {
+  const MedalTarget next = nextMedalTarget(level_, static_cast<rw::Medal>(BestMedal));
+  NextMedal = static_cast<int32_t>(next.medal);
+  NextMedalTime = next.seconds;
 }
 
 void TimeTrial::loadGhost() {
@@ -218,6 +224,7 @@ void TimeTrial::finish() {
     BestMedal = static_cast<int32_t>(medalFor(level_, BestTime));
     bestSplits_ = best->splits;
   }
+  aimAtNextMedal();
   fillResults();
 }
 
@@ -225,9 +232,19 @@ void TimeTrial::fillResults() {
   setText(resultTime, "Time " + seconds(LastTime));
   setText(resultBest, "Best " + seconds(BestTime));
   setText(resultMedal, kMedalNames[std::clamp(Medal, 0, kMedalCount)]);
-  for (size_t i = 0; i < stars.size(); ++i)
-    if (UiImage* star = stars[i].get())
-      star->color = static_cast<int32_t>(i) < std::min(Medal, kStarCount) ? starLit : starDim;
+  const auto sprite = [&](int32_t medal) -> std::shared_ptr<Sprite> {
+    if (medal < 1 || static_cast<size_t>(medal) > medalSprites.size()) return noMedalSprite;
+    return medalSprites[static_cast<size_t>(medal) - 1];
+  };
+  if (UiImage* mark = medalMark.get()) mark->sprite = sprite(Medal);
+  if (NextMedal > 0) {
+    setText(resultNext, std::string("Next: ") + medalName(static_cast<rw::Medal>(NextMedal)) + " " +
+                            seconds(NextMedalTime));
+  } else {
+    setText(resultNext, "All medals won!");
+  }
+  if (UiImage* mark = nextMark.get())
+    mark->sprite = sprite(NextMedal > 0 ? NextMedal : kMedalCount);
   setShown(newRecordBadge.get(), NewRecord);
 }
 

@@ -4,8 +4,9 @@
 // passed (the split), keeps the best run of each course with its medal (TrialRecords) and
 // its inputs (RunFile, so anyone can replay it), shows the split against the best as each
 // ring is passed and the best time under the clock, fills the level-complete panel's time,
-// best, stars and "New record!", records the craft's path and replays the best run's path as
-// a translucent ghost (GhostTrack). R on the keyboard (Y on a gamepad) or the race panel's
+// best, the medal won (its picture and its name), the next medal to race for with its time,
+// and "New record!", records the craft's path and replays the best run's path as a
+// translucent ghost (GhostTrack). R on the keyboard (Y on a gamepad) or the race panel's
 // restart button restart the race through the race's own Restart, except while the quit
 // dialog is open.
 //
@@ -14,7 +15,8 @@
 // The ghost is a copy of a template with no collider and no behaviour, so it can touch
 // nothing; the settings switch GhostOff (a preference, 1: no ghost) turns it off.
 //
-// Depends on: core, ui (texts and stars), the race (JetSkiControls, the course table).
+// Depends on: core, render (the medal pictures), ui (texts and pictures), the race
+// (JetSkiControls, the course table).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
+#include "platform/render/Sprite.h"
 #include "race/GhostTrack.h"
 #include "race/RunRecorder.h"
 #include "race/TrialRecords.h"
@@ -48,6 +51,10 @@ class TimeTrial : public Behaviour {
   float LastTime = 0;  // seconds of the run this race finished; 0 when none
   int32_t Medal = 0;   // of that run: 0 none, 1 bronze, 2 silver, 3 gold, 4 wake
   int32_t BestMedal = 0;
+  // The medal to race for next, the one above the best's (numbered as Medal), and its time;
+  // 0 and 0 once every medal is won.
+  int32_t NextMedal = 0;
+  float NextMedalTime = 0;
   std::vector<float> MedalTimes;  // the course's four medal times, bronze first
   float SplitDelta = 0;           // seconds against the best at the last ring passed; 0 before any
   bool NewRecord = false;
@@ -69,9 +76,11 @@ class TimeTrial : public Behaviour {
   Ref<UiText> resultBest;
   Ref<UiText> resultMedal;
   Ref<SceneObject> newRecordBadge;
-  std::vector<Ref<UiImage>> stars;  // lit one by one: bronze, silver, gold
-  Color starLit = Color::white();
-  Color starDim{0.25f, 0.3f, 0.42f, 0.85f};
+  Ref<UiImage> medalMark;  // the run's medal, or the empty place of one
+  Ref<UiText> resultNext;  // "Next: Gold 32.50", or "All medals won!"
+  Ref<UiImage> nextMark;   // the next medal's mark beside it (the wake's once all are won)
+  std::vector<std::shared_ptr<Sprite>> medalSprites;  // bronze, silver, gold, wake
+  std::shared_ptr<Sprite> noMedalSprite;
 
   void onStart() override;
   void onPhysicsStep() override;
@@ -97,6 +106,7 @@ class TimeTrial : public Behaviour {
   void showSplit(float delta);
   void finish();
   void showBest();
+  void aimAtNextMedal();
   void fillResults();
 
   int level_ = 0;

@@ -8,6 +8,7 @@
 #include "assets/gen/CourseMeshes.h"
 #include "assets/gen/CraftMeshes.h"
 #include "assets/gen/MaterialArt.h"
+#include "assets/gen/MedalArt.h"
 #include "assets/gen/MotionArt.h"
 #include "assets/gen/MusicArt.h"
 #include "assets/gen/PaintArt.h"
@@ -41,7 +42,7 @@ std::shared_ptr<Asset> makeMesh(const std::string& name) {
 }
 
 std::shared_ptr<Asset> makeTexture(const std::string& name) {
-  return firstOf<Texture>({PaintArt::make, UiArt::make, CardArt::make}, name);
+  return firstOf<Texture>({PaintArt::make, UiArt::make, MedalArt::make, CardArt::make}, name);
 }
 
 std::shared_ptr<Asset> makeClip(const std::string& name) {
@@ -84,7 +85,7 @@ std::vector<std::string> gameArtNames(std::type_index kind) {
   if (kind == typeid(Mesh))
     return joined({CraftMeshes::names(), CourseMeshes::names(), AirMeshes::names()});
   if (kind == typeid(Texture) || kind == typeid(Sprite))
-    return joined({PaintArt::names(), UiArt::names(), CardArt::names()});
+    return joined({PaintArt::names(), UiArt::names(), MedalArt::names(), CardArt::names()});
   if (kind == typeid(Material)) return joined({MaterialArt::names()});
   if (kind == typeid(AnimationClip)) return joined({MotionArt::names()});
   if (kind == typeid(AudioClip)) return joined({SoundArt::names(), MusicArt::names()});

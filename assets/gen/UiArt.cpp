@@ -199,9 +199,6 @@ const std::map<std::string, IconStyle>& iconStyles() {
   const Color redTop{1.f, 0.5f, 0.42f}, redBottom{0.78f, 0.12f, 0.12f};
   const Color greyTop{0.7f, 0.74f, 0.8f}, greyBottom{0.38f, 0.42f, 0.5f};
   const Color amberTop{1.f, 0.85f, 0.3f}, amberBottom{0.92f, 0.5f, 0.05f};
-  const Color bronzeTop{0.95f, 0.68f, 0.45f}, bronzeBottom{0.58f, 0.3f, 0.12f};
-  const Color silverTop{0.95f, 0.97f, 1.f}, silverBottom{0.55f, 0.6f, 0.68f};
-  const Color wakeTop{0.5f, 1.f, 0.95f}, wakeBottom{0.05f, 0.5f, 0.62f};
   static const std::map<std::string, IconStyle> styles = {
       {"icon_play", {greenTop, greenBottom, play}},
       {"icon_pause", {blueTop, blueBottom, pause}},
@@ -244,16 +241,10 @@ const std::map<std::string, IconStyle>& iconStyles() {
       {"icon_star", {amberTop, amberBottom, star}},
       {"icon_lock", {greyTop, greyBottom, lock}},
       {"icon_ghost_on", {blueTop, blueBottom, ghost}},
-      {"icon_ghost_off",
-       {greyTop, greyBottom,
-        [](PixelCanvas& c, Color k) {
-          ghost(c, k);
-          slash(c, k);
-        }}},
-      {"medal_bronze", {bronzeTop, bronzeBottom, star}},
-      {"medal_silver", {silverTop, silverBottom, star}},
-      {"medal_gold", {amberTop, amberBottom, star}},
-      {"medal_wake", {wakeTop, wakeBottom, star}}};
+      {"icon_ghost_off", {greyTop, greyBottom, [](PixelCanvas& c, Color k) {
+                            ghost(c, k);
+                            slash(c, k);
+                          }}}};
   return styles;
 }
 

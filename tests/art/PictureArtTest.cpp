@@ -1,7 +1,9 @@
 // Pictures have their documented sizes and real content; materials their shading.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <string>
 
 #include "assets/gen/GameArt.h"
 #include "platform/core/Engine.h"
@@ -79,6 +81,40 @@ TEST_F(PictureArtTest, IconsAreRoundBadgesWithAGlyph) {
       }
     EXPECT_GT(white, 300u) << name;
   }
+}
+
+// A player tells the four medals apart by their outline as well as their colour: below the
+// ribbon, each pair's silhouettes differ over a good part of the medal, and each pair's
+// metal differs in colour.
+TEST_F(PictureArtTest, TheFourMedalsDifferInOutlineAndColour) {
+  const char* medals[] = {"medal_bronze", "medal_silver", "medal_gold", "medal_wake"};
+  const auto solid = [&](const char* name, int x, int y) {
+    return texture(name)->pixel(x, y).a > 0.5f;
+  };
+  const auto metal = [&](const char* name) {  // the face's mean colour
+    Color sum{0, 0, 0, 0};
+    int n = 0;
+    for (int y = 30; y < 66; ++y)
+      for (int x = 46; x < 82; ++x, ++n) {
+        const Color c = texture(name)->pixel(x, y);
+        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 0};
+      }
+    return Color{sum.r / n, sum.g / n, sum.b / n, 1};
+  };
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) {
+      SCOPED_TRACE(std::string(medals[i]) + " and " + medals[j]);
+      int differ = 0;
+      for (int y = 0; y < 88; ++y)
+        for (int x = 0; x < 128; ++x) differ += solid(medals[i], x, y) != solid(medals[j], x, y);
+      EXPECT_GT(differ, 250);
+      const Color a = metal(medals[i]), b = metal(medals[j]);
+      EXPECT_GT(std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b), 0.2f);
+    }
+  // Every medal hangs from its ribbon; the place of a medal not won has none.
+  for (const char* name : medals) EXPECT_TRUE(solid(name, 36, 120)) << name;
+  EXPECT_FALSE(solid("medal_none", 36, 120));
+  EXPECT_TRUE(solid("medal_none", 64, 48 + 37));  // its rim
 }
 
 TEST_F(PictureArtTest, SwitchImagesOfOneSwitchDiffer) {

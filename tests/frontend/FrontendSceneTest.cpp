@@ -1,10 +1,9 @@
 // The shipped start and front-end scene files, loaded with the real scene loader.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,6 +25,7 @@
 #include "platform/scene/SceneFiles.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
@@ -180,7 +180,8 @@ TEST_F(FrontendSceneTest, LevelsNotReachedShowTheirPadlock) {
 }
 
 // The records of three courses: level 0 at the wake time, level 2 at silver, and level 5,
-// which the saved progress has not reached.
+// which the saved progress has not reached. Under each open button, the next medal to race
+// for: every medal won on level 0, gold on level 2, bronze on the open courses not raced.
 TEST_F(FrontendSceneTest, LevelsShowTheBestTimeAndMedalOfEachOpenCourseRaced) {
   engine.prefs().setInt("LevelsCompleted", 3);
   TrialRecords records;
@@ -199,6 +200,11 @@ TEST_F(FrontendSceneTest, LevelsShowTheBestTimeAndMedalOfEachOpenCourseRaced) {
   const std::map<int, std::pair<std::string, std::string>> shown = {
       {0, {seconds(courseMedalTimes(0).wake), "medal_wake"}},
       {2, {seconds(courseMedalTimes(2).silver - 0.01f), "medal_silver"}}};
+  const std::map<int, std::pair<std::string, std::string>> nextTargets = {
+      {0, {"All medals", "medal_wake"}},
+      {1, {"Bronze " + seconds(courseMedalTimes(1).bronze), "medal_bronze"}},
+      {2, {"Gold " + seconds(courseMedalTimes(2).gold), "medal_gold"}},
+      {3, {"Bronze " + seconds(courseMedalTimes(3).bronze), "medal_bronze"}}};
   for (int i = 0; i < kCourseCount; ++i) {
     SCOPED_TRACE("level " + std::to_string(i));
     Transform& button = m.LevelSelectionpanel->child(size_t(i))->transform();
@@ -207,6 +213,23 @@ TEST_F(FrontendSceneTest, LevelsShowTheBestTimeAndMedalOfEachOpenCourseRaced) {
     const auto it = shown.find(i);
     EXPECT_EQ(best.activeInHierarchy(), it != shown.end());
     EXPECT_EQ(medal.activeInHierarchy(), it != shown.end());
+    SceneObject& next = button.find("NextMedal")->object();
+    SceneObject& nextMark = button.find("NextMark")->object();
+    const auto target = nextTargets.find(i);
+    EXPECT_EQ(next.activeInHierarchy(), target != nextTargets.end());
+    EXPECT_EQ(nextMark.activeInHierarchy(), target != nextTargets.end());
+    if (target != nextTargets.end()) {
+      EXPECT_EQ(next.getComponent<UiText>()->text, target->second.first);
+      EXPECT_EQ(nextMark.getComponent<UiImage>()->sprite->name(), target->second.second);
+      // Under the best time; in its place on a course not finished yet.
+      const float nextY = next.getComponent<UiRect>()->offset.y;
+      const float bestY = best.getComponent<UiRect>()->offset.y;
+      if (it == shown.end()) {
+        EXPECT_EQ(nextY, bestY);
+      } else {
+        EXPECT_LT(nextY, bestY);
+      }
+    }
     if (it == shown.end()) continue;
     EXPECT_EQ(best.getComponent<UiText>()->text, it->second.first);
     EXPECT_EQ(medal.getComponent<UiImage>()->sprite->name(), it->second.second);

@@ -26,6 +26,36 @@ using courselab::CourseRunResult;
 
 const char* const kMedalNames[] = {"none", "bronze", "silver", "gold", "wake"};
 
+// After each medal the next harder one is raced for, at its time; nothing once the wake
+// medal is held, nor on a level with no medals.
+TEST(CourseMedals, TheNextMedalIsTheOneAboveTheMedalHeldAtItsTime) {
+  const int level = 3;
+  const MedalTimes times = courseMedalTimes(level);
+  struct Case {
+    int level;
+    Medal held;
+    Medal next;
+    float seconds;
+    const char* name;
+  };
+  const Case cases[] = {
+      {level, Medal::None, Medal::Bronze, times.bronze, "Bronze"},
+      {level, Medal::Bronze, Medal::Silver, times.silver, "Silver"},
+      {level, Medal::Silver, Medal::Gold, times.gold, "Gold"},
+      {level, Medal::Gold, Medal::Wake, times.wake, "Wake"},
+      {level, Medal::Wake, Medal::None, 0, ""},
+      {kCourseCount, Medal::None, Medal::None, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + " held " + medalName(c.held));
+    const MedalTarget target = nextMedalTarget(c.level, c.held);
+    EXPECT_EQ(target.medal, c.next);
+    EXPECT_EQ(target.seconds, c.seconds);
+    EXPECT_STREQ(medalName(target.medal), c.name);
+  }
+  EXPECT_GT(times.bronze, times.wake);
+}
+
 TEST(CourseMedals, MedalTimesAreTheAuthorTimeAndFixedSharesSlowerRoundedUpToTheTenth) {
   struct Case {
     float author;

@@ -1,23 +1,31 @@
 // The time trial on the shipped race scene: the ghost replays the recorded run where it
-// went at any frame rate without touching the race, the split shows and hides, and the
-// instant restart respects the quit dialog.
+// went at any frame rate without touching the race, the split shows and hides, the
+// complete panel shows the medal won and the next to race for, and the instant restart
+// respects the quit dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "app/EngineSetup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/SaveFiles.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceBot.h"
 #include "race/TimeTrial.h"
+#include "race/TrialRecords.h"
 
 namespace rw::test {
 namespace {
@@ -57,7 +65,7 @@ class TrialRace : public ::testing::Test {
   }
 
   // One whole race driven by the demo driver; the craft's position after each frame of it.
-  std::vector<Vec3> driveAndRecord(float dt) {
+  std::vector<Vec3> drive(float dt) {
     load();
     releaseLights(dt);
     craft->object().getComponent<RaceBot>()->setEnabled(true);
@@ -66,6 +74,11 @@ class TrialRace : public ::testing::Test {
         dt, [&] { return craft->MissionAccomplished; },
         [&] { path.push_back(craft->transform().position()); });
     EXPECT_TRUE(craft->MissionAccomplished);
+    return path;
+  }
+  // The same, as the course's first finished run: the new best.
+  std::vector<Vec3> driveAndRecord(float dt) {
+    std::vector<Vec3> path = drive(dt);
     EXPECT_TRUE(trial->NewRecord);
     return path;
   }
@@ -163,6 +176,63 @@ TEST_F(TrialRace, SplitShowsForASecondAndAHalfInTheColourOfTheGap) {
   engine.runFrames(10, 1.f / 60);
   EXPECT_FALSE(shown->activeSelf());
 }
+
+// The best the player already holds on the course before a run of the demo driver.
+class TrialMedals : public TrialRace, public ::testing::WithParamInterface<Medal> {};
+
+TEST_P(TrialMedals, TheCompletePanelShowsTheMedalWonAndTheNextToRaceFor) {
+  const MedalTimes times = courseMedalTimes(kLevel);
+  const Medal held = GetParam();
+  float heldTime = 0;
+  if (held != Medal::None) {
+    heldTime = times[static_cast<int>(held) - 1];
+    TrialRecords seeded;
+    seeded.offer(kLevel, {toHundredths(heldTime), {}});
+    seeded.save(engine.saves());
+  }
+  drive(1.f / 60);
+  ASSERT_TRUE(craft->MissionAccomplished);
+  EXPECT_EQ(trial->NewRecord, held == Medal::None || trial->LastTime < heldTime);
+  const int won = static_cast<int>(medalFor(kLevel, trial->LastTime));
+  const int best = std::max(won, static_cast<int>(held));
+  EXPECT_EQ(trial->Medal, won);
+  EXPECT_EQ(trial->BestMedal, best);
+
+  const char* const names[] = {"none", "bronze", "silver", "gold", "wake"};
+  Transform& panel = engine.findObject("CompletePanel")->transform();
+  const auto spriteOf = [&](const char* name) {
+    const Transform* o = panel.find(name);
+    const UiImage* image = o ? o->object().getComponent<UiImage>() : nullptr;
+    return image && image->sprite ? image->sprite->name() : std::string();
+  };
+  EXPECT_EQ(spriteOf("Medal"), std::string("medal_") + names[won]);
+  const std::string next = spriteOf("NextMark");
+  const UiText* nextText = panel.find("ResultNext")->object().getComponent<UiText>();
+  if (best == kMedalCount) {
+    EXPECT_EQ(trial->NextMedal, 0);
+    EXPECT_EQ(trial->NextMedalTime, 0.f);
+    EXPECT_EQ(nextText->text, "All medals won!");
+    EXPECT_EQ(next, "medal_wake");
+  } else {
+    EXPECT_EQ(trial->NextMedal, best + 1);
+    EXPECT_EQ(trial->NextMedalTime, times[best]);
+    std::string name = names[best + 1];
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    char want[48];
+    std::snprintf(want, sizeof want, "Next: %s %.2f", name.c_str(), times[best]);
+    EXPECT_EQ(nextText->text, want);
+    EXPECT_EQ(next, std::string("medal_") + names[best + 1]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, TrialMedals,
+                         ::testing::Values(Medal::None, Medal::Bronze, Medal::Silver, Medal::Gold,
+                                           Medal::Wake),
+                         [](const auto& info) {
+                           return info.param == Medal::None
+                                      ? std::string("NothingHeld")
+                                      : std::string(medalName(info.param)) + "Held";
+                         });
 
 TEST_F(TrialRace, RestartKeyRestartsTheRaceExceptUnderTheQuitDialog) {
   load();

@@ -216,8 +216,6 @@ TEST(FieldRanges, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
       {"TimeTrial", "splitSeconds", 3e38, 1.5},
       {"TimeTrial", "aheadColor", rgba(0.3, 1, 1e30, 1), rgba(0.35, 1, 0.45, 1)},
       {"TimeTrial", "behindColor", rgba(-1, 0.3, 0.3, 1), rgba(1, 0.35, 0.3, 1)},
-      {"TimeTrial", "starLit", rgba(1, 1, 1, 2), rgba(1, 1, 1, 1)},
-      {"TimeTrial", "starDim", rgba(0.25, -0.3, 0.42, 0.85), rgba(0.25, 0.3, 0.42, 0.85)},
       {"BuoySplash", "knock", 1e30, 28},
       {"BuoySplash", "settle", -1, 2.5},
       {"CameraShake", "amplitude", 3e38, 0.3},

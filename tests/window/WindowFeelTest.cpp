@@ -1,7 +1,7 @@
 // The race's feel in the real window on the virtual display, checked in its screenshots:
 // a second after each ring of two courses the next ring is on screen, clear of the
 // interface, and drawn glowing; the panels dim everything of the race beneath them; the
-// level-complete stars clear the banner and the last course's panel has no hole; the
+// level-complete medal clears the banner and the last course's panel has no hole; the
 // sun's glare leaves the turn buttons as they are; the sun's glitter lies on the water as
 // a broad path from its reflection towards the horizon; a full-screen ad picked up in the
 // menu stays over the race scene once it has loaded; settings open on their first tab,
@@ -185,7 +185,7 @@ TEST_F(WindowFeel, ASecondAfterEachRingTheNextIsOnScreenClearOfTheInterfaceAndGl
   EXPECT_EQ(checked, static_cast<int>(courseRings(0).size() + courseRings(1).size()));
 }
 
-TEST_F(WindowFeel, PanelsDimTheRaceBeneathTheStarsClearTheBannerAndTheGlareLeavesTheButtons) {
+TEST_F(WindowFeel, PanelsDimTheRaceBeneathTheMedalClearsTheBannerAndTheGlareLeavesTheButtons) {
   open(false);
   race(1);
   run(4.6f);
@@ -205,16 +205,14 @@ TEST_F(WindowFeel, PanelsDimTheRaceBeneathTheStarsClearTheBannerAndTheGlareLeave
   run(kDt * 2);
   EXPECT_LT(shot("pause.png").stats(lights).luma, 0.8 * racing.stats(lights).luma);
   craft->Resume();
-  // The stars of the complete panel stand clear below the banner at the top.
+  // The medal on the complete panel's rim hangs clear below the banner at the top.
   craft->LevelCompleted();
   run(kDt * 3);
   const Image complete = shot("complete.png");
   const Rect banner = AdOverlay::bannerRect("320x50", "top", {1280, 720});
   EXPECT_GT(complete.stats(inner(banner, 0.9f)).spread, 5.0) << "the banner is up";
-  for (const char* star : {"Star0", "Star1", "Star2"}) {
-    const Rect r = rectOf(star);
-    EXPECT_LT(r.y + r.height, banner.y - 10) << star << " clears the banner";
-  }
+  const Rect medal = rectOf("Medal");
+  EXPECT_LT(medal.y + medal.height, banner.y - 10) << "the medal clears the banner";
 
   // On the last course the buttons close up about the middle of the card's free space:
   // no hole above them where "Next level" was.

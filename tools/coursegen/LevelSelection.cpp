@@ -12,8 +12,10 @@ namespace {
 const std::string kLevels = "/Canvas/LevelSelectionPanel/Levels";
 constexpr int kColumns = 5;
 constexpr int kColumnStep = 170;  // between button centres, pixels
-constexpr int kRowStep = 190;
-constexpr int kFirstRowY = 62;
+// Room under each button for its best time, the next medal to race for and the world's
+// record.
+constexpr int kRowStep = 205;
+constexpr int kFirstRowY = 100;
 
 // The front end's numbers are whole where they can be, as the file has always had them.
 Json num(double v) {
@@ -47,14 +49,18 @@ Json menuCall(const std::string& op, int arg) {
   return Json{{"target", path("/Menu")}, {"type", "MenuManager"}, {"op", op}, {"arg", arg}};
 }
 
-// A badge in a corner of the button, hidden until the menu has something to show.
-Json badge(const std::string& name, const std::string& sprite, int x, bool shown) {
+// A picture on the button, hidden until the menu has something to show.
+Json mark(const std::string& name, const std::string& sprite, Json offset, int size, bool shown) {
   Json o = object(name);
   if (!shown) o["active"] = false;
   o["components"] =
-      Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(x, 50), pair(52, 52))),
+      Json::array({component("UiRect", uiRect(pair(0.5, 0.5), std::move(offset), pair(size, size))),
                    picture(sprite, false)});
   return o;
+}
+// A badge in a corner of the button.
+Json badge(const std::string& name, const std::string& sprite, int x, bool shown) {
+  return mark(name, sprite, pair(x, 50), 52, shown);
 }
 
 Json levelButton(int level) {
@@ -83,15 +89,23 @@ Json levelButton(int level) {
   best["components"] =
       Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -88), pair(150, 28))),
                    text("", 22, rgba(1, 0.92, 0.6, 1))});
-  // The world record and the player's place, under the best time, shown with a board set.
+  // Under the best time, the next medal to race for: its mark and its time.
+  Json next = object("NextMedal");
+  next["active"] = false;
+  next["components"] =
+      Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(12, -113), pair(130, 22))),
+                   text("", 17, rgba(0.8, 0.95, 1, 1))});
+  // The world record and the player's place, under those, shown with a board set.
   Json world = object("World");
   world["active"] = false;
   world["components"] =
-      Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -111), pair(170, 18))),
+      Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -136), pair(170, 18))),
                    text("", 15, rgba(0.75, 0.95, 1, 1))});
   button["children"] =
       Json::array({std::move(number), std::move(rings), badge("Lock", "icon_lock", 50, true),
-                   badge("Medal", "medal_gold", -50, false), std::move(best), std::move(world)});
+                   badge("Medal", "medal_gold", -50, false), std::move(best),
+                   mark("NextMark", "medal_bronze", pair(-62, -113), 30, false), std::move(next),
+                   std::move(world)});
   return button;
 }
 
@@ -118,12 +132,15 @@ Json* find(Json& scene, const std::string& objectPath) {
 
 Json levelTable() {
   Json buttons = Json::array(), bests = Json::array(), medals = Json::array(),
-       worlds = Json::array(), levelButtons = Json::array();
+       nexts = Json::array(), nextMarks = Json::array(), worlds = Json::array(),
+       levelButtons = Json::array();
   for (int level = 0; level < rw::kCourseCount; ++level) {
     const std::string at = kLevels + "/Level" + std::to_string(level);
     buttons.push_back(path(at));
     bests.push_back(path(at + "/Best"));
     medals.push_back(path(at + "/Medal"));
+    nexts.push_back(path(at + "/NextMedal"));
+    nextMarks.push_back(path(at + "/NextMark"));
     worlds.push_back(path(at + "/World"));
     levelButtons.push_back(levelButton(level));
   }
@@ -131,7 +148,9 @@ Json levelTable() {
       {"buttons", buttons},
       {"bestTexts", std::move(bests)},
       {"medals", std::move(medals)},
-      {"medalSprites", Json::array({"medal_bronze", "medal_silver", "medal_gold", "medal_wake"})}};
+      {"medalSprites", Json::array({"medal_bronze", "medal_silver", "medal_gold", "medal_wake"})},
+      {"nextTexts", std::move(nexts)},
+      {"nextMarks", std::move(nextMarks)}};
   Json world{{"buttons", buttons}, {"worldTexts", std::move(worlds)}};
   Json table = object("Levels");
   table["components"] = Json::array({component("UiRect", filling(pair(0, 0), pair(0, 0))),

@@ -1,9 +1,9 @@
 // The front end's level table: one button per course of the course table in the level
 // selection panel (assets/scenes/frontend.json, /Canvas/LevelSelectionPanel/Levels), each
 // bound to the menu with its course's ring quota and its level number, with its padlock,
-// its medal and its best time; five to a row. The rest of the front end is written by
-// hand: coursegen replaces only this object and keeps the file's layout (its header
-// comment lines, then the JSON with one-space indents).
+// its medal, its best time and the next medal to race for; five to a row. The rest of the
+// front end is written by hand: coursegen replaces only this object and keeps the file's
+// layout (its header comment lines, then the JSON with one-space indents).
 #pragma once
 
 #include <string>

@@ -279,12 +279,9 @@ Json canvas() {
   child(failed,
         clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -95}));
   child(c, std::move(failed));
-  // The stars on the card's rim stay clear below the banner at the top of the screen.
+  // The medal won hangs on the card's rim, clear below the banner at the top of the screen.
   Json done = panel("CompletePanel", "Level complete!");
-  for (int i = 0; i < 3; ++i)
-    child(done,
-          image("Star" + std::to_string(i), {0.5f, 0.5f}, {(i - 1) * 88.f, i == 1 ? 246.f : 236.f},
-                {i == 1 ? 96.f : 80.f, i == 1 ? 96.f : 80.f}, "icon_star"));
+  child(done, image("Medal", {0.5f, 0.5f}, {0, 249}, {100, 100}, "medal_none"));
   // The run's time and medal against the course's best, filled by the time trial.
   const TextStyle result{.fontSize = 28, .bold = true};
   const TextStyle gold{.fontSize = 28, .tint = color(1, 0.85f, 0.3f), .bold = true};
@@ -295,12 +292,19 @@ Json canvas() {
                      {.fontSize = 30, .tint = color(0.45f, 1, 0.55f), .bold = true});
   record["active"] = false;
   child(done, std::move(record));
-  const Vec2 button{300, 76};
+  // The next medal to race for: its mark, then its name and time.
+  child(done, image("NextMark", {0.5f, 0.5f}, {-118, 72}, {40, 40}, "medal_bronze"));
+  child(done, text("ResultNext", "", {0.5f, 0.5f}, {72, 72}, {330, 30},
+                   {.fontSize = 24,
+                    .tint = color(0.8f, 0.95f, 1),
+                    .bold = true,
+                    .alignment = "middle-left"}));
+  const Vec2 button{300, 66};
   child(done, clickButton("NextLevel", "Next level", "NextLevel", "ui_button_green", "icon_next",
-                          {0, 46}, button));
+                          {0, 22}, button));
   child(done, clickButton("Restart", "Race again", "Restart", "ui_button_blue", "icon_restart",
-                          {0, -40}, button));
-  child(done, clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -126},
+                          {0, -54}, button));
+  child(done, clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -130},
                           button));
   child(c, std::move(done));
   Json info = panel("InfoPanel", "How to race", {620, 300});

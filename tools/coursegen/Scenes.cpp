@@ -89,9 +89,9 @@ Json clickSource() { return audioObject("ButtonClick", Json{{"clip", asset("Butt
 // before the craft's own step turns it.
 Json timeTrial() {
   Json o = object("TimeTrial");
-  Json stars = Json::array();
-  for (int i = 0; i < 3; ++i)
-    stars.push_back(path("/Canvas/CompletePanel/Star" + std::to_string(i)));
+  Json medals = Json::array();
+  for (const char* m : {"medal_bronze", "medal_silver", "medal_gold", "medal_wake"})
+    medals.push_back(asset(m));
   add(o, "TimeTrial",
       Json{{"craft", path(kBoat)},
            {"ghostTemplate", templ("Ghost")},
@@ -103,7 +103,11 @@ Json timeTrial() {
            {"resultBest", path("/Canvas/CompletePanel/ResultBest")},
            {"resultMedal", path("/Canvas/CompletePanel/ResultMedal")},
            {"newRecordBadge", path("/Canvas/CompletePanel/NewRecord")},
-           {"stars", std::move(stars)}});
+           {"medalMark", path("/Canvas/CompletePanel/Medal")},
+           {"resultNext", path("/Canvas/CompletePanel/ResultNext")},
+           {"nextMark", path("/Canvas/CompletePanel/NextMark")},
+           {"medalSprites", std::move(medals)},
+           {"noMedalSprite", asset("medal_none")}});
   return o;
 }
 
