@@ -222,6 +222,7 @@ void WorldBoard::request(std::string method, const std::string& apiPath, std::st
 void WorldBoard::beginFrame() {
   network_->deliver();
   pump();
+  result_.follow(engine_, *this);
 }
 
 void WorldBoard::pump() {

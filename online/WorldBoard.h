@@ -31,6 +31,7 @@
 
 #include "online/BoardAddress.h"
 #include "online/BoardFiles.h"
+#include "online/WorldResult.h"
 #include "platform/core/Subsystem.h"
 #include "platform/net/HttpService.h"
 
@@ -164,6 +165,7 @@ class WorldBoard : public Subsystem {
   // Bumped when the board changes: answers from the one before are dropped.
   uint64_t generation_ = 0;
   std::minstd_rand jitter_{1};
+  WorldResult result_;
 };
 
 // Installs the world board on the engine (once): `network` is the platform's, or the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "online/WorldBoard.h"
+#include "online/WorldText.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/UiText.h"
@@ -14,24 +15,6 @@ namespace {
 
 void setShown(SceneObject* o, bool shown) {
   if (o && o->activeSelf() != shown) o->setActive(shown);
-}
-
-// Words kept whole, lines of at most `columns` characters.
-std::string wrapped(const std::string& text, size_t columns) {
-  std::string out, line;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > columns) {
-      out += line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    start = end + 1;
-  }
-  return out + line;
 }
 
 }  // namespace
@@ -80,7 +63,7 @@ void WorldSettings::onLateFrame() {
     text = "No world board: the game plays offline. Give a board's address to join.";
   else
     text = board->status();
-  status->text = wrapped(text, static_cast<size_t>(std::max(statusColumns, 8)));
+  status->text = wrapWords(text, static_cast<size_t>(std::max(statusColumns, 8)));
 }
 
 }  // namespace rw

@@ -24,6 +24,23 @@ std::string worldRankText(int rank, int total) {
   return text;
 }
 
+std::string wrapWords(const std::string& text, size_t columns) {
+  std::string out, line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > columns) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  return out + line;
+}
+
 std::string raceSeconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f", seconds);

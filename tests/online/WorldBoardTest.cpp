@@ -29,12 +29,17 @@
 #include "platform/net/HttpCurl.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/UiTextEntry.h"
+#include "race/JetSkiControls.h"
+#include "race/RaceStart.h"
 #include "tests/net/FaultServer.h"
+#include "tests/online/RealBoard.h"
 #include "tests/reliability/ScratchDir.h"
 
 using namespace rw;
 using rw::test::Fault;
 using rw::test::FaultServer;
+using rw::test::judgedRun;
+using rw::test::RealBoard;
 namespace fs = std::filesystem;
 
 namespace {
@@ -302,32 +307,6 @@ TEST(BoardAddress, ThePageMayUseItsOwnOriginOverHttp) {
 
 // ---- Against the real board ----------------------------------------------------------
 
-class RealBoard : public testing::Test {
- protected:
-  void SetUp() override {
-    board::BoardConfig config;
-    config.port = 0;
-    config.store = "sqlite:" + (store / "board.db").string();
-    config.workers.workers = 0;
-    config.readHeader = [](std::string_view) {
-      return std::variant<board::RunHeader, board::RunRefusal>(board::RunRefusal{});
-    };
-    server = std::make_unique<board::BoardServer>(std::move(config));
-    ASSERT_TRUE(server->bind());
-    serving = std::thread([this] { server->serve(); });
-    origin = "http://127.0.0.1:" + std::to_string(server->port());
-  }
-  void TearDown() override {
-    if (server) server->stop();
-    if (serving.joinable()) serving.join();
-  }
-
-  reliability::ScratchDir store, dir;
-  std::unique_ptr<board::BoardServer> server;
-  std::thread serving;
-  std::string origin;
-};
-
 TEST_F(RealBoard, JoinsRenamesAndShowsTheNameRulesWhenRefused) {
   Game game(dir.path(), origin);
   game.board->join("x");
@@ -425,27 +404,6 @@ TEST_F(RealBoard, TheWorldTabJoinsAndSaysWhyANameIsRefused) {
   settings->Join();
   ASSERT_TRUE(until([&] { return shown() == "On the world board as Wave Rider."; })) << shown();
   EXPECT_TRUE(engine.subsystem<WorldBoard>()->joined());
-}
-
-// Puts a judged run of `player` on the board, as the board's workers would leave it.
-void judgedRun(board::Store& store, int64_t player, int course, int64_t ms) {
-  const int64_t now = static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::system_clock::now().time_since_epoch())
-                                               .count());
-  const board::Submitted s = store.submitRun(
-      {player, course, ms, "run of " + std::to_string(player) + " " + std::to_string(ms), ""},
-      {now, 1000, 1000});
-  ASSERT_EQ(s.outcome, board::Submitted::Outcome::Queued);
-  const auto job = store.claimJob(now, 60'000);
-  ASSERT_TRUE(job);
-  board::RunVerdict v;
-  v.valid = true;
-  v.course = course;
-  v.claimedMs = ms;
-  v.timeMs = ms;
-  v.rings = 5;
-  v.splits = "[]";
-  store.finishJob(job->run, v, now);
 }
 
 // The level selection with a board set: each course's world record and the player's place
@@ -572,3 +530,53 @@ INSTANTIATE_TEST_SUITE_P(Page, PageOrigin,
                                          PageCase{"served_by_no_board", 404, false, false},
                                          PageCase{"board_turned_off", 200, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The level-complete panel's world line: the player's place on the course's board.
+TEST_F(RealBoard, TheCompletePanelShowsTheWorldRank) {
+  Engine engine;
+  app::Options options;
+  options.prefs = (dir.path() / "prefs.txt").string();
+  options.board = origin;
+  app::Platform platform;
+  platform.network = std::make_unique<HttpCurl>();
+  std::string why;
+  ASSERT_TRUE(app::setUpEngine(engine, options, why, std::move(platform))) << why;
+  WorldBoard& world = *engine.subsystem<WorldBoard>();
+  world.join("Wave Rider");
+  auto until = [&](auto done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      engine.runFrames(1, 1.f / 60.f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+  ASSERT_TRUE(until([&] { return world.joined(); })) << world.status();
+  board::Store& store = server->store();
+  for (int i = 0; i < 2; ++i) {
+    const auto id = store.addPlayer(i ? "Foam Fox" : "Ring Chaser", "skeleton" + std::to_string(i),
+                                    "hash" + std::to_string(i), 1);
+    ASSERT_TRUE(id);
+    judgedRun(store, *id, 1, 30'000 + i * 10'000);
+  }
+  judgedRun(store, *world.playerId(), 1, 35'000);
+
+  MenuManagerState::CurrentLevel = 1;
+  MenuManagerState::CurrentRings = 1;
+  ASSERT_TRUE(engine.loadSceneNow("2"));
+  engine.runFrames(2, 1.f / 60.f);
+  auto* craft = engine.findComponent<JetSkiControls>();
+  ASSERT_NE(craft, nullptr);
+  ASSERT_TRUE(until([&] { return craft->raceStart().released(); }));
+  engine.runFrames(30, 1.f / 60.f);
+  craft->MissionAccomplished = true;
+  SceneObject* panel = engine.findObject("CompletePanel");
+  ASSERT_TRUE(until([&] { return panel->activeSelf(); }));
+  SceneObject& line = panel->transform().find("World")->object();
+  auto shown = [&] {
+    std::string t = line.getComponent<UiText>()->text;
+    std::replace(t.begin(), t.end(), '\n', ' ');
+    return t;
+  };
+  ASSERT_TRUE(until([&] { return line.activeSelf() && shown() == "World 2nd of 3"; })) << shown();
+}

@@ -299,6 +299,11 @@ Json canvas() {
                     .tint = color(0.8f, 0.95f, 1),
                     .bold = true,
                     .alignment = "middle-left"}));
+  // The run's place on the world board, beside the buttons, filled by the game online.
+  Json world = text("World", "", {0.5f, 0.5f}, {222, -54}, {140, 66},
+                    {.fontSize = 21, .tint = color(0.75f, 0.95f, 1), .bold = true});
+  world["active"] = false;
+  child(done, std::move(world));
   const Vec2 button{300, 66};
   child(done, clickButton("NextLevel", "Next level", "NextLevel", "ui_button_green", "icon_next",
                           {0, 22}, button));
