@@ -18,7 +18,7 @@ namespace {
 // to the first ring; the last leads to the finish gate. Rocks stand on the plain line a rock's
 // radius less half a metre to its side, where it glances off rather than sticking fast.
 //
-// The author time of each course is the time of its author run (assets/author/LevelN.track,
+// The author time of each course is the time of its author run (assets/author/LevelN.run,
 // made by tools/courselab and raced by the course test), and the medals come from it
 // (medalTimesFor).
 //

@@ -22,6 +22,6 @@ done > "$script"
 ALSOFT_DRIVERS=null xvfb-run -a -s "-screen 0 1280x720x24" build/ringwake --script "$script" >/dev/null
 for level in $(seq 0 9); do
   build/tools/courselab/courselab map "$level" "$out/course$((level + 1))_map.png" \
-    "assets/author/Level$level.track"
+    "assets/author/Level$level.run"
 done
 ls -1 "$out"

@@ -36,14 +36,13 @@ count = re.search(r"constexpr int kCourseCount = (\d+);", text)
 open(header, "w").write(text.replace(count.group(0),
                                      f"constexpr int kCourseCount = {int(count.group(1)) + 1};"))
 PY
-sed 's/^course 9$/course 10/' assets/author/Level9.track > assets/author/Level10.track
 echo "Step 1: the row and the count:"
 grep -n "constexpr int kCourseCount" race/CourseTable.h
 grep -n "// 10: the last course again" race/CourseTable.cpp
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DRINGWAKE_WERROR=ON -DRINGWAKE_WINDOW=OFF -DRINGWAKE_BENCH=OFF >/dev/null
-cmake --build build -j"$jobs" --target coursegen race_tests frontend_tests >/dev/null
+cmake --build build -j"$jobs" --target coursegen courselab race_tests frontend_tests >/dev/null
 
 # Step 2: one coursegen run writes the course's environment, its ring positions, its place
 # in the race scene and its level button.
@@ -54,6 +53,7 @@ if build/tools/coursegen/coursegen --check .; then
 fi
 build/tools/coursegen/coursegen .
 build/tools/coursegen/coursegen --check .
+build/tools/courselab/courselab rerun 10 assets/author/Level9.run assets/author/Level10.run
 echo "Step 2: coursegen wrote the files and its check passes:"
 ls assets/templates/Level10.json
 grep -c '"name": "Level10"' assets/scenes/frontend.json assets/scenes/race.json

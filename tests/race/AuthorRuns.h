@@ -1,33 +1,48 @@
-// The courses' author runs as the game ships them (assets/author/LevelN.track), for the
-// tests that race them.
+// The courses' author runs as the game ships them (assets/author/LevelN.run, run files), for
+// the tests that race and verify them.
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
-#include "TrackFile.h"
+#include "race/RunFile.h"
 
 namespace rw::test {
 
-inline std::optional<courselab::InputTrack> authorRun(int level, std::string& error) {
-  std::string file = RINGWAKE_AUTHOR_RUNS;
-  file += "/Level" + std::to_string(level) + ".track";
-  std::ifstream in(file);
+inline std::string authorRunPath(int level) {
+  return (std::filesystem::path(RINGWAKE_AUTHOR_RUNS) / ("Level" + std::to_string(level) + ".run"))
+      .string();
+}
+
+// The file's bytes; nothing, with the reason in `error`, when it is missing.
+inline std::optional<std::string> authorRunBytes(int level, std::string& error) {
+  std::ifstream in(authorRunPath(level), std::ios::binary);
   if (!in) {
-    error = file + " is missing";
+    error = authorRunPath(level) + " is missing";
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  int course = -1;
-  auto track = courselab::readTrack(text.str(), course, error);
-  if (track && course != level) {
-    error = file + " is a run of course " + std::to_string(course);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The file read as a run of its course.
+inline std::optional<RunFile> authorRun(int level, std::string& error) {
+  const auto bytes = authorRunBytes(level, error);
+  if (!bytes) return std::nullopt;
+  auto run = RunFile::decode(*bytes, error);
+  if (!run) {
+    error = authorRunPath(level) + ": the run file " + error;
     return std::nullopt;
   }
-  return track;
+  if (run->course != level) {
+    error = authorRunPath(level) + " is a run of course " + std::to_string(run->course);
+    return std::nullopt;
+  }
+  return run;
 }
 
 }  // namespace rw::test

@@ -1,21 +1,24 @@
-// The medals of the ten courses: each course's author run (shipped with the game) still
-// reaches the author time the course table names, which sets the medals; and a newcomer's
-// line (full throttle, straight at the next ring, never a brake) is no medal run.
+// The medals of the ten courses: each course's author run (shipped with the game as a run
+// file) still verifies to the author time the course table names, which sets the medals,
+// and is refused once its course changes; and a newcomer's line (full throttle, straight at
+// the next ring, never a brake) is no medal run.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
-#include <sstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "AuthorLine.h"
 #include "CourseRace.h"
 #include "NaiveLine.h"
-#include "TrackFile.h"
+#include "app/GameData.h"
+#include "app/RunVerifier.h"
+#include "platform/scene/SceneFiles.h"
 #include "race/CourseTable.h"
+#include "race/RunRecorder.h"
 #include "tests/race/AuthorRuns.h"
 
 namespace rw::test {
@@ -76,20 +79,75 @@ TEST(CourseMedals, MedalTimesAreTheAuthorTimeAndFixedSharesSlowerRoundedUpToTheT
     EXPECT_EQ(courseMedalTimes(level).wake, courseFor(level)->authorTime) << "level " << level;
 }
 
-// Each author run, raced through the craft's own input, finishes cleanly (no knock) in the
-// author time to the hundredth: a course changed under its run fails here.
+// Each shipped author run verifies as the game verifies any run (ringwake --verify): valid,
+// on its own course, in the author time the course table names to the hundredth; raced
+// again through the craft's own input it touches nothing on the way.
 TEST(CourseMedals, EveryAuthorRunStillReachesItsCoursesAuthorTime) {
   CourseRace race;
+  app::RunVerifier verifier(race.engine());
   for (int level = 0; level < kCourseCount; ++level) {
     std::string error;
-    auto track = authorRun(level, error);
-    ASSERT_TRUE(track) << error;
-    const CourseRunResult r =
-        race.race(level, std::make_shared<courselab::TrackDrive>(std::move(*track)));
+    const auto bytes = authorRunBytes(level, error);
+    ASSERT_TRUE(bytes) << error;
+    const app::RunVerdict verdict = verifier.verify(*bytes);
+    EXPECT_TRUE(verdict.valid()) << "level " << level << ": " << verdict.line();
+    EXPECT_EQ(verdict.course, level);
+    EXPECT_EQ(verdict.time, std::lround(courseFor(level)->authorTime * 100)) << verdict.line();
+    EXPECT_GE(verdict.rings, courseRingQuota(level)) << verdict.line();
+    const auto run = authorRun(level, error);
+    ASSERT_TRUE(run) << error;
+    const CourseRunResult r = race.race(level, std::make_shared<RunReplay>(run->inputs));
     EXPECT_TRUE(r.finished) << "level " << level;
-    EXPECT_GE(r.rings, courseRingQuota(level)) << "level " << level;
     EXPECT_EQ(r.knocks, 0) << "level " << level;
-    EXPECT_NEAR(r.time, courseFor(level)->authorTime, 0.005f) << "level " << level;
+    ASSERT_TRUE(r.run) << "level " << level;
+    EXPECT_EQ(r.run->encode(), *bytes) << "level " << level << ": raced again, another run";
+  }
+}
+
+// A course changed under its author run: with a rock of the first course moved a few
+// centimetres the run is refused as a run of another version of the course; with the rock
+// only drawn larger (how it looks, not what the craft meets) it still verifies.
+TEST(CourseMedals, AnAuthorRunIsRefusedOnceItsCourseChanges) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* change;
+    void (*apply)(nlohmann::json& rock);
+    bool valid;
+  };
+  const Case cases[] = {
+      {"the rock moved 5 cm",
+       [](nlohmann::json& rock) { rock["position"][0] = rock["position"][0].get<double>() + 0.05; },
+       false},
+      {"the rock drawn larger", [](nlohmann::json& rock) { rock["children"][0]["scale"][1] = 1.5; },
+       true},
+  };
+  std::string error;
+  const auto bytes = authorRunBytes(0, error);
+  ASSERT_TRUE(bytes) << error;
+  const fs::path shipped = app::assetDir() / "templates";
+  for (const Case& c : cases) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "changed-course-templates";
+    fs::remove_all(dir);
+    fs::copy(shipped, dir, fs::copy_options::recursive);
+    nlohmann::json course = nlohmann::json::parse(std::ifstream(dir / "Level0.json"));
+    nlohmann::json* rock = nullptr;
+    for (nlohmann::json& group : course["children"])
+      if (group.value("name", "") == "Obstacles") rock = &group["children"][0];
+    ASSERT_TRUE(rock) << "the first course has no rock";
+    c.apply(*rock);
+    std::ofstream(dir / "Level0.json") << course.dump(1);
+    CourseRace race;  // sets the shipped templates up, so the changed ones go in after it
+    scene::setDefaultTemplateDir(dir);
+    const app::RunVerdict verdict = app::RunVerifier(race.engine()).verify(*bytes);
+    scene::setDefaultTemplateDir(shipped);
+    fs::remove_all(dir);
+    EXPECT_EQ(verdict.valid(), c.valid) << c.change << ": " << verdict.line();
+    if (!c.valid) {
+      EXPECT_EQ(verdict.outcome, app::RunVerdict::Outcome::Refused) << c.change;
+      EXPECT_EQ(verdict.reason,
+                "the run was played on another version of course 0: its data is not this game's")
+          << c.change;
+    }
   }
 }
 

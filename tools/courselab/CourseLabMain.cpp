@@ -6,18 +6,21 @@
 //   courselab model LEVEL           the newcomer's line in the craft model beside the engine
 //   courselab search LEVEL [--seed N] [--plan N] [--track N] [--out FILE]
 //                                   searches the course's author line on the model and races
-//                                   it in the engine; writes the track found to FILE
-//   courselab race FILE             races a track file in the engine
+//                                   it in the engine; writes the run found to FILE as the
+//                                   game's run file (the course's author run is
+//                                   assets/author/LevelN.run)
+//   courselab race FILE             verifies a run file as the game does (ringwake --verify)
+//   courselab rerun LEVEL FILE OUT  plays a run file's inputs on the course as it is now and
+//                                   writes the run the time trial records to OUT
 //   courselab map LEVEL PNG [FILE]  the course from above with the newcomer's line (red) and,
-//                                   given a track file, that run (green), raced in the engine
+//                                   given a run file, that run (green), raced in the engine
 //
 // Before the command, `--trial FILE` puts obstacles to try on every course raced: one a
 // line, "rock X Z RADIUS" or "wall X Z HEADING LENGTH".
 //   courselab shapes LEVEL          what the craft model reads of the course: rings, gate,
 //                                   solid discs and boxes, one a line
 //   courselab path LEVEL [FILE]     the craft's x, z, speed and rings at every step of the
-//   newcomer's
-//                                   line (or of a track file), raced in the engine
+//                                   newcomer's line (or of a run file), raced in the engine
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +35,11 @@
 #include "CourseRace.h"
 #include "CraftModel.h"
 #include "NaiveLine.h"
-#include "TrackFile.h"
+#include "app/RunVerifier.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceState.h"
+#include "race/RunRecorder.h"
 
 using namespace rw;
 using namespace rw::courselab;
@@ -168,42 +172,48 @@ int search(int level, const SearchSettings& settings, const std::string& out) {
               found.run.steps * course.step, found.run.touches);
   const CourseRunResult r = race.race(level, std::make_shared<TrackDrive>(found.track));
   printRun("engine", r);
-  if (!out.empty()) {
-    std::ofstream(out) << writeTrack(level, found.track);
+  if (!out.empty() && r.run) {
+    std::ofstream(out, std::ios::binary) << r.run->encode();
     std::printf("wrote %s\n", out.c_str());
   }
   return r.finished && r.knocks == 0 ? 0 : 1;
 }
 
 int raceFile(const std::string& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  int level = 0;
-  std::string error;
-  const auto track = readTrack(text.str(), level, error);
-  if (!track) {
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s cannot be read\n", file.c_str());
     return 2;
   }
+  std::stringstream bytes;
+  bytes << in.rdbuf();
   Race race;
-  const CourseRunResult r = race.race(level, std::make_shared<TrackDrive>(*track));
-  printRun(("course " + std::to_string(level + 1)).c_str(), r);
-  return r.finished ? 0 : 1;
+  const app::RunVerdict verdict = app::RunVerifier(race.engine()).verify(bytes.str());
+  std::printf("%s\n", verdict.line().c_str());
+  return verdict.exitStatus();
 }
 
-bool loadTrack(const std::string& file, int& level, InputTrack& out) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
+// The inputs of the run file at `file` played from the release, or null with the reason said.
+std::shared_ptr<DriveInputSource> replayOf(const std::string& file) {
   std::string error;
-  auto track = readTrack(text.str(), level, error);
-  if (!track) {
-    std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
-    return false;
+  const auto run = readRunFile(file, error);
+  if (!run) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return nullptr;
   }
-  out = std::move(*track);
-  return true;
+  return std::make_shared<RunReplay>(run->inputs);
+}
+
+int rerun(int level, const std::string& file, const std::string& out) {
+  auto replay = replayOf(file);
+  if (!replay) return 2;
+  Race race;
+  const CourseRunResult r = race.race(level, std::move(replay));
+  printRun(("course " + std::to_string(level + 1)).c_str(), r);
+  if (!r.run) return 1;
+  std::ofstream(out, std::ios::binary) << r.run->encode();
+  std::printf("wrote %s\n", out.c_str());
+  return r.knocks == 0 ? 0 : 1;
 }
 
 int map(int level, const std::string& png, const std::string& file) {
@@ -219,10 +229,9 @@ int map(int level, const std::string& png, const std::string& file) {
   };
   std::vector<MapLine> lines{drive(std::make_shared<NaiveLine>(), 255, 80, 80)};
   if (!file.empty()) {
-    int trackLevel = level;
-    InputTrack track;
-    if (!loadTrack(file, trackLevel, track)) return 2;
-    lines.push_back(drive(std::make_shared<TrackDrive>(std::move(track)), 90, 255, 130));
+    auto replay = replayOf(file);
+    if (!replay) return 2;
+    lines.push_back(drive(std::move(replay), 90, 255, 130));
   }
   const ModelCourse course = ModelCourse::read(race, level);
   if (!writeCourseMap(course, lines, png)) {
@@ -251,16 +260,8 @@ int shapes(int level) {
 int path(int level, const std::string& file) {
   std::shared_ptr<DriveInputSource> driver = std::make_shared<NaiveLine>();
   if (!file.empty()) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    const auto track = readTrack(text.str(), level, error);
-    if (!track) {
-      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
-      return 2;
-    }
-    driver = std::make_shared<TrackDrive>(*track);
+    driver = replayOf(file);
+    if (!driver) return 2;
   }
   Race race;
   const CourseRunResult r = race.race(level, driver, 200 * 50, [](const JetSkiControls& craft) {
@@ -287,6 +288,7 @@ int main(int argc, char** argv) {
   if (command == "spread") return spread(levelsFrom(argc, argv, 2));
   if (command == "model" && argc > 2) return model(std::atoi(argv[2]));
   if (command == "race" && argc > 2) return raceFile(argv[2]);
+  if (command == "rerun" && argc > 4) return rerun(std::atoi(argv[2]), argv[3], argv[4]);
   if (command == "map" && argc > 3)
     return map(std::atoi(argv[2]), argv[3], argc > 4 ? argv[4] : "");
   if (command == "shapes" && argc > 2) return shapes(std::atoi(argv[2]));
@@ -307,8 +309,10 @@ int main(int argc, char** argv) {
     }
     return search(std::atoi(argv[2]), settings, out);
   }
-  std::fprintf(stderr,
-               "usage: courselab naive [LEVEL...] | model LEVEL | race FILE |\n"
-               "       courselab search LEVEL [--seed N] [--plan N] [--track N] [--out FILE]\n");
+  std::fprintf(
+      stderr,
+      "usage: courselab naive [LEVEL...] | model LEVEL | race FILE | rerun LEVEL FILE OUT |\n"
+      "       courselab map LEVEL PNG [FILE] | shapes LEVEL | path LEVEL [FILE]\n"
+      "       courselab search LEVEL [--seed N] [--plan N] [--track N] [--out FILE]\n");
   return 2;
 }

@@ -1,23 +1,43 @@
 #include "CourseRace.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/EngineSetup.h"
 #include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceState.h"
+#include "race/RunRecorder.h"
+#include "race/TimeTrial.h"
 
 namespace rw::courselab {
+
+std::optional<RunFile> readRunFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + " cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  auto run = RunFile::decode(bytes.str(), error);
+  if (!run) error = path + ": the run file " + error;
+  return run;
+}
 
 CourseRace::CourseRace() {
   LogRecord::instance().setEcho(false);
   std::string error;
   if (!app::setUpEngine(engine_, app::Options{}, error))
     std::fprintf(stderr, "courselab: the engine did not start: %s\n", error.c_str());
+  engine_.prefs().setInt(prefkeys::GhostOff, 1);
 }
 
 CourseRace::~CourseRace() = default;
@@ -66,8 +86,10 @@ CourseRunResult CourseRace::race(int level, std::shared_ptr<DriveInputSource> dr
                                  const std::function<void(const JetSkiControls&)>& afterStep) {
   CourseRunResult r;
   JetSkiControls* craft = load(level);
-  if (!craft) return r;
-  craft->setDriveInputSource(std::move(driver));
+  auto* trial = engine_.findComponent<TimeTrial>();
+  RunRecorder* recorder = trial ? trial->run() : nullptr;
+  if (!craft || !recorder) return r;
+  recorder->setInput(std::move(driver));
   const float dt = step();
   for (int frame = 0; !craft->StartGame && frame < 1000; ++frame) engine_.frame(dt);
   r.clock = craft->TimeLeft;
@@ -82,6 +104,8 @@ CourseRunResult CourseRace::race(int level, std::shared_ptr<DriveInputSource> dr
     if (afterStep) afterStep(*craft);
     if (craft->MissionAccomplished) {
       r.finished = true;
+      recorder->observe(*craft);
+      if (recorder->finished()) r.run = recorder->runFile(level, dt, Random::seed());
       break;
     }
     if (craft->GameOver) {

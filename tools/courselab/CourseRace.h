@@ -4,18 +4,22 @@
 // the course test drive the courses through it.
 //
 // A driver is a DriveInputSource: it hands the craft one input a physics step, as a player's
-// keys and buttons would. The run's time is counted in physics steps from the release to
-// the step in which the gate accepts the craft.
+// keys and buttons would, through the time trial's recorder as theirs do (RunRecorder: the
+// physics started afresh at the release, the course fingerprinted). The run's time is
+// counted in physics steps from the release to the step in which the gate accepts the
+// craft, and a finished run comes back as the run file the game would keep.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "race/DriveInput.h"
+#include "race/RunFile.h"
 
 namespace rw {
 class JetSkiControls;
@@ -42,11 +46,16 @@ struct CourseRunResult {
   float clock = 0;                 // the clock at the release: the course's time allowed
   int32_t knocks = 0;              // times the speed was knocked down to 2
   std::vector<int64_t> ringSteps;  // the step of each ring passed, from the release
+  std::optional<RunFile> run;      // a finished run as its file
 };
+
+// The run file at `path`, read and checked (RunFile::decode); nothing, with the reason in
+// `error`, when it cannot be.
+std::optional<RunFile> readRunFile(const std::string& path, std::string& error);
 
 class CourseRace {
  public:
-  // Quiet: the engine's log is not echoed.
+  // Quiet: the engine's log is not echoed; no ghost is raced.
   CourseRace();
   ~CourseRace();
 
