@@ -35,6 +35,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -178,8 +179,20 @@ Engine::~Engine() {
   for (auto& r : impl_->routines)
     if (r->handle) r->handle.destroy();
   impl_->routines.clear();
+  // One at a time, first to last, so one that asks for another as it goes is not handed
+  // one already gone.
+  for (auto& s : subsystems_) {
+    ++subsystemsChanged_;
+    s.reset();
+  }
+  ++subsystemsChanged_;
   subsystems_.clear();
   if (g_current == this) g_current = nullptr;
+}
+
+size_t Engine::nextSubsystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
 }
 
 Engine& Engine::current() {

@@ -97,13 +97,25 @@ class Engine {
   T& addSubsystem(std::unique_ptr<T> s) {
     T& ref = *s;
     subsystems_.push_back(std::move(s));
+    ++subsystemsChanged_;
     return ref;
   }
+  // The first subsystem that is a T, or null. Components ask for theirs every frame, so the
+  // answer is kept per type until a subsystem is added.
   template <class T>
   T* subsystem() const {
-    for (auto& s : subsystems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+    static const size_t slot = nextSubsystemSlot();
+    if (slot >= subsystemFound_.size()) subsystemFound_.resize(slot + 1);
+    FoundSubsystem& found = subsystemFound_[slot];
+    if (found.asOf != subsystemsChanged_) {
+      found = {nullptr, subsystemsChanged_};
+      for (auto& s : subsystems_)
+        if (auto* t = dynamic_cast<T*>(s.get())) {
+          found.subsystem = static_cast<void*>(t);
+          break;
+        }
+    }
+    return static_cast<T*>(found.subsystem);
   }
 
   // ---- Objects ----
@@ -215,6 +227,15 @@ class Engine {
   std::unique_ptr<AppServices> app_;
   std::unique_ptr<AssetLibrary> assets_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  // subsystem<T>()'s answers, by a number each type T draws once, as of a count of the
+  // changes to subsystems_ (0: none asked yet, so the count starts at 1).
+  struct FoundSubsystem {
+    void* subsystem = nullptr;  // a T*, T being whatever the slot's type is
+    uint64_t asOf = 0;
+  };
+  static size_t nextSubsystemSlot();
+  uint64_t subsystemsChanged_ = 1;
+  mutable std::vector<FoundSubsystem> subsystemFound_;
   // Last: what is left of the scene goes before the services it may still call.
   std::unique_ptr<Impl> impl_;
 };

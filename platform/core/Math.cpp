@@ -63,18 +63,28 @@ Quat Quat::normalized() const {
           static_cast<float>(w / n)};
 }
 
-Quat Quat::angleAxis(float angleDeg, Vec3 axis) {
-  Vec3 a = axis.normalized();
-  if (a.sqrLength() == 0.f) return identity();
+namespace {
+
+// A turn about an axis of unit length.
+Quat turnAbout(float angleDeg, Vec3 unitAxis) {
   float h = angleDeg * kDeg2Rad * 0.5f;
   float s = 0, c = 1;
   stable::sincos(h, s, c);
-  return {a.x * s, a.y * s, a.z * s, c};
+  return {unitAxis.x * s, unitAxis.y * s, unitAxis.z * s, c};
 }
 
+}  // namespace
+
+Quat Quat::angleAxis(float angleDeg, Vec3 axis) {
+  Vec3 a = axis.normalized();
+  if (a.sqrLength() == 0.f) return identity();
+  return turnAbout(angleDeg, a);
+}
+
+// The three axes are of unit length already (normalising them gives the same bits).
 Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
-  return angleAxis(yDeg, Vec3::up()) * angleAxis(xDeg, Vec3::right()) *
-         angleAxis(zDeg, Vec3::forward());
+  return turnAbout(yDeg, Vec3::up()) * turnAbout(xDeg, Vec3::right()) *
+         turnAbout(zDeg, Vec3::forward());
 }
 
 Vec3 wrapEuler(Vec3 d) { return {repeat(d.x, 360.f), repeat(d.y, 360.f), repeat(d.z, 360.f)}; }

@@ -147,9 +147,21 @@ float cos(float x) {
   return static_cast<float>(sinOfReduced(r, (quarter + 1) & 3));
 }
 
+// The same bits as sin(x) and cos(x), from one reduction.
 void sincos(float x, float& s, float& c) {
-  s = sin(x);
-  c = cos(x);
+  if (x == 0) {
+    s = x;
+    c = 1;
+    return;
+  }
+  if (!std::isfinite(x)) {
+    s = c = x - x;
+    return;
+  }
+  int quarter = 0;
+  const double r = reduce(x, quarter);
+  s = static_cast<float>(sinOfReduced(r, quarter));
+  c = static_cast<float>(sinOfReduced(r, (quarter + 1) & 3));
 }
 
 float asin(float x) {

@@ -543,8 +543,8 @@ TEST(Random, WholeNumbersComeEvenlyOverAnyRange) {
   // The widest range there is, and ranges reaching below zero.
   bool negative = false, positive = false;
   for (int i = 0; i < 100; ++i) {
-    const int32_t v = Random::range(std::numeric_limits<int32_t>::min(),
-                                    std::numeric_limits<int32_t>::max());
+    const int32_t v =
+        Random::range(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     negative = negative || v < 0;
     positive = positive || v > 0;
     EXPECT_LT(v, std::numeric_limits<int32_t>::max());
@@ -683,4 +683,31 @@ TEST_F(EngineTest, CopiesPastTheLiveObjectBudgetAreRefusedWithOneWarning) {
   for (SceneObject* o : twoDots) engine.destroyImmediate(o);
   EXPECT_NE(engine.instantiate(pair, {}, Quat::identity()), nullptr);
   EXPECT_EQ(engine.objectCount(), Engine::kMaxLiveObjects);
+}
+
+namespace {
+class Sounds : public Subsystem {};
+class LoudSounds : public Sounds {};
+// A service a subsystem may offer beside being one, as the ad networks are.
+class Lights {
+ public:
+  virtual ~Lights() = default;
+};
+class Stage : public Subsystem, public Lights {};
+}  // namespace
+
+// Each type's answer is kept between lookups; a subsystem added afterwards is still found,
+// and the first one that is of the type wins, as it always has.
+TEST_F(EngineTest, SubsystemLookupFindsTheFirstOfATypeBeforeAndAfterMoreAreAdded) {
+  EXPECT_EQ(engine.subsystem<Sounds>(), nullptr);
+  EXPECT_EQ(engine.subsystem<Lights>(), nullptr);
+  auto& loud = engine.addSubsystem(std::make_unique<LoudSounds>());
+  EXPECT_EQ(engine.subsystem<Sounds>(), &loud);
+  EXPECT_EQ(engine.subsystem<LoudSounds>(), &loud);
+  EXPECT_EQ(engine.subsystem<Lights>(), nullptr);
+  engine.addSubsystem(std::make_unique<Sounds>());
+  auto& stage = engine.addSubsystem(std::make_unique<Stage>());
+  EXPECT_EQ(engine.subsystem<Sounds>(), &loud);
+  EXPECT_EQ(engine.subsystem<Lights>(), static_cast<Lights*>(&stage));
+  EXPECT_EQ(engine.subsystem<Stage>(), &stage);
 }

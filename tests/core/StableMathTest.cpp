@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/StableMath.h"
 
@@ -167,6 +168,35 @@ TEST(StableMath, EdgesFollowTheCStandard) {
   stable::sincos(half, s, c);
   EXPECT_EQ(s, stable::sin(half));
   EXPECT_EQ(c, stable::cos(half));
+}
+
+// sincos works both from one reduction: it must give sin's and cos's bits exactly, sign of
+// zero and NaN included, or a turn would come out differently by the way it was asked for.
+TEST(StableMath, SincosGivesTheBitsOfSinAndCos) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> xs = {
+      0.f,         -0.f,    inf,        -inf,       std::numeric_limits<float>::quiet_NaN(),
+      1e-30f,      -1e-30f, 0.7853982f, 1.5707964f, 3.1415927f,
+      -2.3561945f, 1e6f,    -4e8f,      3e38f};
+  std::mt19937 gen(13);
+  std::uniform_real_distribution<float> angle(-400, 400);
+  for (int i = 0; i < 20000; ++i) xs.push_back(angle(gen));
+  auto bits = [](float f) {
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  for (float x : xs) {
+    float s = 1, c = 1;
+    stable::sincos(x, s, c);
+    const float ws = stable::sin(x), wc = stable::cos(x);
+    if (std::isnan(ws)) {
+      EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << x;
+      continue;
+    }
+    ASSERT_EQ(bits(s), bits(ws)) << "sin of " << x;
+    ASSERT_EQ(bits(c), bits(wc)) << "cos of " << x;
+  }
 }
 
 }  // namespace
