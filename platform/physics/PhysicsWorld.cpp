@@ -148,6 +148,17 @@ class OrderedDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  // Bullet's own less the static colliders: they move only when placed or when their
+  // transform changes (ColliderSlot's syncStatic), and their bounds are brought up to date
+  // then. A course holds a few hundred of them, each step.
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (o->isStaticObject()) continue;
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+    }
+  }
+
  protected:
   void calculateSimulationIslands() override {
     const int n = m_dispatcher1->getNumManifolds();
