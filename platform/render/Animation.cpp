@@ -2,6 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace rw {
 
@@ -35,12 +37,31 @@ void Animation::advance(float dt) {
   if (!playing_) return;
   const float length = playing_->length();
   time_ += dt;
+  // Unseen, a pose only the picture shows is left until the pictures are seen, or the clip
+  // ends on its last key.
+  const bool posed = RenderSystem::picturesSeen() || !onlyLooks();
   if (playing_->loop && length > 0) {
-    apply(playing_->sample(repeat(time_, length)));
+    if (posed) apply(playing_->sample(repeat(time_, length)));
     return;
   }
-  apply(playing_->sample(time_));
+  if (posed || time_ >= length) apply(playing_->sample(time_));
   if (time_ >= length) playing_.reset();
+}
+
+bool Animation::onlyLooks() {
+  const SceneObject& o = object();
+  if (o.components().size() != looksCheckedAt_) {
+    looksCheckedAt_ = o.components().size();
+    bool drawn = false, more = false;
+    for (const auto& c : o.components()) {
+      if (dynamic_cast<const MeshRenderer*>(c.get()))
+        drawn = true;
+      else if (c.get() != this && c.get() != &o.transform())
+        more = true;
+    }
+    onlyLooks_ = drawn && !more;
+  }
+  return onlyLooks_ && o.childCount() == 0;
 }
 
 void Animation::apply(const AnimationKey& k) {

@@ -1,6 +1,10 @@
 // Animation: plays named clips that move, turn and scale the object over time.
 // Clips are assets (AnimationClip) looked up by name among the clips the component
 // lists. Sampling runs on scaled game time, once per frame, in the render system.
+// When no one sees the pictures (a headless run), an object that is only a mesh (a mesh
+// renderer and this, nothing else and no children) keeps its pose: nothing else can tell
+// where it is. Its clip's time runs on, so it stands where it should once seen, and a clip
+// that ends still leaves it on the last key.
 #pragma once
 
 #include <memory>
@@ -39,10 +43,14 @@ class Animation : public Component {
     Vec3 scale;
   };
   void apply(const AnimationKey& k);
+  // Whether the object is only a mesh, as above (checked again when its components change).
+  bool onlyLooks();
   std::shared_ptr<AnimationClip> playing_;
   float time_ = 0;
   Pose base_{};
   bool startedOnce_ = false;
+  size_t looksCheckedAt_ = 0;  // the component count onlyLooks_ was worked out for
+  bool onlyLooks_ = false;
 };
 
 }  // namespace rw

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Animation.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSystem.h"
 
@@ -92,6 +93,52 @@ TEST_F(AnimationTest, PlayOnStartPlaysTheFirstClipOnce) {
   EXPECT_TRUE(a->isPlaying("Wave"));
   engine.runFrames(20, kDt);
   EXPECT_FALSE(a->isPlaying());
+}
+
+// Headless, a pose nothing but the picture shows is left alone; anything more is still moved.
+TEST_F(AnimationTest, UnseenOnlyAMeshKeepsItsPoseAndAnythingMoreMoves) {
+  struct Case {
+    const char* what;
+    bool mesh, child, seen;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"a mesh alone, unseen", true, false, false, false},
+      {"a mesh alone, seen", true, false, true, true},
+      {"a mesh with a child, unseen", true, true, false, true},
+      {"no mesh, unseen", false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    render.setPicturesSeen(c.seen);
+    SceneObject* o = engine.createObject("Buoy");
+    if (c.mesh) o->addComponent<MeshRenderer>();
+    if (c.child) engine.createObject("Flag", o);
+    auto* a = o->addComponent<Animation>();
+    auto bob = rise("Bob");
+    bob->loop = true;
+    a->clips = {bob};
+    a->play("Bob");
+    engine.runFrames(5, kDt);
+    EXPECT_NEAR(o->transform().localPosition().y, c.moves ? 1.f : 0.f, 1e-4f);
+    // Seen again, it stands where the clip has got to.
+    render.setPicturesSeen(true);
+    engine.frame(kDt);
+    EXPECT_NEAR(o->transform().localPosition().y, 1.2f, 1e-4f);
+    engine.destroyImmediate(o);
+  }
+}
+
+TEST_F(AnimationTest, UnseenOnlyAMeshStillEndsOnTheLastKey) {
+  door->addComponent<MeshRenderer>();
+  anim->clips = {rise("Open")};
+  ASSERT_TRUE(anim->play("Open"));
+  engine.runFrames(5, kDt);
+  EXPECT_NEAR(door->transform().localPosition().y, 0.f, 1e-6f);
+  engine.runFrames(6, kDt);
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_NEAR(door->transform().localPosition().y, 2.f, 1e-5f);
+  EXPECT_NEAR(door->transform().localEulerAngles().y, 90.f, 1e-3f);
 }
 
 }  // namespace
