@@ -16,7 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Seconds from the load to a little past the demo driver's finish at a 0.02 s step.
-finish=(29 35 37.5 42 48 59 70 76 86.5 97.5)
+finish=(30 33.5 38.5 43.5 49.5 60 80 72.5 86.5 104)
 for level in 0 1 2 3 4 5 6 7 8 9; do
   {
     echo "{\"set\": \"statics\", \"fields\": {\"MenuManager.CurrentLevel\": $level}}"
