@@ -39,7 +39,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print
 if command -v clang++ >/dev/null; then
   cmake -S tests/fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build build/fuzz -j"$jobs"
-  for fuzzer in scene prefs run; do
+  for fuzzer in scene prefs run saved; do
     mkdir -p "build/fuzz/work-$fuzzer"
     "build/fuzz/${fuzzer}_fuzz" -max_total_time=20 -timeout=5 -rss_limit_mb=2048 \
       -print_final_stats=1 "build/fuzz/work-$fuzzer" "tests/fuzz/corpus/$fuzzer"

@@ -9,22 +9,12 @@
 #include <string_view>
 
 #include "race/RunFile.h"
+#include "tests/fuzz/FuzzFrames.h"
 
 namespace {
 
-// Bit-by-bit CRC-32 (IEEE), kept apart from the game's own table-driven one.
-uint32_t crc32(std::string_view bytes) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char b : bytes) {
-    c ^= b;
-    for (int bit = 0; bit < 8; ++bit) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-  }
-  return ~c;
-}
-
-void put32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
+using rw::fuzz::crc32;
+using rw::fuzz::put32;
 
 // A run of course 1 at 0.02 s with no rings whose inputs are `records`, claiming `steps`.
 std::string framed(std::string_view records, uint32_t steps) {
