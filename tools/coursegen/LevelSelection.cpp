@@ -14,8 +14,8 @@ constexpr int kColumns = 5;
 constexpr int kColumnStep = 170;  // between button centres, pixels
 // Room under each button for its best time, the next medal to race for and the world's
 // record.
-constexpr int kRowStep = 205;
-constexpr int kFirstRowY = 100;
+constexpr int kRowStep = 222;
+constexpr int kFirstRowY = 110;
 
 // The front end's numbers are whole where they can be, as the file has always had them.
 Json num(double v) {
