@@ -17,6 +17,7 @@
 #include "platform/ui/GuiSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "props/PropsModule.h"
+#include "race/AuthorRun.h"
 #include "race/FocusPause.h"
 
 namespace rw::app {
@@ -82,6 +83,7 @@ bool setUpEngine(Engine& engine, const Options& options, std::string& error, Pla
         "player input to record, so it is ignored");
   if (!installServices(engine, options, error, platform)) return false;
   registerGameScenes(engine, assetDir());
+  installAuthorRuns(engine, assetDir() / "author");
   return true;
 }
 

@@ -5,7 +5,7 @@
 # share/ringwake in the build tree, laid out here as links to the source's assets/ so an
 # edited scene is seen by the next run without a build.
 #
-#   cmake --install build --prefix DIR   bin/ringwake, share/ringwake/{scenes,templates},
+#   cmake --install build --prefix DIR   bin/ringwake, share/ringwake/{scenes,templates,author},
 #                                        share/applications/ringwake.desktop and
 #                                        share/icons/hicolor/256x256/apps/ringwake.png
 #   cd build && cpack -G DEB             the same under /usr as a Debian package
@@ -20,7 +20,7 @@ endif()
 
 set(ringwake_build_data ${PROJECT_BINARY_DIR}/share/ringwake)
 file(MAKE_DIRECTORY ${ringwake_build_data})
-foreach(dir IN ITEMS scenes templates)
+foreach(dir IN ITEMS scenes templates author)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/assets/${dir} ${ringwake_build_data}/${dir} SYMBOLIC)
 endforeach()
 
@@ -29,6 +29,7 @@ install(TARGETS ringwake RUNTIME DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/scenes/ DESTINATION share/ringwake/scenes
         PATTERN test EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/templates/ DESTINATION share/ringwake/templates)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/author/ DESTINATION share/ringwake/author)
 
 # The desktop entry and its icon come with the window build.
 if(RINGWAKE_WINDOW)

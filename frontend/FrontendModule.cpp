@@ -1,6 +1,7 @@
 #include "frontend/FrontendModule.h"
 
 #include "ads/AdsModule.h"
+#include "frontend/AuthorChoice.h"
 #include "frontend/CrossAds.h"
 #include "frontend/GarageStage.h"
 #include "frontend/GhostSwitch.h"
@@ -88,6 +89,15 @@ void registerFrontendTypes() {
         .field(RW_MEMBER(medalSprites))
         .field(RW_MEMBER(nextTexts))
         .field(RW_MEMBER(nextMarks));
+  });
+  RW_REGISTER_TYPE(AuthorChoice, Behaviour, [](TypeBuilder<AuthorChoice>& t) {
+    t.field(RW_MEMBER(buttons))
+        .field(RW_MEMBER(switches))
+        .field(RW_MEMBER(onSprite))
+        .field(RW_MEMBER(offSprite))
+        .field(RW_MEMBER(clickSource))
+        .field(RW_MEMBER(click));
+    t.op(RW_MEMBER(Toggle));
   });
   RW_REGISTER_TYPE(GhostSwitch, Behaviour, [](TypeBuilder<GhostSwitch>& t) {
     t.field(RW_MEMBER(image))

@@ -270,6 +270,7 @@ void registerRaceTypes() {
         .runtime(RW_MEMBER(SplitDelta))
         .runtime(RW_MEMBER(NewRecord))
         .runtime(RW_MEMBER(GhostActive))
+        .runtime(RW_MEMBER(RacingAuthor))
         .runtime(RW_MEMBER(Ghost))
         .field(RW_MEMBER(craft))
         .field(RW_MEMBER(ghostTemplate))

@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "race/AuthorRun.h"
 #include "race/BestRun.h"
 #include "race/CourseTable.h"
 #include "race/CraftRide.h"
@@ -91,12 +92,16 @@ void TimeTrial::aimAtNextMedal() {
 }
 
 void TimeTrial::loadGhost() {
-  if (engine().prefs().getInt(prefkeys::GhostOff) == 1 || BestTime <= 0 || !craft) return;
-  ghostTrack_ = GhostTrack::load(engine().saves(), level_, toHundredths(BestTime));
+  if (!craft) return;
+  ghostTrack_ = authorGhost();
+  RacingAuthor = ghostTrack_.has_value();
+  if (!ghostTrack_ && engine().prefs().getInt(prefkeys::GhostOff) != 1 && BestTime > 0)
+    ghostTrack_ = GhostTrack::load(engine().saves(), level_, toHundredths(BestTime));
   if (!ghostTrack_) return;
   if (!ghostTemplate) {
     logWarning("TimeTrial: no ghost template; racing without a ghost.");
     ghostTrack_.reset();
+    RacingAuthor = false;
     return;
   }
   const GhostPose first = ghostTrack_->samples.front();
@@ -104,6 +109,18 @@ void TimeTrial::loadGhost() {
   // Out of sight until the lights release both crafts.
   ghost->setActive(false);
   Ghost = ghost;
+}
+
+// The author's ghost, when the player chose it for this course and has won its gold (the
+// choice stays with the course; a best that fell below gold, records reset, races the
+// best's ghost again). The choice is the player's own, so the ghost switch, which is about
+// the best's ghost, does not turn it off.
+std::optional<GhostTrack> TimeTrial::authorGhost() {
+  if (engine().prefs().getInt(prefkeys::raceAuthor(level_)) != 1) return std::nullopt;
+  if (BestMedal < static_cast<int32_t>(rw::Medal::Gold)) return std::nullopt;
+  const auto author = engine().assets().find<AuthorRun>(AuthorRun::assetName(level_));
+  if (!author) return std::nullopt;
+  return author->ghost;
 }
 
 void TimeTrial::showBest() {

@@ -6,7 +6,9 @@
 // ring is passed and the best time under the clock, fills the level-complete panel's time,
 // best, the medal won (its picture and its name), the next medal to race for with its time,
 // and "New record!", records the craft's path and replays the best run's path as a
-// translucent ghost (GhostTrack). R on the keyboard (Y on a gamepad) or the race panel's
+// translucent ghost (GhostTrack), or, once the course's gold is won and the player chose it
+// on the level selection (prefkeys::raceAuthor), the course's author run's (AuthorRun).
+// R on the keyboard (Y on a gamepad) or the race panel's
 // restart button restart the race through the race's own Restart, except while the quit
 // dialog is open.
 //
@@ -58,7 +60,8 @@ class TimeTrial : public Behaviour {
   std::vector<float> MedalTimes;  // the course's four medal times, bronze first
   float SplitDelta = 0;           // seconds against the best at the last ring passed; 0 before any
   bool NewRecord = false;
-  bool GhostActive = false;  // the best run's ghost is being replayed
+  bool GhostActive = false;   // the ghost is being replayed
+  bool RacingAuthor = false;  // the ghost is the author run's, not the best's
   Ref<SceneObject> Ghost;
 
   // ---- Designer ----
@@ -98,6 +101,7 @@ class TimeTrial : public Behaviour {
   bool racing() const;
   void loadBest();
   void loadGhost();
+  std::optional<GhostTrack> authorGhost();
   void recordPose();
   // What the player sees of the craft: its riding model, or the model the race rolls.
   const Transform* visibleModel() const;

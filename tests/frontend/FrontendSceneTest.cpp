@@ -28,6 +28,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
+#include "race/AuthorRun.h"
 #include "race/CourseTable.h"
 #include "race/TimeTrial.h"
 #include "race/TrialRecords.h"
@@ -234,6 +235,51 @@ TEST_F(FrontendSceneTest, LevelsShowTheBestTimeAndMedalOfEachOpenCourseRaced) {
     EXPECT_EQ(best.getComponent<UiText>()->text, it->second.first);
     EXPECT_EQ(medal.getComponent<UiImage>()->sprite->name(), it->second.second);
   }
+}
+
+// "Race the author": the switch shows on each open course whose best is gold or the wake
+// medal, and on no other; a press turns that course's choice over (saved, the picture lit
+// or dim, the menu's click) and leaves every other course's as it was.
+TEST_F(FrontendSceneTest, TheAuthorSwitchShowsOnceGoldIsWonAndTurnsTheCoursesChoice) {
+  engine.prefs().setInt("LevelsCompleted", 3);
+  TrialRecords records;
+  records.offer(0, {toHundredths(courseMedalTimes(0).wake), {}});
+  records.offer(1, {toHundredths(courseMedalTimes(1).gold), {}});
+  records.offer(2, {toHundredths(courseMedalTimes(2).gold + 0.01f), {}});
+  records.offer(5, {toHundredths(courseMedalTimes(5).wake), {}});  // not reached yet
+  records.save(engine.saves());
+  engine.prefs().setInt(prefkeys::raceAuthor(1), 1);
+  MenuManager& m = loadFrontEnd();
+  m.MissionsClick();
+  engine.frame(kDt);
+  const std::map<int, std::string> offered = {{0, "icon_ghost_off"}, {1, "icon_ghost_on"}};
+  for (int i = 0; i < kCourseCount; ++i) {
+    SCOPED_TRACE("level " + std::to_string(i));
+    SceneObject& author =
+        m.LevelSelectionpanel->child(size_t(i))->transform().find("Author")->object();
+    const auto it = offered.find(i);
+    ASSERT_EQ(author.activeInHierarchy(), it != offered.end());
+    if (it != offered.end()) {
+      EXPECT_EQ(author.getComponent<UiImage>()->sprite->name(), it->second);
+    }
+  }
+  SceneObject& first = m.LevelSelectionpanel->child(0)->transform().find("Author")->object();
+  auto& audio = *engine.subsystem<AudioSystem>();
+  audio.takeCalls();
+  const auto press = [&] {
+    for (const UiBinding& b : first.getComponent<UiButton>()->onClick) b.invoke();
+    engine.frame(kDt);
+  };
+  press();
+  EXPECT_EQ(engine.prefs().getInt(prefkeys::raceAuthor(0)), 1);
+  EXPECT_EQ(first.getComponent<UiImage>()->sprite->name(), "icon_ghost_on");
+  const std::vector<AudioCall> calls = audio.takeCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].clip, "Button");
+  EXPECT_EQ(engine.prefs().getInt(prefkeys::raceAuthor(1)), 1) << "another course's choice";
+  press();
+  EXPECT_EQ(engine.prefs().getInt(prefkeys::raceAuthor(0)), 0);
+  EXPECT_EQ(first.getComponent<UiImage>()->sprite->name(), "icon_ghost_off");
 }
 
 TEST_F(FrontendSceneTest, GhostSwitchTurnsTheSavedGhostSettingAndShowsIt) {

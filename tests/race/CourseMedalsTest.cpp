@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -17,6 +20,7 @@
 #include "app/GameData.h"
 #include "app/RunVerifier.h"
 #include "platform/scene/SceneFiles.h"
+#include "race/AuthorRun.h"
 #include "race/CourseTable.h"
 #include "race/RunRecorder.h"
 #include "tests/race/AuthorRuns.h"
@@ -94,6 +98,24 @@ TEST(CourseMedals, EveryAuthorRunStillReachesItsCoursesAuthorTime) {
     EXPECT_EQ(verdict.course, level);
     EXPECT_EQ(verdict.time, std::lround(courseFor(level)->authorTime * 100)) << verdict.line();
     EXPECT_GE(verdict.rings, courseRingQuota(level)) << verdict.line();
+    // The author's ghost the game ships is the one this replay made: the craft where it was
+    // and how it was turned at every step (how the hull rides the waves on top of that
+    // follows the water's clock, not the run).
+    const std::shared_ptr<AuthorRun> author =
+        AuthorRun::read(std::filesystem::path(RINGWAKE_AUTHOR_RUNS), level, error);
+    ASSERT_TRUE(author) << error;
+    const auto replayed = GhostTrack::decode(verdict.ghost, error);
+    ASSERT_TRUE(replayed) << error;
+    ASSERT_EQ(author->ghost.samples.size(), replayed->samples.size()) << "level " << level;
+    EXPECT_EQ(author->ghost.time, replayed->time) << "level " << level;
+    size_t apart = 0;
+    for (size_t i = 0; i < replayed->samples.size(); ++i) {
+      const GhostPose &a = author->ghost.samples[i], &b = replayed->samples[i];
+      if (std::memcmp(&a.position, &b.position, sizeof a.position) != 0 ||
+          std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation) != 0)
+        ++apart;
+    }
+    EXPECT_EQ(apart, 0u) << "level " << level << ": the shipped ghost is not its run's";
     const auto run = authorRun(level, error);
     ASSERT_TRUE(run) << error;
     const CourseRunResult r = race.race(level, std::make_shared<RunReplay>(run->inputs));
@@ -107,6 +129,53 @@ TEST(CourseMedals, EveryAuthorRunStillReachesItsCoursesAuthorTime) {
 // A course changed under its author run: with a rock of the first course moved a few
 // centimetres the run is refused as a run of another version of the course; with the rock
 // only drawn larger (how it looks, not what the craft meets) it still verifies.
+// An author run is raced only as its run and its ghost together: a file missing or damaged,
+// or a ghost of another run, and there is none (the level selection's choice then races the
+// best's ghost).
+TEST(CourseMedals, AnAuthorRunIsReadWithItsGhostOrNotAtAll) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = RINGWAKE_AUTHOR_RUNS;
+  struct Case {
+    const char* change;
+    std::function<void(const fs::path&)> apply;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"as shipped", [](const fs::path&) {}, ""},
+      {"no ghost", [](const fs::path& d) { fs::remove(d / "Level0.ghost"); }, "cannot be read"},
+      {"the ghost of course 2",
+       [&](const fs::path& d) {
+         fs::copy_file(shipped / "Level1.ghost", d / "Level0.ghost",
+                       fs::copy_options::overwrite_existing);
+       },
+       "are not of one run of that course"},
+      {"a run byte flipped",
+       [](const fs::path& d) {
+         std::string bytes;
+         {
+           std::ifstream in(d / "Level0.run", std::ios::binary);
+           bytes.assign(std::istreambuf_iterator<char>(in), {});
+         }
+         bytes[100] = static_cast<char>(bytes[100] ^ 0x10);
+         std::ofstream(d / "Level0.run", std::ios::binary | std::ios::trunc) << bytes;
+       },
+       "the run file"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = fs::path(::testing::TempDir()) / "author-runs";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : {"Level0.run", "Level0.ghost"})
+      fs::copy_file(shipped / name, dir / name);
+    c.apply(dir);
+    std::string error;
+    const auto author = AuthorRun::read(dir, 0, error);
+    EXPECT_EQ(static_cast<bool>(author), *c.reason == 0) << c.change << ": " << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.change << ": " << error;
+    fs::remove_all(dir);
+  }
+}
+
 TEST(CourseMedals, AnAuthorRunIsRefusedOnceItsCourseChanges) {
   namespace fs = std::filesystem;
   struct Case {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/EngineSetup.h"
@@ -21,6 +22,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "race/AuthorRun.h"
 #include "race/CourseTable.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceBot.h"
@@ -155,6 +157,55 @@ TEST_F(TrialRace, NoGhostWhenTheSettingIsOff) {
   EXPECT_FALSE(trial->Ghost);
   EXPECT_FALSE(trial->GhostActive);
   EXPECT_GT(trial->BestTime, 0.f) << "the best stays";
+}
+
+// Once a course's gold is won and "race the author" chosen for it, the race replays the
+// course's author run as the ghost (its shipped ghost, made by replaying its run file):
+// the ghost is where the author run was after as many steps as the race has run. The ghost
+// switch is about the best's ghost and leaves the author's on; without the gold, or without
+// the choice, the author's ghost is not raced (and this best has no ghost of its own).
+TEST_F(TrialRace, TheAuthorsGhostRacesOnceGoldIsWonAndChosen) {
+  struct Case {
+    const char* what;
+    float best;
+    bool chosen, ghostOff, author;
+  };
+  const MedalTimes medals = courseMedalTimes(kLevel);
+  const Case cases[] = {
+      {"gold, chosen", medals.gold, true, false, true},
+      {"wake, chosen, the ghost switch off", medals.wake, true, true, true},
+      {"gold, not chosen", medals.gold, false, false, false},
+      {"silver, chosen", medals.silver, true, false, false},
+  };
+  const auto author = engine.assets().find<AuthorRun>(AuthorRun::assetName(kLevel));
+  ASSERT_TRUE(author) << "the shipped author run of course " << kLevel;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.setPrefs(std::make_unique<PreferenceStore>(PreferenceStore::inMemory()));
+    TrialRecords records;
+    records.offer(kLevel, {toHundredths(c.best), {}});
+    records.save(engine.saves());
+    engine.prefs().setInt(prefkeys::raceAuthor(kLevel), c.chosen ? 1 : 0);
+    engine.prefs().setInt(prefkeys::GhostOff, c.ghostOff ? 1 : 0);
+    load();
+    releaseLights(1.f / 60);
+    EXPECT_EQ(trial->RacingAuthor, c.author);
+    EXPECT_EQ(static_cast<bool>(trial->Ghost), c.author);
+    if (!c.author) continue;
+    // The craft waits on the start line while the author's ghost races away.
+    float worst = 0;
+    runUntil(
+        1.f / 60, [&] { return trial->run()->steps() >= 600; },
+        [&] {
+          const double at = trial->run()->steps() * engine.time().fixedDeltaTime;
+          const Vec3 want = author->ghost.poseAt(at).position;
+          worst = std::max(worst, Vec3::distance(trial->Ghost->transform().position(), want));
+        });
+    EXPECT_TRUE(trial->GhostActive);
+    EXPECT_LT(worst, 1e-3f);
+    EXPECT_GT(Vec3::distance(trial->Ghost->transform().position(), craft->transform().position()),
+              100.f);
+  }
 }
 
 TEST_F(TrialRace, SplitShowsForASecondAndAHalfInTheColourOfTheGap) {

@@ -101,9 +101,18 @@ Json levelButton(int level) {
   world["components"] =
       Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -136), pair(170, 18))),
                    text("", 15, rgba(0.75, 0.95, 1, 1))});
+  // Once the course's gold is won, the switch of "race the author" takes the padlock's
+  // corner: its own button, so choosing does not start the race.
+  Json author = badge("Author", "icon_ghost_off", 50, false);
+  author["components"][1]["fields"]["raycastTarget"] = true;
+  author["components"].push_back(
+      component("UiButton", Json{{"onClick", Json::array({Json{{"target", path(kLevels)},
+                                                               {"type", "AuthorChoice"},
+                                                               {"op", "Toggle"},
+                                                               {"arg", level}}})}}));
   button["children"] =
       Json::array({std::move(number), std::move(rings), badge("Lock", "icon_lock", 50, true),
-                   badge("Medal", "medal_gold", -50, false), std::move(best),
+                   std::move(author), badge("Medal", "medal_gold", -50, false), std::move(best),
                    mark("NextMark", "medal_bronze", pair(-62, -113), 30, false), std::move(next),
                    std::move(world)});
   return button;
@@ -133,7 +142,7 @@ Json* find(Json& scene, const std::string& objectPath) {
 Json levelTable() {
   Json buttons = Json::array(), bests = Json::array(), medals = Json::array(),
        nexts = Json::array(), nextMarks = Json::array(), worlds = Json::array(),
-       levelButtons = Json::array();
+       authors = Json::array(), levelButtons = Json::array();
   for (int level = 0; level < rw::kCourseCount; ++level) {
     const std::string at = kLevels + "/Level" + std::to_string(level);
     buttons.push_back(path(at));
@@ -142,6 +151,7 @@ Json levelTable() {
     nexts.push_back(path(at + "/NextMedal"));
     nextMarks.push_back(path(at + "/NextMark"));
     worlds.push_back(path(at + "/World"));
+    authors.push_back(path(at + "/Author"));
     levelButtons.push_back(levelButton(level));
   }
   Json records{
@@ -152,10 +162,17 @@ Json levelTable() {
       {"nextTexts", std::move(nexts)},
       {"nextMarks", std::move(nextMarks)}};
   Json world{{"buttons", buttons}, {"worldTexts", std::move(worlds)}};
+  Json author{{"buttons", buttons},
+              {"switches", std::move(authors)},
+              {"onSprite", "icon_ghost_on"},
+              {"offSprite", "icon_ghost_off"},
+              {"clickSource", path("/ButtonClick")},
+              {"click", "Button"}};
   Json table = object("Levels");
   table["components"] = Json::array({component("UiRect", filling(pair(0, 0), pair(0, 0))),
                                      component("LevelRecords", std::move(records)),
-                                     component("WorldRecords", std::move(world))});
+                                     component("WorldRecords", std::move(world)),
+                                     component("AuthorChoice", std::move(author))});
   table["children"] = std::move(levelButtons);
   return table;
 }

@@ -9,7 +9,9 @@
 //                                   it in the engine; writes the run found to FILE as the
 //                                   game's run file (the course's author run is
 //                                   assets/author/LevelN.run)
-//   courselab race FILE             verifies a run file as the game does (ringwake --verify)
+//   courselab race FILE [GHOST]     verifies a run file as the game does (ringwake --verify);
+//                                   writes the ghost its replay made to GHOST (a course's
+//                                   author's ghost is assets/author/LevelN.ghost)
 //   courselab rerun LEVEL FILE OUT  plays a run file's inputs on the course as it is now and
 //                                   writes the run the time trial records to OUT
 //   courselab map LEVEL PNG [FILE]  the course from above with the newcomer's line (red) and,
@@ -179,7 +181,7 @@ int search(int level, const SearchSettings& settings, const std::string& out) {
   return r.finished && r.knocks == 0 ? 0 : 1;
 }
 
-int raceFile(const std::string& file) {
+int raceFile(const std::string& file, const std::string& ghost) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "%s cannot be read\n", file.c_str());
@@ -190,6 +192,10 @@ int raceFile(const std::string& file) {
   Race race;
   const app::RunVerdict verdict = app::RunVerifier(race.engine()).verify(bytes.str());
   std::printf("%s\n", verdict.line().c_str());
+  if (!ghost.empty() && verdict.valid()) {
+    std::ofstream(ghost, std::ios::binary) << verdict.ghost;
+    std::printf("wrote %s\n", ghost.c_str());
+  }
   return verdict.exitStatus();
 }
 
@@ -287,7 +293,7 @@ int main(int argc, char** argv) {
   if (command == "naive") return naive(levelsFrom(argc, argv, 2));
   if (command == "spread") return spread(levelsFrom(argc, argv, 2));
   if (command == "model" && argc > 2) return model(std::atoi(argv[2]));
-  if (command == "race" && argc > 2) return raceFile(argv[2]);
+  if (command == "race" && argc > 2) return raceFile(argv[2], argc > 3 ? argv[3] : "");
   if (command == "rerun" && argc > 4) return rerun(std::atoi(argv[2]), argv[3], argv[4]);
   if (command == "map" && argc > 3)
     return map(std::atoi(argv[2]), argv[3], argc > 4 ? argv[4] : "");
@@ -309,10 +315,10 @@ int main(int argc, char** argv) {
     }
     return search(std::atoi(argv[2]), settings, out);
   }
-  std::fprintf(
-      stderr,
-      "usage: courselab naive [LEVEL...] | model LEVEL | race FILE | rerun LEVEL FILE OUT |\n"
-      "       courselab map LEVEL PNG [FILE] | shapes LEVEL | path LEVEL [FILE]\n"
-      "       courselab search LEVEL [--seed N] [--plan N] [--track N] [--out FILE]\n");
+  std::fprintf(stderr,
+               "usage: courselab naive [LEVEL...] | model LEVEL | race FILE [GHOST] |\n"
+               "       courselab rerun LEVEL FILE OUT |\n"
+               "       courselab map LEVEL PNG [FILE] | shapes LEVEL | path LEVEL [FILE]\n"
+               "       courselab search LEVEL [--seed N] [--plan N] [--track N] [--out FILE]\n");
   return 2;
 }
