@@ -3,16 +3,24 @@
 // connection half-way through its answer, by refusing a run with a reason; or as a board
 // that takes runs (202 with a run number, the same number for the same bytes). The way it
 // answers can change while it runs. Every request is one connection (it answers with
-// "Connection: close"); it counts what it was sent.
+// "Connection: close"); it counts what it was sent. The HTTP is cpp-httplib's, as the
+// board's own server's is.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace rw::test {
 
@@ -53,10 +61,13 @@ class FaultServer {
   int slowUnderWay() const { return slowUnderWay_; }
 
  private:
-  void serve();
-  void answer(int fd);
+  // Listens on port_ (a free one when it is 0); false when the port could not be had.
+  bool listen();
+  void quit();
+  void answer(const httplib::Request& request, httplib::Response& response);
 
-  int listener_ = -1;
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
   int port_ = 0;
   std::atomic<Fault> fault_;
   std::atomic<std::chrono::milliseconds> slowness_{std::chrono::milliseconds(10'000)};
@@ -67,10 +78,7 @@ class FaultServer {
   std::map<std::string, int> taken_;
   std::map<std::string, int> runNumbers_;
   std::string redirect_;
-  std::atomic<bool> wantDown_{false};
-  std::atomic<bool> listening_{true};
-  std::vector<std::thread> answering_;
-  std::thread thread_;
+  std::atomic<bool> down_{false};
 };
 
 // A loopback port with nothing listening on it (taken and let go again).
