@@ -1,6 +1,7 @@
 #include "app/EngineSetup.h"
 
 #include "aircombat/AirCombatModule.h"
+#include "app/RunVerifier.h"
 #include "app/SaveData.h"
 #include "app/SceneTable.h"
 #include "assets/gen/GameArt.h"
@@ -46,7 +47,19 @@ bool installServices(Engine& engine, const Options& options, std::string& error,
   installGui(engine);
   std::unique_ptr<HttpService> network = std::move(platform.network);
   if (!network) network = std::make_unique<HttpHeadless>();
-  installWorldBoard(engine, std::move(network), options.board, platform.pageOrigin);
+  WorldBoard& board =
+      installWorldBoard(engine, std::move(network), options.board, platform.pageOrigin);
+  // A world record is raced only once this game's own replay of it holds.
+  board.setRunCheck([&engine](std::string_view file) {
+    const RunVerdict verdict = RunVerifier(engine).verify(file);
+    CheckedRun checked;
+    checked.valid = verdict.valid();
+    checked.course = verdict.course;
+    checked.time = verdict.time.value_or(0);
+    checked.ghost = verdict.ghost;
+    checked.reason = verdict.reason;
+    return checked;
+  });
   return true;
 }
 

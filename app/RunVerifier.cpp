@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EngineSetup.h"
+#include "app/HeadlessAds.h"
 #include "app/SceneTable.h"
+#include "online/WorldBoard.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/Random.h"
@@ -47,11 +49,14 @@ constexpr int kLightsFrames = 60;
 
 // What the replay borrows from the engine, given back as it was: the player's preferences
 // and saved files (a replay must not unlock a level or set a record), the physics step,
-// the random seed and the race statics.
+// the random seed and the race statics. Meanwhile the ads behave as in a headless run and
+// the link to a world board waits (the replay's race is no player's best to send).
 class Loan {
  public:
   Loan(Engine& engine, const RunFile& run)
       : engine_(engine),
+        ads_(engine),
+        hold_(engine.subsystem<WorldBoard>()),
         step_(engine.time().fixedDeltaTime),
         seed_(Random::seed()),
         level_(MenuManagerState::CurrentLevel),
@@ -76,6 +81,8 @@ class Loan {
 
  private:
   Engine& engine_;
+  HeadlessAds ads_;
+  WorldBoard::Hold hold_;
   float step_;
   uint32_t seed_;
   int32_t level_, quota_;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/EngineSetup.h"
+#include "app/HeadlessAds.h"
 #include "app/RunVerifier.h"
 #include "app/SceneTable.h"
 #include "app/ScriptRunner.h"
@@ -51,28 +52,6 @@ void frame() {
     announceGameReady();
   }
 }
-
-// Scripted runs end their full-screen ads themselves and get their ads at once, as a headless
-// run does; the player's ads come back after.
-class HeadlessAds {
- public:
-  explicit HeadlessAds(Engine& engine) : ads_(engine.subsystem<OfflineAds>()) {
-    if (!ads_) return;
-    saved_ = ads_->settings();
-    OfflineAdsSettings headless = saved_;
-    headless.autoCloseFullScreen = true;
-    headless.loadLatency = 0;
-    headless.cap = FullScreenCap::none();
-    ads_->setSettings(headless);
-  }
-  ~HeadlessAds() {
-    if (ads_) ads_->setSettings(saved_);
-  }
-
- private:
-  OfflineAds* ads_;
-  OfflineAdsSettings saved_;
-};
 
 }  // namespace
 
@@ -133,7 +112,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ringwake_verify(const unsigned char*
   if (!game || !game->session) {
     verdict.reason = "the game is not running";
   } else {
-    rw::app::HeadlessAds ads(game->engine);
     const std::string_view run(reinterpret_cast<const char*>(bytes),
                                length > 0 ? static_cast<size_t>(length) : 0);
     verdict = rw::app::RunVerifier(game->engine).verify(run);

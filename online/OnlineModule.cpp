@@ -47,10 +47,14 @@ void registerOnlineTypes() {
         .field(RW_MEMBER(aroundNames))
         .field(RW_MEMBER(aroundTimes))
         .field(RW_MEMBER(status))
+        .field(RW_MEMBER(raceRecordButton))
+        .field(RW_MEMBER(ghostsText))
         .field(RW_MEMBER(clickSource))
         .field(RW_MEMBER(click))
         .runtime(RW_MEMBER(course));
     t.op(RW_MEMBER(Open))
+        .op(RW_MEMBER(RaceRecord))
+        .op(RW_MEMBER(SwitchGhosts))
         .op(RW_MEMBER(Close))
         .op(RW_MEMBER(NextCourse))
         .op(RW_MEMBER(PreviousCourse));

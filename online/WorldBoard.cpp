@@ -2,12 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Probe.h"
 #include "platform/core/SaveFiles.h"
+#include "race/CourseTable.h"
+#include "race/GhostTrack.h"
+#include "race/JetSkiControls.h"
+#include "race/RaceState.h"
+#include "race/RivalGhost.h"
+#include "race/RunFile.h"
+#include "race/TimeTrial.h"
+#include "race/TrialRecords.h"
 
 namespace rw {
 
@@ -123,7 +132,7 @@ std::string WorldBoard::setAddress(const std::string& typed) {
   account_.off = trimmed.empty();
   board_ = std::move(board);
   ++generation_;
-  sending_ = joining_ = polling_ = keyRefused_ = false;
+  sending_ = joining_ = polling_ = keyRefused_ = fetchingRecord_ = false;
   failures_ = 0;
   nextSend_ = 0;
   pollAt_.clear();
@@ -172,6 +181,9 @@ void WorldBoard::join(const std::string& wanted) {
       say("On the world board as " + wanted + ".");
       failures_ = 0;
       nextSend_ = 0;
+      // The bests raced before joining go to the board too.
+      if (!rename)
+        for (int n = 0; n < kCourseCount; ++n) submitKeptBest(n);
       refreshCourses();
       return;
     }
@@ -220,9 +232,36 @@ void WorldBoard::request(std::string method, const std::string& apiPath, std::st
 }
 
 void WorldBoard::beginFrame() {
+  if (held_) return;
   network_->deliver();
+  followRace();
   pump();
-  result_.follow(engine_, *this);
+  if (engine_.sceneGeneration() != replayScene_) result_.follow(engine_, *this);
+}
+
+WorldBoard::Hold::Hold(WorldBoard* board) : board_(board) {
+  if (board_ && board_->held_++ == 0) board_->heldFrom_ = board_->engine_.sceneGeneration();
+}
+
+WorldBoard::Hold::~Hold() {
+  if (!board_ || --board_->held_ > 0) return;
+  if (board_->engine_.sceneGeneration() != board_->heldFrom_)
+    board_->replayScene_ = board_->engine_.sceneGeneration();
+}
+
+void WorldBoard::followRace() {
+  const uint64_t scene = engine_.sceneGeneration();
+  if (scene == replayScene_) return;
+  if (scene != raceScene_) {
+    raceScene_ = scene;
+    trial_ = engine_.findComponent<TimeTrial>();
+  }
+  const TimeTrial* trial = trial_.get();
+  if (!trial || !trial->NewRecord || !trial->craft) return;
+  const std::pair<int, int32_t> best{trial->craft->course().level(), toHundredths(trial->BestTime)};
+  if (best == lastBest_) return;
+  lastBest_ = best;
+  submitKeptBest(best.first);
 }
 
 void WorldBoard::pump() {
@@ -263,6 +302,24 @@ void WorldBoard::submitBest(int course, int32_t time, std::string file) {
   // A new run is worth trying at once, whatever the back-off said.
   nextSend_ = 0;
   sayQueue();
+}
+
+void WorldBoard::submitKeptBest(int course) {
+  if (!board_) return;
+  SaveFiles& files = engine_.saves();
+  const TrialRecords records = TrialRecords::load(files);
+  const CourseRecord* best = records.find(course);
+  if (!best) return;
+  const SaveFiles::Read read = files.read(RunFile::fileName(course));
+  if (read.kind != SaveFiles::Read::Kind::Contents) return;
+  std::string error;
+  const std::optional<RunFile> run = RunFile::decode(read.bytes, error);
+  // The file of another run than the best (the game stopped between the writes) waits for
+  // the next best to replace it.
+  if (!run || run->course != course || run->time != best->time) return;
+  for (const QueuedRun& queued : queue_.runs)
+    if (queued.file == read.bytes) return;
+  submitBest(course, best->time, read.bytes);
 }
 
 size_t WorldBoard::findRun(int64_t run) const {
@@ -494,6 +551,78 @@ void WorldBoard::fetchRun(int64_t run, FileDone done) {
       SendQueue::kMaxRunBytes);
 }
 
+// ---- Racing the world -------------------------------------------------------------------
+
+void WorldBoard::raceRecord(int n, bool withBest) {
+  recordCourse_ = n;
+  if (!board_) {
+    recordStatus_ = "Set a world board address first.";
+    return;
+  }
+  if (fetchingRecord_) return;
+  // The record as the courses' list or the course's own board last said it.
+  std::optional<BoardEntry> record;
+  if (const WorldCourse* c = course(n)) record = c->record;
+  if (const BoardPage* page = boardPage(n); !record && page && !page->top.empty())
+    record = page->top.front();
+  if (!record) {
+    recordStatus_ = "There is no world record on " + courseName(n) + " to race yet.";
+    return;
+  }
+  fetchingRecord_ = true;
+  recordStatus_ = "Downloading the world record...";
+  const auto claimed = static_cast<int32_t>(std::lround(record->time * 100));
+  fetchRun(record->run,
+           [this, n, withBest, claimed](const std::string& file, const std::string& problem) {
+             fetchingRecord_ = false;
+             if (!problem.empty()) {
+               recordStatus_ = "The world record could not be downloaded: " + problem;
+               return;
+             }
+             checkRecord(n, withBest, claimed, file);
+           });
+}
+
+void WorldBoard::checkRecord(int n, bool withBest, int32_t claimed, std::string file) {
+  if (!runCheck_) {
+    recordStatus_ = "This game cannot replay runs, so the world record is not shown.";
+    return;
+  }
+  const uint64_t before = engine_.sceneGeneration();
+  CheckedRun checked;
+  {
+    Hold hold(this);
+    checked = runCheck_(file);
+  }
+  std::string why = checked.reason;
+  std::optional<GhostTrack> track;
+  if (checked.valid) {
+    std::string error;
+    track = GhostTrack::decode(checked.ghost, error);
+    if (checked.course != n)
+      why = "it is a run of " + courseName(checked.course);
+    else if (std::abs(checked.time - claimed) > 1)
+      why = "its time is not the board's";
+    else if (!track || track->samples.empty())
+      why = "its replay left no ghost" + (error.empty() ? std::string() : ": " + error);
+  }
+  const bool holds = checked.valid && why.empty();
+  if (holds) {
+    rivalGhost(engine_).race({n, std::move(*track), withBest});
+    recordStatus_ = "Racing the world record on " + courseName(n) + ".";
+  } else {
+    recordStatus_ = "The world record on " + courseName(n) +
+                    " did not hold up when this game replayed it (" + why + "); it is not shown.";
+    logWarning("World board: " + recordStatus_);
+  }
+  // The replay left its own race loaded: the player's race on that course takes its place.
+  if (holds || engine_.sceneGeneration() != before) {
+    MenuManagerState::CurrentLevel = n;
+    MenuManagerState::CurrentRings = courseRingQuota(n);
+    engine_.loadScene(scenes::Race);
+  }
+}
+
 RunOutcome WorldBoard::verdict(int course) const {
   const auto it = verdicts_.find(course);
   return it == verdicts_.end() ? RunOutcome{} : it->second;
@@ -553,6 +682,8 @@ WorldBoard& installWorldBoard(Engine& engine, std::unique_ptr<HttpService> netwo
   });
   WorldBoard& board = engine.addSubsystem(
       std::make_unique<WorldBoard>(engine, std::move(network), std::move(pageOrigin)));
+  // Installed now, not while a frame walks the engine's services.
+  rivalGhost(engine);
   if (address)
     if (const std::string problem = board.setAddress(*address); !problem.empty())
       logWarning("--board " + *address + " is not used: " + problem);

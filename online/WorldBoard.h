@@ -12,6 +12,10 @@
 // only to the board that issued it, in an Authorization header (never in an address), and
 // the network never follows a redirect, so it cannot be led elsewhere.
 //
+// Racing the world: a course's record run is downloaded, replayed by this game's own run
+// verifier (a check the game installs, setRunCheck) and, only when it holds, raced as the
+// ghost of a rival (RivalGhost); a file that does not verify is never shown.
+//
 // Sending: one run at a time, the oldest first. A board that acknowledges a run (202, or
 // 200 for a run it already has) has it for good; the run is then polled until its replay's
 // verdict. A run the board refuses (400, 413, 422) is reported once and leaves the queue.
@@ -27,17 +31,21 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "online/BoardAddress.h"
 #include "online/BoardFiles.h"
 #include "online/WorldResult.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 #include "platform/net/HttpService.h"
 
 namespace rw {
 
 class Engine;
+class TimeTrial;
 
 struct BoardEntry {
   int rank = 0;
@@ -62,6 +70,18 @@ struct BoardPage {
   std::vector<BoardEntry> top;
   std::vector<BoardEntry> around;
 };
+
+// What this game's own replay of a downloaded run said.
+struct CheckedRun {
+  bool valid = false;
+  int course = -1;
+  int32_t time = 0;    // hundredths, as replayed
+  std::string ghost;   // the replay's ghost track (a GhostTrack file) when valid
+  std::string reason;  // why not, when not valid
+};
+// Replays a run file on the game's engine. It loads a race to do so: it is called between
+// the subsystems' beginFrame and the scene's frame, never from a component.
+using RunCheck = std::function<CheckedRun(std::string_view file)>;
 
 // What became of this session's latest run sent from a course.
 struct RunOutcome {
@@ -106,6 +126,8 @@ class WorldBoard : public Subsystem {
   // Queues a new best's run file (claimed time in hundredths). Without a board nothing is
   // queued.
   void submitBest(int course, int32_t time, std::string file);
+  // Queues the course's best as kept beside the records, when its run file is there.
+  void submitKeptBest(int course);
   const SendQueue& queue() const { return queue_; }
   RunOutcome verdict(int course) const;
 
@@ -118,6 +140,33 @@ class WorldBoard : public Subsystem {
   // Downloads the run file of a board's run; `done` gets its bytes, or a problem.
   using FileDone = std::function<void(const std::string& file, const std::string& problem)>;
   void fetchRun(int64_t run, FileDone done);
+
+  // ---- Racing the world ----
+  void setRunCheck(RunCheck check) { runCheck_ = std::move(check); }
+  // Downloads the course's world record, verifies it here and, when it holds, starts the
+  // race on that course with the record as a rival ghost (with the player's own best's ghost
+  // too when `withBest`).
+  void raceRecord(int course, bool withBest);
+  // What became of the latest raceRecord, for the board panel; empty before any.
+  const std::string& recordStatus() const { return recordStatus_; }
+  bool fetchingRecord() const { return fetchingRecord_; }
+  int recordCourse() const { return recordCourse_; }
+
+  // While a hold lasts (a run replayed on the game's engine) the link does nothing: no
+  // answer is taken, no run sent, no file written, and the race the replay leaves loaded is
+  // not the player's (replayScene()).
+  class Hold {
+   public:
+    explicit Hold(WorldBoard* board);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+   private:
+    WorldBoard* board_;
+  };
+  // The scene a replay left loaded, whose race is no player's; 0 for none.
+  uint64_t replayScene() const { return replayScene_; }
 
   HttpService& network() { return *network_; }
   // The clock the back-off runs on (the engine's real time unless a test sets one).
@@ -134,6 +183,8 @@ class WorldBoard : public Subsystem {
   void poll(size_t index);
   void onPolled(int64_t run, const HttpAnswer& answer);
   void backOff(const HttpAnswer& answer, const std::string& what);
+  void checkRecord(int course, bool withBest, int32_t claimed, std::string file);
+  void followRace();
   void saveQueue();
   void saveAccount();
   void say(std::string text);
@@ -166,6 +217,17 @@ class WorldBoard : public Subsystem {
   uint64_t generation_ = 0;
   std::minstd_rand jitter_{1};
   WorldResult result_;
+  RunCheck runCheck_;
+  std::string recordStatus_;
+  bool fetchingRecord_ = false;
+  int recordCourse_ = -1;
+  int held_ = 0;
+  uint64_t heldFrom_ = 0;
+  uint64_t replayScene_ = 0;
+  // The race followed for new bests: its scene, and the best last handed to the queue.
+  uint64_t raceScene_ = 0;
+  Ref<TimeTrial> trial_;
+  std::pair<int, int32_t> lastBest_{-1, 0};
 };
 
 // Installs the world board on the engine (once): `network` is the platform's, or the

@@ -6,6 +6,7 @@
 #include "online/WorldText.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 #include "race/CourseTable.h"
 #include "race/RaceState.h"
@@ -73,6 +74,18 @@ void WorldBoardPanel::PreviousCourse() {
   ask();
 }
 
+void WorldBoardPanel::RaceRecord() {
+  playClick();
+  if (WorldBoard* board = engine().subsystem<WorldBoard>())
+    board->raceRecord(course, engine().prefs().getInt(prefkeys::RecordGhostAlone) != 1);
+}
+
+void WorldBoardPanel::SwitchGhosts() {
+  playClick();
+  const bool alone = engine().prefs().getInt(prefkeys::RecordGhostAlone) == 1;
+  engine().prefs().setInt(prefkeys::RecordGhostAlone, alone ? 0 : 1);
+}
+
 void WorldBoardPanel::onLateFrame() {
   const WorldBoard* board = engine().subsystem<WorldBoard>();
   const bool online = board && board->enabled();
@@ -85,8 +98,20 @@ void WorldBoardPanel::onLateFrame() {
 void WorldBoardPanel::fill() {
   const WorldBoard* board = engine().subsystem<WorldBoard>();
   setText(title, "World board - course " + std::to_string(course + 1));
+  const WorldCourse* c = board->course(course);
   const BoardPage* page = board->boardPage(course);
-  const std::optional<int64_t> me = board->playerId();
+  setShown(raceRecordButton.get(), (c && c->record) || (page && !page->top.empty()));
+  setText(ghostsText, engine().prefs().getInt(prefkeys::RecordGhostAlone) == 1 ? "The record alone"
+                                                                               : "With your best");
+  fillLists(*board);
+  // What became of racing this course's record, until the player turns to another course.
+  if (board->recordCourse() == course && !board->recordStatus().empty())
+    setText(status, board->recordStatus());
+}
+
+void WorldBoardPanel::fillLists(const WorldBoard& board) {
+  const BoardPage* page = board.boardPage(course);
+  const std::optional<int64_t> me = board.playerId();
   if (!page || (!page->loaded && page->problem.empty())) {
     setText(status, "Asking the world board...");
     fillColumns({}, me, topRanks, topNames, topTimes);
@@ -108,7 +133,7 @@ void WorldBoardPanel::fill() {
   else
     line = std::to_string(page->total) + (page->total == 1 ? " player" : " players") +
            " on this course.";
-  if (!board->joined())
+  if (!board.joined())
     line += " Join in the settings to be on it.";
   else if (!placed)
     line += " You have no time here yet.";

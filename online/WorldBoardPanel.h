@@ -2,7 +2,9 @@
 // around the player, the course stepped through with two arrows. Its button is shown only
 // with a board set, so the level selection offline is what it always was. Each course is
 // asked of the board when it is shown; the lists follow the answer, and a line says why
-// when the board cannot be read.
+// when the board cannot be read. "Race the world record" races the course's record as a
+// ghost (WorldBoard::raceRecord), with the player's own best's ghost beside it or not: a
+// choice the panel's second button switches and keeps (RecordGhostAlone).
 #pragma once
 
 #include <vector>
@@ -14,7 +16,13 @@
 
 namespace rw {
 
+namespace prefkeys {
+// 1: the world record's ghost is raced alone. Absent or 0: beside the player's best's.
+inline constexpr const char* RecordGhostAlone = "RecordGhostAlone";
+}  // namespace prefkeys
+
 class AudioSource;
+class WorldBoard;
 class UiText;
 
 class WorldBoardPanel : public Behaviour {
@@ -26,6 +34,8 @@ class WorldBoardPanel : public Behaviour {
   Ref<UiText> topRanks, topNames, topTimes;
   Ref<UiText> aroundRanks, aroundNames, aroundTimes;
   Ref<UiText> status;
+  Ref<SceneObject> raceRecordButton;  // shown when the course has a record
+  Ref<UiText> ghostsText;             // the choice's label
   Ref<AudioSource> clickSource;
   std::shared_ptr<AudioClip> click;
   int32_t course = 0;  // runtime: the course shown
@@ -37,11 +47,14 @@ class WorldBoardPanel : public Behaviour {
   void Close();
   void NextCourse();
   void PreviousCourse();
+  void RaceRecord();
+  void SwitchGhosts();
 
  private:
   void playClick();
   void ask();
   void fill();
+  void fillLists(const WorldBoard& board);
 };
 
 }  // namespace rw

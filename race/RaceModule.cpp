@@ -23,13 +23,13 @@
 #include "race/MissionComplete.h"
 #include "race/PointerButton.h"
 #include "race/RaceBot.h"
-#include "race/SimulationHash.h"
 #include "race/RaceHud.h"
 #include "race/RaceSounds.h"
 #include "race/RaceState.h"
 #include "race/RingGlow.h"
 #include "race/RingPointer.h"
 #include "race/RocketLauncher.h"
+#include "race/SimulationHash.h"
 #include "race/SmoothFollow.h"
 #include "race/TimeTrial.h"
 #include "race/WaterSpray.h"
@@ -272,8 +272,11 @@ void registerRaceTypes() {
         .runtime(RW_MEMBER(GhostActive))
         .runtime(RW_MEMBER(RacingAuthor))
         .runtime(RW_MEMBER(Ghost))
+        .runtime(RW_MEMBER(RivalActive))
+        .runtime(RW_MEMBER(RivalGhostObject))
         .field(RW_MEMBER(craft))
         .field(RW_MEMBER(ghostTemplate))
+        .field(RW_MEMBER(rivalTint), FieldBounds{0, 1})
         .field(RW_MEMBER(best))
         .field(RW_MEMBER(bestText))
         .field(RW_MEMBER(split))

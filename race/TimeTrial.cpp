@@ -11,6 +11,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/SaveFiles.h"
 #include "platform/input/Input.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
 #include "race/AuthorRun.h"
@@ -18,6 +20,7 @@
 #include "race/CourseTable.h"
 #include "race/CraftRide.h"
 #include "race/JetSkiControls.h"
+#include "race/RivalGhost.h"
 
 namespace rw {
 
@@ -47,6 +50,18 @@ void setShown(SceneObject* o, bool shown) {
   if (o && o->activeSelf() != shown) o->setActive(shown);
 }
 
+// Every part under `t` drawn in `color`, glowing in it as brightly as it glowed before, each
+// part's own alpha kept.
+void tint(Transform& t, Color color) {
+  if (MeshRenderer* r = t.object().getComponent<MeshRenderer>()) {
+    Material& m = r->material();
+    m.color = Color{color.r, color.g, color.b, m.color.a};
+    const float glow = std::max({m.emission.r, m.emission.g, m.emission.b});
+    m.emission = Color{color.r * glow, color.g * glow, color.b * glow, m.emission.a};
+  }
+  for (Transform* c : t.children()) tint(*c, color);
+}
+
 }  // namespace
 
 bool TimeTrial::released() const { return craft && craft->raceStart().released(); }
@@ -68,6 +83,7 @@ void TimeTrial::onStart() {
   for (int i = 0; i < kMedalCount; ++i) MedalTimes.push_back(times[i]);
   loadBest();
   aimAtNextMedal();
+  loadRival();
   loadGhost();
   showBest();
   setShown(split.get(), false);
@@ -91,24 +107,52 @@ void TimeTrial::aimAtNextMedal() {
   NextMedalTime = next.seconds;
 }
 
+void TimeTrial::loadRival() {
+  const RivalGhost* rivals = engine().subsystem<RivalGhost>();
+  const RivalRun* rival = rivals ? rivals->of(level_) : nullptr;
+  if (!rival || rival->track.samples.empty()) return;
+  rivalTrack_ = rival->track;
+  SceneObject* ghost = placeGhost(*rivalTrack_);
+  if (!ghost) {
+    rivalTrack_.reset();
+    return;
+  }
+  ghost->setName("RivalGhost");
+  tint(ghost->transform(), rivalTint);
+  RivalGhostObject = ghost;
+}
+
 void TimeTrial::loadGhost() {
   if (!craft) return;
+  // Raced alone, the world record's ghost takes the place of the player's own.
+  if (rivalTrack_) {
+    const RivalGhost* rivals = engine().subsystem<RivalGhost>();
+    if (rivals && rivals->of(level_) && !rivals->of(level_)->withBest) return;
+  }
   ghostTrack_ = authorGhost();
   RacingAuthor = ghostTrack_.has_value();
   if (!ghostTrack_ && engine().prefs().getInt(prefkeys::GhostOff) != 1 && BestTime > 0)
     ghostTrack_ = GhostTrack::load(engine().saves(), level_, toHundredths(BestTime));
   if (!ghostTrack_) return;
-  if (!ghostTemplate) {
-    logWarning("TimeTrial: no ghost template; racing without a ghost.");
+  SceneObject* ghost = placeGhost(*ghostTrack_);
+  if (!ghost) {
     ghostTrack_.reset();
     RacingAuthor = false;
     return;
   }
-  const GhostPose first = ghostTrack_->samples.front();
+  Ghost = ghost;
+}
+
+SceneObject* TimeTrial::placeGhost(const GhostTrack& track) {
+  if (!ghostTemplate) {
+    logWarning("TimeTrial: no ghost template; racing without a ghost.");
+    return nullptr;
+  }
+  const GhostPose first = track.samples.front();
   SceneObject* ghost = engine().instantiate(*ghostTemplate, first.position, first.rotation);
   // Out of sight until the lights release both crafts.
   ghost->setActive(false);
-  Ghost = ghost;
+  return ghost;
 }
 
 // The author's ghost, when the player chose it for this course and has won its gold (the
@@ -206,23 +250,31 @@ void TimeTrial::showSplit(float delta) {
 }
 
 void TimeTrial::replayGhost() {
-  SceneObject* ghost = Ghost.get();
-  if (!ghostTrack_ || !ghost || !released()) return;
+  if (!released()) return;
+  if (SceneObject* ghost = Ghost.get(); ghost && ghostTrack_) {
+    GhostActive = replay(*ghostTrack_, *ghost);
+    setShown(ghost, GhostActive);
+  }
+  if (SceneObject* rival = RivalGhostObject.get(); rival && rivalTrack_) {
+    RivalActive = replay(*rivalTrack_, *rival);
+    setShown(rival, RivalActive);
+  }
+}
+
+bool TimeTrial::replay(const GhostTrack& track, SceneObject& ghost) {
   // The ghost's clock is the physics steps since the release: the craft moves a step at a
-  // time and is drawn where its last step left it, so the ghost is drawn where the best run
-  // was after as many steps. Both stand still whenever the race does.
+  // time and is drawn where its last step left it, so the ghost is drawn where the run it
+  // replays was after as many steps. Both stand still whenever the race does.
   const double at = static_cast<double>(stepsSinceRelease_) * engine().time().fixedDeltaTime;
-  const bool ended = at > ghostTrack_->duration() + ghostTrack_->step;
-  GhostActive = !ended;
-  setShown(ghost, GhostActive);
-  if (ended) return;
-  const GhostPose pose = ghostTrack_->poseAt(at);
-  ghost->transform().setPosition(pose.position);
-  ghost->transform().setRotation(pose.rotation);
-  if (Transform* model = ghost->transform().child(0)) {
+  if (at > track.duration() + track.step) return false;
+  const GhostPose pose = track.poseAt(at);
+  ghost.transform().setPosition(pose.position);
+  ghost.transform().setRotation(pose.rotation);
+  if (Transform* model = ghost.transform().child(0)) {
     model->setLocalRotation(pose.modelRotation);
     model->setLocalPosition(pose.modelOffset);
   }
+  return true;
 }
 
 // ---- The finish ----------------------------------------------------------------------

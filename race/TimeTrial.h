@@ -15,7 +15,10 @@
 // It only reads the race: it never moves the craft, counts a ring or changes the clock (its
 // recorder hands the craft the input it would have had).
 // The ghost is a copy of a template with no collider and no behaviour, so it can touch
-// nothing; the settings switch GhostOff (a preference, 1: no ghost) turns it off.
+// nothing; the settings switch GhostOff (a preference, 1: no ghost) turns it off. A rival's
+// run handed to the race (RivalGhost: the world record's) is replayed the same way as a
+// second ghost in its own tint, beside the best's or instead of it, whatever GhostOff says:
+// the player asked to race it.
 //
 // Depends on: core, render (the medal pictures), ui (texts and pictures), the race
 // (JetSkiControls, the course table).
@@ -63,10 +66,14 @@ class TimeTrial : public Behaviour {
   bool GhostActive = false;   // the ghost is being replayed
   bool RacingAuthor = false;  // the ghost is the author run's, not the best's
   Ref<SceneObject> Ghost;
+  bool RivalActive = false;  // the rival's ghost is being replayed
+  Ref<SceneObject> RivalGhostObject;
 
   // ---- Designer ----
   Ref<JetSkiControls> craft;
   std::shared_ptr<Template> ghostTemplate;
+  // The rival's ghost: the ghost's template in this tint (its alpha kept).
+  Color rivalTint{1.f, 0.4f, 0.15f, 1.f};
   Ref<SceneObject> best;  // under the clock, shown when the course has a best time
   Ref<UiText> bestText;
   Ref<SceneObject> split;  // shown for splitSeconds after each ring
@@ -105,7 +112,11 @@ class TimeTrial : public Behaviour {
   void recordPose();
   // What the player sees of the craft: its riding model, or the model the race rolls.
   const Transform* visibleModel() const;
+  void loadRival();
   void replayGhost();
+  // Puts `ghost` where `track` was after the steps raced so far; false once it has ended.
+  bool replay(const GhostTrack& track, SceneObject& ghost);
+  SceneObject* placeGhost(const GhostTrack& track);
   void takeSplits();
   void showSplit(float delta);
   void finish();
@@ -121,6 +132,7 @@ class TimeTrial : public Behaviour {
   float splitShownUntil_ = -1;
   GhostTrack recording_;
   std::optional<GhostTrack> ghostTrack_;
+  std::optional<GhostTrack> rivalTrack_;
   uint64_t stepsSinceRelease_ = 0;
   std::shared_ptr<RunRecorder> run_;
 };

@@ -41,13 +41,16 @@ class RealBoard : public testing::Test {
   std::string origin;
 };
 
-// Puts a judged run of `player` on the board, as the board's workers would leave it.
-inline void judgedRun(board::Store& store, int64_t player, int course, int64_t ms) {
+// Puts a judged run of `player` on the board, as the board's workers would leave it; its
+// file is `file`, or bytes that only name it.
+inline void judgedRun(board::Store& store, int64_t player, int course, int64_t ms,
+                      std::string file = {}) {
   const int64_t now = static_cast<int64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                std::chrono::system_clock::now().time_since_epoch())
                                                .count());
   const board::Submitted s = store.submitRun(
-      {player, course, ms, "run of " + std::to_string(player) + " " + std::to_string(ms), ""},
+      {player, course, ms,
+       file.empty() ? "run of " + std::to_string(player) + " " + std::to_string(ms) : file, ""},
       {now, 1000, 1000});
   ASSERT_EQ(s.outcome, board::Submitted::Outcome::Queued);
   const auto job = store.claimJob(now, 60'000);

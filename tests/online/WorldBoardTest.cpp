@@ -31,7 +31,12 @@
 #include "platform/ui/UiTextEntry.h"
 #include "race/JetSkiControls.h"
 #include "race/RaceStart.h"
+#include "race/RivalGhost.h"
+#include "race/RunFile.h"
+#include "race/TimeTrial.h"
+#include "race/TrialRecords.h"
 #include "tests/net/FaultServer.h"
+#include "tests/online/RaceOnline.h"
 #include "tests/online/RealBoard.h"
 #include "tests/reliability/ScratchDir.h"
 
@@ -473,7 +478,9 @@ TEST_F(RealBoard, TheLevelSelectionShowsTheWorldRecordsAndABoard) {
   auto textOf = [&](const char* name) {
     return panel->panel->transform().find(name)->object().getComponent<UiText>()->text;
   };
-  ASSERT_TRUE(until([&] { return contains(textOf("Status"), "13 players"); })) << textOf("Status");
+  ASSERT_TRUE(until([&] {
+    return contains(textOf("Status"), "13 players") && !textOf("AroundRanks").empty();
+  })) << textOf("Status");
   EXPECT_EQ(textOf("TopRanks"), "1st\n2nd\n3rd\n4th\n5th\n6th\n7th\n8th\n9th\n10th\n");
   EXPECT_TRUE(textOf("TopNames").starts_with("Ring Chaser\nFoam Fox\n")) << textOf("TopNames");
   EXPECT_TRUE(textOf("TopTimes").starts_with("28.10\n28.50\n")) << textOf("TopTimes");
@@ -531,8 +538,10 @@ INSTANTIATE_TEST_SUITE_P(Page, PageOrigin,
                                          PageCase{"board_turned_off", 200, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The level-complete panel's world line: the player's place on the course's board.
-TEST_F(RealBoard, TheCompletePanelShowsTheWorldRank) {
+// The level-complete panel's world line when the board refuses the race's run (this board
+// takes no run at all; a race finished by hand is no run anyway): it says so, whatever place
+// the player holds on the course.
+TEST_F(RealBoard, TheCompletePanelSaysWhenTheBoardRefusedTheRun) {
   Engine engine;
   app::Options options;
   options.prefs = (dir.path() / "prefs.txt").string();
@@ -578,5 +587,72 @@ TEST_F(RealBoard, TheCompletePanelShowsTheWorldRank) {
     std::replace(t.begin(), t.end(), '\n', ' ');
     return t;
   };
-  ASSERT_TRUE(until([&] { return line.activeSelf() && shown() == "World 2nd of 3"; })) << shown();
+  ASSERT_TRUE(until([&] {
+    return line.activeSelf() && shown() == "World: your run did not count";
+  })) << shown();
+  EXPECT_EQ(world.verdict(1).state, RunOutcome::State::Invalid);
+  EXPECT_TRUE(world.queue().runs.empty());
 }
+
+// A world record whose file does not hold up when this game replays it is never raced:
+// bytes that are no run (refused before any race is loaded: the player stays where they
+// were), and a real run that claims a time its inputs do not give (replayed: the race
+// loads without the record's ghost).
+struct BadRecord {
+  const char* name;
+  std::function<std::string()> file;
+  const char* why;
+  bool raceLoaded;
+};
+
+class RecordFiles : public RealBoard, public testing::WithParamInterface<BadRecord> {};
+
+TEST_P(RecordFiles, ThatDoNotVerifyAreNeverShown) {
+  const BadRecord& c = GetParam();
+  test::OnlineGame game(dir.path(), origin);
+  ASSERT_TRUE(game.join("Wave Rider")) << game.world->status();
+  const std::string file = c.file();
+  const auto id = server->store().addPlayer("Ring Chaser", "ringchaser", "hash", 1);
+  ASSERT_TRUE(id);
+  judgedRun(server->store(), *id, 1, 20'000, file);
+  ASSERT_TRUE(game.engine.loadSceneNow(std::to_string(scenes::FrontEnd)));
+  game.world->refreshCourses();
+  ASSERT_TRUE(game.until([&] {
+    const WorldCourse* wc = game.world->course(1);
+    return wc && wc->record;
+  }));
+  const uint64_t scene = game.engine.sceneGeneration();
+  game.world->raceRecord(1, true);
+  ASSERT_TRUE(game.until([&] {
+    return !game.world->fetchingRecord() && contains(game.world->recordStatus(), "not shown");
+  })) << game.world->recordStatus();
+  EXPECT_TRUE(contains(game.world->recordStatus(), c.why)) << game.world->recordStatus();
+  game.engine.runFrames(3, 1.f / 60.f);
+  EXPECT_EQ(game.engine.subsystem<RivalGhost>()->of(1), nullptr);
+  TimeTrial* trial = game.trial();
+  EXPECT_EQ(trial != nullptr, c.raceLoaded);
+  if (trial) {
+    EXPECT_EQ(trial->RivalGhostObject.get(), nullptr);
+  } else {
+    EXPECT_EQ(game.engine.sceneGeneration(), scene);
+  }
+  // The player's saved files are untouched by the replay: no best, no run queued.
+  EXPECT_EQ(TrialRecords::load(game.engine.saves()).find(1), nullptr);
+  EXPECT_TRUE(game.world->queue().runs.empty());
+}
+
+std::string claimsASecondLess() {
+  std::string error;
+  std::optional<RunFile> run = RunFile::decode(test::authorRun(1), error);
+  if (!run) return {};
+  run->time -= 100;
+  for (int32_t& split : run->splits) split -= 100;
+  return run->encode();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, RecordFiles,
+    testing::Values(BadRecord{"no_run", [] { return std::string("run of 7 20000"); },
+                              "the run file", false},
+                    BadRecord{"claims_a_second_less", claimsASecondLess, "not the claimed", true}),
+    [](const auto& info) { return std::string(info.param.name); });
