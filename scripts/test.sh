@@ -15,10 +15,12 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 
 # The web build (build-web/) in a real browser: headless Chromium with software WebGL plays
 # the page as a player on a phone would, and a scripted scenario must end in the page as it
-# does headless (tests/web/browser_test.py; its screenshots go to build-web/test). Debian's
-# own python3 carries the DevTools protocol's WebSocket client.
+# does headless, and the page served by the real ringwake-board plays online
+# (tests/web/browser_test.py; its screenshots go to build-web/test). Debian's own python3
+# carries the DevTools protocol's WebSocket client.
 JOBS=$jobs scripts/web.sh --build
-/usr/bin/python3 tests/web/browser_test.py --page build-web --headless-game build/ringwake
+/usr/bin/python3 tests/web/browser_test.py --page build-web --headless-game build/ringwake \
+  --board build/ringwake-board
 
 # The same engine, game and tests again with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer, into build-asan: every test, the scripted runs, the hostile

@@ -2,7 +2,7 @@
 """The web build in a real browser: Debian's Chromium, headless, with software WebGL.
 
     tests/web/browser_test.py [--page build-web] [--headless-game build/ringwake]
-                              [--out build-web/test] [--figures]
+                              [--board build/ringwake-board] [--out build-web/test] [--figures]
 
 Serves the page on 127.0.0.1 (web/serve.py, stopped by its process id at the end), opens
 it in a phone-sized landscape viewport (844x390, touch, a landscape screen) and plays it as
@@ -27,7 +27,13 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
     error, a NUL byte in a line is an error of that line, and the page plays on after each;
   - upright (portrait) the page asks to turn the phone;
   - the browser finds the page installable (manifest, icon, service worker), and with the
-    server gone the service worker's copy starts the game offline.
+    server gone the service worker's copy starts the game offline;
+  - with --board, the page served by the real ringwake-board program (SQLite, one worker
+    replaying every run), the author's run of course 2 on it as the world record: the page
+    takes its origin's board by itself, the player joins in the World tab, a best raced by
+    the demo driver is sent, replayed and ranked and its rank shows on the complete panel,
+    the course's board shows the top ten, the record is raced as a ghost, and the board
+    stopped in the middle of a race and started again gets the run queued meanwhile, once.
 
 Screenshots of each stop go to --out and are checked for what they show. Any page error, any
 WebGL error, any error line of the game's log or failed check fails the run; the last line is
@@ -43,9 +49,11 @@ import shutil
 import signal
 import statistics
 import struct
+import sqlite3
 import subprocess
 import sys
 import time
+import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -870,6 +878,221 @@ def check_offline(run, page, stop_server):
     run.check("installable, and the service worker starts the game offline", offline, page)
 
 
+# ---- The game online ---------------------------------------------------------------------
+
+class BoardProgram:
+    """The real ringwake-board on a loopback port, serving the page too; stopped by its id."""
+
+    def __init__(self, exe, page_dir, data_dir):
+        self.exe, self.page_dir, self.data_dir = exe, page_dir, data_dir
+        self.db = os.path.join(data_dir, "board.db")
+        self.port = 0
+        self.start()
+
+    def start(self):
+        self.log = open(os.path.join(self.data_dir, "board.log"), "a")
+        self.process = subprocess.Popen(
+            [self.exe, "--listen", f"127.0.0.1:{self.port}", "--db", "sqlite:" + self.db,
+             "--web", self.page_dir, "--workers", "1"],
+            stdout=subprocess.PIPE, stderr=self.log, text=True)
+        line = json.loads(self.process.stdout.readline())
+        self.port = int(line["listening"].rsplit(":", 1)[1])
+        self.url = f"http://127.0.0.1:{self.port}"
+
+    def stop(self):
+        if self.process.poll() is None:
+            os.kill(self.process.pid, signal.SIGTERM)
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                os.kill(self.process.pid, signal.SIGKILL)
+                self.process.wait()
+        self.log.close()
+
+    def api(self, method, path, body=None, key=None):
+        request = urllib.request.Request(self.url + path, data=body, method=method)
+        if key:
+            request.add_header("Authorization", "Bearer " + key)
+        if body is not None:
+            request.add_header("Content-Type", "application/octet-stream" if key else
+                               "application/json")
+        with urllib.request.urlopen(request, timeout=30) as answer:
+            return json.loads(answer.read())
+
+    def runs_of(self, name, course):
+        with sqlite3.connect(f"file:{self.db}?mode=ro", uri=True) as db:
+            return db.execute("SELECT COUNT(*) FROM runs JOIN players ON players.id = runs.player "
+                              "WHERE players.name = ? AND runs.course = ?",
+                              (name, course)).fetchone()[0]
+
+
+def author_on_the_board(board, level):
+    """The course's author run, sent as a player would and replayed by the board."""
+    author = board.api("POST", "/api/v1/players", json.dumps({"name": "Author"}).encode())
+    with open(os.path.join(ROOT, "assets", "author", f"Level{level}.run"), "rb") as f:
+        sent = board.api("POST", "/api/v1/runs", f.read(), key=author["key"])
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        verdict = board.api("GET", f"/api/v1/runs/{sent['run']}")
+        if verdict["status"] != "queued":
+            expect(verdict["status"] == "valid", f"the author's run is {verdict}")
+            return verdict["time"]
+        time.sleep(0.2)
+    raise AssertionError("the board never judged the author's run")
+
+
+# The rings courses 2 and 3 ask for (race/CourseTable.cpp): a run the board replays is raced
+# to its course's own quota.
+RING_QUOTAS = {1: 6, 2: 7}
+
+
+def race_with_the_driver(g, level, seconds, then=()):
+    """A race of `level` from the front end's statics with the demo driver at the wheel from
+    the lights, for `seconds` of the race."""
+    lines = g.script(
+        {"set": "statics", "fields": {"MenuManager.CurrentLevel": level,
+                                      "MenuManager.CurrentRings": RING_QUOTAS[level]}},
+        {"load": 2}, {"frames": 2}, {"seconds": 4.1},
+        {"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}}, {"seconds": seconds},
+        *then)
+    expect(lines[-1]["exit"] == 0, f"the race of course {level + 1} failed: {lines}")
+
+
+def finish_with_the_driver(g):
+    lines = g.script({"seconds": 90},
+                     {"expect": "/Player/Boat:JetSkiControls",
+                      "equals": {"MissionAccomplished": True}})
+    expect(lines[-1]["exit"] == 0, f"the driver did not reach the gate: {lines}")
+
+
+def world_line(g):
+    line = g.get("/Canvas/CompletePanel/World")
+    if not line or not line["activeInHierarchy"]:
+        return ""
+    return g.get("/Canvas/CompletePanel/World:UiText")["text"].replace("\n", " ")
+
+
+def wait_for(what, check, timeout=60):
+    deadline = time.monotonic() + timeout
+    value = None
+    while time.monotonic() < deadline:
+        value = what()
+        if check(value):
+            return value
+        time.sleep(0.2)
+    raise AssertionError(f"never came; last: {value!r}")
+
+
+def board_problems(page, board):
+    """The page's problems but the browser's own word that the stopped board did not answer."""
+    return [p for p in page.collect()
+            if not ("ERR_CONNECTION_REFUSED" in p and f":{board.port}/api/" in p)]
+
+
+def check_online(run, board_exe, page_dir, out_dir):
+    data_dir = os.path.join(out_dir, "board-data")
+    shutil.rmtree(data_dir, ignore_errors=True)
+    os.makedirs(data_dir)
+    board = BoardProgram(board_exe, page_dir, data_dir)
+    browser = cdp.Browser().start()
+    try:
+        record = author_on_the_board(board, 1)
+        page = Page(browser, board.url)
+        g = page.game
+        if not run.check("online: the page served by a board loads", page.load, page):
+            return
+
+        def joins():
+            g.wait_until("board", lambda b: b["enabled"], timeout=20)
+            # The StartApp splash covers the menu for its first 3 s of real time.
+            shown = g.get("engine")["realtime"]
+            g.wait_until("engine", lambda e: e["realtime"] > shown + 3.2, timeout=30)
+            expect(g.get("board")["address"] == board.url, f"the page took {g.get('board')}")
+            entry = "/Canvas/SettingsPanel/WorldTab/NameEntry"
+            g.tap("/Canvas/MainPanel/Settings")
+            expect(g.active("/Canvas/SettingsPanel"), "Settings did not open")
+            g.tap("/Canvas/SettingsPanel/WorldTabButton")
+            expect(g.active("/Canvas/SettingsPanel/WorldTab"), "the World tab did not open")
+            g.tap(entry)
+            focused = page.tab.evaluate("document.activeElement && document.activeElement.id")
+            expect(focused == "ringwake-text", f"the page's text field is not focused ({focused})")
+            page.tab.send("Input.insertText", {"text": "Wave Rider"})
+            g.wait_until(entry + ":UiTextEntry", lambda e: e["text"] == "Wave Rider", timeout=10)
+            g.tap("/Canvas/SettingsPanel/WorldTab/Join")
+            g.wait_until("board", lambda b: b["joined"], timeout=20)
+            status = g.get("/Canvas/SettingsPanel/WorldTab/Status:UiText")["text"]
+            expect("On the world board as Wave Rider." in status.replace("\n", " "), status)
+            g.tap("/Canvas/SettingsPanel/Back")
+            return status.replace("\n", " ")
+        if not run.check("online: the page takes its origin's board and the player joins", joins,
+                         page):
+            return
+
+        def ranked():
+            race_with_the_driver(g, 1, 2)
+            finish_with_the_driver(g)
+            line = wait_for(lambda: world_line(g), lambda t: t == "World 2nd of 2")
+            shot = run.shot(page, "world_complete")
+            rect = g.ui_rect("/Canvas/CompletePanel/World")
+            expect(shot.stats(rect)["spread"] > 12, "the world line does not show")
+            expect(board.runs_of("Wave Rider", 1) == 1, "the board does not hold the run once")
+            return line
+        if not run.check("online: a best raced in the page is sent, replayed, ranked and shown",
+                         ranked, page):
+            return
+
+        def top_ten():
+            g.script({"load": 1}, {"frames": 2})
+            g.tap("/Canvas/MainPanel/Play")
+            g.tap("/Canvas/LevelSelectionPanel/WorldButton")
+            panel = "/Canvas/LevelSelectionPanel/WorldBoardPanel"
+            names = wait_for(lambda: g.get(panel + "/TopNames:UiText")["text"],
+                             lambda t: t == "Author\n> Wave Rider\n", timeout=30)
+            expect(g.active(panel + "/RaceRecord"), "no Race the world record button")
+            run.shot(page, "world_board")
+            return names.replace("\n", " ")
+        if not run.check("online: the course's board shows the top ten", top_ten, page):
+            return
+
+        def race_the_record():
+            g.tap("/Canvas/LevelSelectionPanel/WorldBoardPanel/RaceRecord")
+            g.wait_until("engine", lambda e: e["sceneIndex"] == 2, timeout=30)
+            wait_for(lambda: g.get("TimeTrial:TimeTrial"), lambda t: t and t["RivalGhostObject"],
+                     timeout=30)
+            # The lights, then five seconds of the race with the driver at the wheel.
+            g.script({"seconds": 4.1}, {"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}},
+                     {"seconds": 5})
+            trial = g.get("TimeTrial:TimeTrial")
+            expect(trial["RivalActive"] and trial["GhostActive"],
+                   f"the ghosts are not both racing: {trial}")
+            status = g.get("board")["status"]
+            run.shot(page, "world_ghost")
+            return f"the record's ghost ({record} s) beside the player's best's; {status}"
+        if not run.check("online: the world record is raced as a ghost", race_the_record, page):
+            return
+
+        def stopped_mid_race():
+            race_with_the_driver(g, 2, 3)
+            board.stop()
+            finish_with_the_driver(g)
+            wait_for(lambda: g.get("board")["status"], lambda s: "out of reach" in s, timeout=30)
+            expect(len(g.get("board")["queue"]) == 1, "the run is not queued")
+            waiting = wait_for(lambda: world_line(g),
+                               lambda t: t == "World: your run waits to be sent", timeout=20)
+            board.start()
+            line = wait_for(lambda: world_line(g), lambda t: t == "World 1st of 1", timeout=120)
+            expect(not g.get("board")["queue"], "the run stayed in the queue")
+            expect(board.runs_of("Wave Rider", 2) == 1, "the board does not hold the run once")
+            problems = board_problems(page, board)
+            expect(not problems, "; ".join(problems[:5]))
+            return f"{waiting!r} while stopped, then {line!r}; one run on the board"
+        run.check("online: the board stopped mid-race, then back: the queued run arrives once",
+                  stopped_mid_race, page)
+    finally:
+        board.stop()
+        browser.close()
+
+
 # ---- Figures -----------------------------------------------------------------------------
 
 def process_cpu(root_pid):
@@ -962,6 +1185,8 @@ def main():
     parser.add_argument("--page", default=os.path.join(ROOT, "build-web"))
     parser.add_argument("--headless-game", default=None,
                         help="the desktop build's executable, to compare a scenario with")
+    parser.add_argument("--board", default=None,
+                        help="the ringwake-board executable, for the game online")
     parser.add_argument("--out", default=None, help="screenshots (default PAGE/test)")
     parser.add_argument("--figures", action="store_true")
     args = parser.parse_args()
@@ -1001,6 +1226,8 @@ def main():
                 figures["race844x390"] = measure_race(page)
                 figures["sizes"] = page_sizes(args.page)
             check_offline(run, page, lambda: stop_server(server))
+        if args.board:
+            check_online(run, args.board, args.page, out_dir)
     finally:
         stop_server(server)
         # The browsers share one profile (the restart test): it goes once they are all closed.
