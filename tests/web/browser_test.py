@@ -33,7 +33,8 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
     takes its origin's board by itself, the player joins in the World tab, a best raced by
     the demo driver is sent, replayed and ranked and its rank shows on the complete panel,
     the course's board shows the top ten, the record is raced as a ghost, and the board
-    stopped in the middle of a race and started again gets the run queued meanwhile, once.
+    stopped in the middle of a race gets the run queued meanwhile once it is started again,
+    the page reloaded in between.
 
 Screenshots of each stop go to --out and are checked for what they show. Any page error, any
 WebGL error, any error line of the game's log or failed check fails the run; the last line is
@@ -1072,6 +1073,8 @@ def check_online(run, board_exe, page_dir, out_dir):
             return
 
         def stopped_mid_race():
+            expect(page.tab.wait_for("navigator.serviceWorker.controller !== null", timeout=30),
+                   "the service worker does not look after the page")
             race_with_the_driver(g, 2, 3)
             board.stop()
             finish_with_the_driver(g)
@@ -1079,13 +1082,19 @@ def check_online(run, board_exe, page_dir, out_dir):
             expect(len(g.get("board")["queue"]) == 1, "the run is not queued")
             waiting = wait_for(lambda: world_line(g),
                                lambda t: t == "World: your run waits to be sent", timeout=20)
+            # The page closed and opened again while the board is away: the run waits in the
+            # page's storage.
+            expect(page.reload(), "the page did not start again with the board stopped")
+            queued = g.get("board")["queue"]
+            expect(len(queued) == 1 and queued[0]["course"] == 2, f"the queue came back as {queued}")
             board.start()
-            line = wait_for(lambda: world_line(g), lambda t: t == "World 1st of 1", timeout=120)
-            expect(not g.get("board")["queue"], "the run stayed in the queue")
+            wait_for(lambda: g.get("board")["queue"], lambda q: not q, timeout=120)
             expect(board.runs_of("Wave Rider", 2) == 1, "the board does not hold the run once")
+            status = wait_for(lambda: g.get("board")["status"], lambda s: "counts" in s, timeout=60)
             problems = board_problems(page, board)
             expect(not problems, "; ".join(problems[:5]))
-            return f"{waiting!r} while stopped, then {line!r}; one run on the board"
+            return (f"{waiting!r} while stopped; still queued after a reload; then {status!r}, "
+                    "one run on the board")
         run.check("online: the board stopped mid-race, then back: the queued run arrives once",
                   stopped_mid_race, page)
     finally:
