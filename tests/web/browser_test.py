@@ -28,6 +28,10 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
   - upright (portrait) the page asks to turn the phone;
   - the browser finds the page installable (manifest, icon, service worker), and with the
     server gone the service worker's copy starts the game offline;
+  - the page served by a board in trouble (Python's own HTTP server, as web/serve.py):
+    a new best waits in the page's storage through the board down, a 500, garbage, a cut
+    answer, busy and slow (10 s), the page reloaded under each, with the game's status line
+    saying so; the board well again takes it once; a refused run is shown and sent once;
   - with --board, the page served by the real ringwake-board program (SQLite, one worker
     replaying every run), the author's run of course 2 on it as the world record: the page
     takes its origin's board by itself, the player joins in the World tab, a best raced by
@@ -42,6 +46,7 @@ WebGL error, any error line of the game's log or failed check fails the run; the
 prints them as one JSON line.
 """
 import argparse
+import http.server
 import json
 import math
 import os
@@ -53,6 +58,7 @@ import struct
 import sqlite3
 import subprocess
 import sys
+import threading
 import time
 import urllib.request
 import zlib
@@ -61,6 +67,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "web"))
+import serve  # noqa: E402
+
 VIEW_W, VIEW_H = 844, 390
 SENSORS = ("accelerometer", "linear-acceleration", "gyroscope")
 
@@ -985,9 +994,235 @@ def wait_for(what, check, timeout=60):
 
 
 def board_problems(page, board):
-    """The page's problems but the browser's own word that the stopped board did not answer."""
+    """The page's problems but the browser's own words about the board's API in trouble (a
+    board stopped, an error status): the game's own answer to them is what is checked."""
     return [p for p in page.collect()
-            if not ("ERR_CONNECTION_REFUSED" in p and f":{board.port}/api/" in p)]
+            if not ("network error" in p and (f":{board.port}/api/" in p or
+                                              f":{board.port}/healthz" in p))]
+
+
+def no_problems_but_the_boards(page, board):
+    problems = board_problems(page, board)
+    expect(not problems, "; ".join(problems[:5]))
+
+
+def join_in_world_tab(page, origin):
+    """The page took its origin's board by itself; the player types a name in the World tab
+    and joins."""
+    g = page.game
+    g.wait_until("board", lambda b: b["enabled"], timeout=20)
+    expect(g.get("board")["address"] == origin, f"the page took {g.get('board')}")
+    # The StartApp splash covers the menu for its first 3 s of real time.
+    shown = g.get("engine")["realtime"]
+    g.wait_until("engine", lambda e: e["realtime"] > shown + 3.2, timeout=30)
+    entry = "/Canvas/SettingsPanel/WorldTab/NameEntry"
+    g.tap("/Canvas/MainPanel/Settings")
+    expect(g.active("/Canvas/SettingsPanel"), "Settings did not open")
+    g.tap("/Canvas/SettingsPanel/WorldTabButton")
+    expect(g.active("/Canvas/SettingsPanel/WorldTab"), "the World tab did not open")
+    g.tap(entry)
+    focused = page.tab.evaluate("document.activeElement && document.activeElement.id")
+    expect(focused == "ringwake-text", f"the page's text field is not focused ({focused})")
+    page.tab.send("Input.insertText", {"text": "Wave Rider"})
+    g.wait_until(entry + ":UiTextEntry", lambda e: e["text"] == "Wave Rider", timeout=10)
+    g.tap("/Canvas/SettingsPanel/WorldTab/Join")
+    g.wait_until("board", lambda b: b["joined"], timeout=20)
+    status = g.get("/Canvas/SettingsPanel/WorldTab/Status:UiText")["text"].replace("\n", " ")
+    expect("On the world board as Wave Rider." in status, status)
+    g.tap("/Canvas/SettingsPanel/Back")
+    return status
+
+
+class FaultBoard:
+    """A board in trouble for the page's client, on Python's own HTTP server (web/serve.py's
+    page handler, so the page and its board share an origin): it serves the page and answers
+    the API as the current fault says. Down is the server stopped and started again on its
+    port."""
+
+    def __init__(self, page_dir):
+        self.page_dir = page_dir
+        self.fault = "good"
+        self.taken = {}
+        self.refusals = 0
+        self.lock = threading.Lock()
+        self.port = 0
+        self.running = False
+        self.start()
+
+    def start(self):
+        board = self
+        base = serve.make_handler(self.page_dir)
+
+        class Handler(base):
+            def _json(self, status, body, extra=()):
+                data = json.dumps(body).encode()
+                self.send_response(status)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(data)))
+                for name, value in extra:
+                    self.send_header(name, value)
+                self.end_headers()
+                self.wfile.write(data)
+
+            def _api(self):
+                length = int(self.headers.get("Content-Length") or 0)
+                body = self.rfile.read(length) if length else b""
+                path = self.path.split("?", 1)[0]
+                if path == "/healthz":
+                    return self._json(200, {"status": "ok"})
+                if path == "/api/v1/players" and self.command == "POST":
+                    return self._json(201, {"player": 1, "name": json.loads(body)["name"],
+                                            "key": "rwk_" + "K" * 43})
+                fault = board.fault
+                if fault == "slow":
+                    time.sleep(10)
+                if fault == "error_500":
+                    return self._json(500, {"error": "internal",
+                                            "reason": "The board failed to answer."})
+                if fault == "garbage":
+                    data = b"<html>not what you asked</html>"
+                    self.send_response(200)
+                    self.send_header("Content-Length", str(len(data)))
+                    self.end_headers()
+                    return self.wfile.write(data)
+                if fault == "cut":
+                    # 200 bytes promised, 15 sent, and the connection closed.
+                    self.send_response(202)
+                    self.send_header("Content-Type", "application/json")
+                    self.send_header("Content-Length", "200")
+                    self.end_headers()
+                    self.wfile.write(b'{"run": 1, "sta')
+                    self.wfile.flush()
+                    self.close_connection = True
+                    return None
+                if fault == "busy":
+                    return self._json(503, {"error": "queue_full", "reason": "Too many runs wait.",
+                                            "retry": 1}, [("Retry-After", "1")])
+                if path == "/api/v1/runs" and self.command == "POST":
+                    if fault == "refused":
+                        with board.lock:
+                            board.refusals += 1
+                        return self._json(422, {"error": "short_of_quota",
+                                                "reason": "The run passed 3 rings of 5."})
+                    with board.lock:
+                        known = body in board.taken
+                        board.taken[body] = board.taken.get(body, 0) + 1
+                    return self._json(200 if known else 202, {"run": 1, "status": "queued"})
+                if path.startswith("/api/v1/runs/"):
+                    return self._json(200, {"run": 1, "status": "valid", "time": 31.5,
+                                            "rank": 12, "reason": None})
+                return self._json(200, {"courses": []})
+
+            def do_GET(self):
+                if self.path.startswith(("/api/", "/healthz")):
+                    return self._api()
+                return super().do_GET()
+
+            def do_POST(self):
+                return self._api()
+
+            def do_PUT(self):
+                return self._api()
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), Handler)
+        self.server.daemon_threads = True
+        self.port = self.server.server_address[1]
+        self.url = f"http://127.0.0.1:{self.port}"
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        self.running = True
+
+    def stop(self):
+        if self.running:
+            self.server.shutdown()
+            self.server.server_close()
+            self.thread.join()
+            self.running = False
+
+
+# The page's client against each fault: the words its status line shows meanwhile.
+PAGE_FAULTS = [
+    ("down", "out of reach (the board could not be reached)"),
+    ("error_500", "has a fault (The board failed to answer.)"),
+    ("garbage", "answer could not be read"),
+    ("cut", "closed before the whole answer came"),
+    ("busy", "has a fault (Too many runs wait.)"),
+    ("slow", "slow to answer"),
+]
+
+
+def check_page_faults(run, page_dir, out_dir):
+    board = FaultBoard(page_dir)
+    browser = cdp.Browser().start()
+    try:
+        page = Page(browser, board.url)
+        g = page.game
+        if not run.check("page faults: the page served by a board in trouble loads", page.load,
+                         page):
+            return
+        if not run.check("page faults: the player joins", lambda: join_in_world_tab(
+                page, board.url), page):
+            return
+        queued = {}
+
+        def a_run_waits():
+            # The page's offline copy starts it while its board is down.
+            expect(page.tab.wait_for("navigator.serviceWorker.controller !== null", timeout=30),
+                   "the service worker does not look after the page")
+            board.stop()
+            finish_course(g, 1)
+            queue = wait_for(lambda: g.get("board")["queue"], lambda q: len(q) == 1, timeout=10)
+            queued["file"] = page.tab.evaluate(
+                "Module.FS.readFile('/ringwake/prefs.board-queue.txt', {encoding: 'utf8'})")
+            expect("\nrun 1 " in queued["file"], f"the queue file holds {queued['file'][:200]!r}")
+            no_problems_but_the_boards(page, board)
+            return f"course {queue[0]['course'] + 1}, {queue[0]['time'] / 100} s"
+        if not run.check("page faults: a new best waits in the queue", a_run_waits, page):
+            return
+
+        for fault, words in PAGE_FAULTS:
+            def under_fault(fault=fault, words=words):
+                if fault == "down":
+                    board.stop()
+                elif not board.running:
+                    board.start()
+                board.fault = fault
+                # A fresh start of the page: the run comes back from its storage and is tried
+                # at once.
+                expect(page.reload(), "the page did not start again")
+                status = wait_for(lambda: g.get("board")["status"], lambda s: words in s,
+                                  timeout=40)
+                expect(len(g.get("board")["queue"]) == 1, "the queued run is gone")
+                no_problems_but_the_boards(page, board)
+                return status
+            run.check(f"page faults: {fault}: the game plays on and the run stays queued",
+                      under_fault, page)
+
+        def arrives_once():
+            board.fault = "good"
+            wait_for(lambda: g.get("board")["queue"], lambda q: not q, timeout=60)
+            counts = list(board.taken.values())
+            expect(counts == [1], f"the board took the run {counts} times")
+            no_problems_but_the_boards(page, board)
+            return g.get("board")["status"]
+        run.check("page faults: the board well again gets the run once", arrives_once, page)
+
+        def refused():
+            board.fault = "refused"
+            finish_course(g, 2)
+            status = wait_for(lambda: g.get("board")["status"], lambda s: "refused" in s,
+                              timeout=30)
+            expect("The run passed 3 rings of 5." in status, status)
+            expect(not g.get("board")["queue"], "the refused run stayed in the queue")
+            # Shown once: the run is not sent again.
+            time.sleep(3)
+            expect(board.refusals == 1, f"the refused run was sent {board.refusals} times")
+            no_problems_but_the_boards(page, board)
+            return status
+        run.check("page faults: a refused run is shown once and leaves the queue", refused, page)
+    finally:
+        browser.close()
+        board.stop()
 
 
 def check_online(run, board_exe, page_dir, out_dir):
@@ -1004,27 +1239,7 @@ def check_online(run, board_exe, page_dir, out_dir):
             return
 
         def joins():
-            g.wait_until("board", lambda b: b["enabled"], timeout=20)
-            # The StartApp splash covers the menu for its first 3 s of real time.
-            shown = g.get("engine")["realtime"]
-            g.wait_until("engine", lambda e: e["realtime"] > shown + 3.2, timeout=30)
-            expect(g.get("board")["address"] == board.url, f"the page took {g.get('board')}")
-            entry = "/Canvas/SettingsPanel/WorldTab/NameEntry"
-            g.tap("/Canvas/MainPanel/Settings")
-            expect(g.active("/Canvas/SettingsPanel"), "Settings did not open")
-            g.tap("/Canvas/SettingsPanel/WorldTabButton")
-            expect(g.active("/Canvas/SettingsPanel/WorldTab"), "the World tab did not open")
-            g.tap(entry)
-            focused = page.tab.evaluate("document.activeElement && document.activeElement.id")
-            expect(focused == "ringwake-text", f"the page's text field is not focused ({focused})")
-            page.tab.send("Input.insertText", {"text": "Wave Rider"})
-            g.wait_until(entry + ":UiTextEntry", lambda e: e["text"] == "Wave Rider", timeout=10)
-            g.tap("/Canvas/SettingsPanel/WorldTab/Join")
-            g.wait_until("board", lambda b: b["joined"], timeout=20)
-            status = g.get("/Canvas/SettingsPanel/WorldTab/Status:UiText")["text"]
-            expect("On the world board as Wave Rider." in status.replace("\n", " "), status)
-            g.tap("/Canvas/SettingsPanel/Back")
-            return status.replace("\n", " ")
+            return join_in_world_tab(page, board.url)
         if not run.check("online: the page takes its origin's board and the player joins", joins,
                          page):
             return
@@ -1091,8 +1306,7 @@ def check_online(run, board_exe, page_dir, out_dir):
             wait_for(lambda: g.get("board")["queue"], lambda q: not q, timeout=120)
             expect(board.runs_of("Wave Rider", 2) == 1, "the board does not hold the run once")
             status = wait_for(lambda: g.get("board")["status"], lambda s: "counts" in s, timeout=60)
-            problems = board_problems(page, board)
-            expect(not problems, "; ".join(problems[:5]))
+            no_problems_but_the_boards(page, board)
             return (f"{waiting!r} while stopped; still queued after a reload; then {status!r}, "
                     "one run on the board")
         run.check("online: the board stopped mid-race, then back: the queued run arrives once",
@@ -1235,6 +1449,7 @@ def main():
                 figures["race844x390"] = measure_race(page)
                 figures["sizes"] = page_sizes(args.page)
             check_offline(run, page, lambda: stop_server(server))
+        check_page_faults(run, args.page, out_dir)
         if args.board:
             check_online(run, args.board, args.page, out_dir)
     finally:
