@@ -50,8 +50,16 @@ void GameScreens::gameOverButtons(int w, int h) {
                "Kills " + std::to_string(game->Killed) + "   Score " + std::to_string(game->Score),
                tally);
   }
-  if (Gui::button(Rect(f(w / 2 - 150), f(h / 2 + 84), 300, 40), "Fly again")) FlyAgain();
-  if (Gui::button(Rect(f(w / 2 - 150), f(h / 2 + 134), 300, 40), "Quit to menu")) QuitToMenu();
+  // A column under the tally; side by side where the screen is too short for two rows
+  // above its safe area's bottom edge.
+  constexpr float kTall = 44, kStep = 50, kGap = 8;
+  const bool row = f(h / 2 + 84) + kStep + kTall > f(h) - Gui::safeArea().bottom - kGap;
+  const Rect fly = row ? Rect(f(w / 2) - 150 - kGap / 2, f(h / 2 + 84), 150, kTall)
+                       : Rect(f(w / 2 - 150), f(h / 2 + 84), 300, kTall);
+  const Rect quit =
+      row ? Rect(f(w / 2) + kGap / 2, fly.y, 150, kTall) : Rect(fly.x, fly.y + kStep, 300, kTall);
+  if (Gui::button(fly, "Fly again")) FlyAgain();
+  if (Gui::button(quit, "Quit to menu")) QuitToMenu();
 }
 
 // The fight is reloaded the way it was reached: by its place in the game's scene table,

@@ -111,7 +111,10 @@ void Indicator::DrawTargetLockon(Transform& aimtarget, int32_t type) {
     return;
   }
   const Texture& p = **picture;
-  Vec3 sp = cam->worldToScreenPoint(aimtarget.position());
+  // The projection is in screen pixels, the GUI in its own (Gui.h).
+  const Vec3 projected = cam->worldToScreenPoint(aimtarget.position());
+  const float k = Gui::pixelsPerPoint();
+  const Vec2 sp{projected.x / k, projected.y / k};
   Screen s = screen();
   Gui::drawTexture(Rect(sp.x - static_cast<float>(p.width / 2),
                         (static_cast<float>(s.h) - sp.y) - static_cast<float>(p.height / 2),

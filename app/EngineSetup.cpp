@@ -87,6 +87,8 @@ bool setUpEngine(Engine& engine, const Options& options, std::string& error, Pla
   });
   services->setNetworkReachable(options.networkReachable);
   services->setScreenSize(options.screen);
+  services->setPixelDensity(options.pixelDensity);
+  services->setSafeArea(options.safeArea);
   engine.setApp(std::move(services));
   Random::setSeed(options.seed);
   engine.time().fixedDeltaTime = options.physicsStep;

@@ -53,6 +53,29 @@ bool parseScreen(const std::string& text, Vec2& out) {
   return true;
 }
 
+// A number from `least` to `most`, nothing after it.
+bool parseNumber(const std::string& text, double least, double most, float& out) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(v) || v < least || v > most) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+// "L,T,R,B": four pixel counts from 0 to the largest screen side.
+bool parseInsets(const std::string& text, ScreenInsets& out) {
+  float v[4];
+  size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    const size_t comma = text.find(',', start);
+    if ((i < 3) == (comma == std::string::npos)) return false;
+    if (!parseNumber(text.substr(start, comma - start), 0, 16384, v[i])) return false;
+    start = comma + 1;
+  }
+  out = {v[0], v[1], v[2], v[3]};
+  return true;
+}
+
 }  // namespace
 
 std::string optionsHelp() {
@@ -71,6 +94,8 @@ std::string optionsHelp() {
          "  --physics-step S       physics step in seconds (0.02)\n"
          "  --seed N               seed of the engine's random numbers (1)\n"
          "  --screen WxH           screen size in pixels (1280x720)\n"
+         "  --pixel-density D      screen pixels per point, 0.25 to 16 (1; a phone's is 2 or 3)\n"
+         "  --safe-area L,T,R,B    pixels the interface keeps clear at each edge (0,0,0,0)\n"
          "  --network reachable|unreachable   what network reachability answers (reachable)\n"
          "  --ads LIST             offline ad networks, e.g. admob=fill,startapp=nofill,\n"
          "                         lumo=unsupported,lumo-result=skipped (all fill, finished)\n"
@@ -140,6 +165,21 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         return false;
       }
       out.screenGiven = true;
+    } else if (arg == "--pixel-density") {
+      if (!value(v)) return false;
+      if (!parseNumber(v, 0.25, 16, out.pixelDensity)) {
+        error = "--pixel-density takes a number from 0.25 to 16, not \"" + v + "\"";
+        return false;
+      }
+    } else if (arg == "--safe-area") {
+      if (!value(v)) return false;
+      if (!parseInsets(v, out.safeArea)) {
+        error =
+            "--safe-area takes four pixel counts LEFT,TOP,RIGHT,BOTTOM, such as "
+            "132,0,132,63, not \"" +
+            v + "\"";
+        return false;
+      }
     } else if (arg == "--network") {
       if (!value(v)) return false;
       if (v != "reachable" && v != "unreachable") {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Math.h"
 
 namespace rw::app {
@@ -23,6 +24,8 @@ struct Options {
   uint32_t seed = 1;
   Vec2 screen{1280, 720};
   bool screenGiven = false;  // --screen was given: the window takes it over the size it kept
+  float pixelDensity = 1;    // screen pixels per point (a headless run's phone)
+  ScreenInsets safeArea;     // pixels kept clear at the screen's edges
   bool networkReachable = true;
   std::optional<std::string> ads;
   // The world board to use (saved as the settings' board address); none: the saved one.

@@ -40,6 +40,13 @@ Json probeOrEmpty(Engine& engine, const std::string& name) {
   return Json::array();
 }
 
+// The interface drawn, then the ads drawn over it.
+Json uiValue(Engine& engine) {
+  Json out = probeOrEmpty(engine, "ui");
+  for (auto& ad : probeOrEmpty(engine, "ui:ads")) out.push_back(std::move(ad));
+  return out;
+}
+
 Json logValue() {
   Json out = Json::array();
   for (const LogEntry& e : LogRecord::instance().takeNew())
@@ -116,6 +123,7 @@ Json queryValue(Engine& engine, const std::string& what, std::string& error) {
   if (what == "log") return logValue();
   if (what == "audio" || what == "ads" || what == "gui" || what == "board")
     return probeOrEmpty(engine, what);
+  if (what == "ui") return uiValue(engine);
   // Any other read-out a module registered ("simulation").
   if (const ProbeFn* p = findProbe(what)) return (*p)(engine);
   if (what.rfind("tag:", 0) == 0) return tagValue(engine, what.substr(4));

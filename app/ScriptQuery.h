@@ -1,5 +1,5 @@
 // What a scripted run's `get` returns for each WHAT (engine, prefs, statics, log, audio,
-// ads, gui, tag:NAME, an object path or a component path), and the comparison `expect`
+// ads, gui, ui, tag:NAME, an object path or a component path), and the comparison `expect`
 // makes. Names of the read-outs win over objects of the same name.
 #pragma once
 

@@ -364,9 +364,11 @@ std::string ScriptRunner::cmdGuiClick(const Json& c) {
       continue;
     float r[4];
     if (!floatArray(cmd["rect"], 4, r)) continue;
-    // GUI rectangles run from the top-left; the mouse counts from the bottom-left.
-    const float x = r[0] + r[2] / 2;
-    const float y = r[1] + r[3] / 2;
+    // GUI rectangles run in points from the top-left; the mouse counts pixels from the
+    // bottom-left.
+    const float k = engine_.app().pixelDensity();
+    const float x = (r[0] + r[2] / 2) * k;
+    const float y = (r[1] + r[3] / 2) * k;
     engine_.input().feedMousePosition({x, engine_.app().screenSize().y - y});
     engine_.input().feedMouseButton(0, true);
     engine_.input().feedMouseButton(0, false);

@@ -49,6 +49,7 @@ void BannerView::loadAd(const admob::AdRequest& request) {
       self->loaded_ = true;
       self->onAdLoaded.raise(*self, {});
     } else {
+      self->failed_ = true;
       self->onAdFailedToLoad.raise(*self, {kNoFill});
     }
   });

@@ -6,7 +6,9 @@
 #include <exception>
 #include <map>
 
+#include "platform/ads/AdPlacement.h"
 #include "platform/ads/OfflineNetworks.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Probe.h"
@@ -299,6 +301,13 @@ bool OfflineAds::clickBanner() {
   return true;
 }
 
+std::optional<Rect> OfflineAds::bannerPlace(const AppServices& app) const {
+  auto banner = core_->banner.lock();
+  if (!banner || !banner->keepsPlace()) return std::nullopt;
+  return adplace::banner(admob::sizeName(banner->size()), admob::positionName(banner->position()),
+                         adplace::Screen::of(app));
+}
+
 OfflineAds& installOfflineAds(Engine& engine) {
   return installOfflineAds(engine, offlineAdsSettings());
 }
@@ -309,7 +318,30 @@ OfflineAds& installOfflineAds(Engine& engine, const OfflineAdsSettings& settings
     auto* ads = e.subsystem<OfflineAds>();
     return ads ? ads->probe() : OfflineAds::emptyProbe();
   });
-  return engine.addSubsystem(std::make_unique<OfflineAds>(engine, settings));
+  // The ads on screen, as the scripted runs' `ui` read-out lists them after the interface.
+  registerProbe("ui:ads", [](Engine& e) {
+    json out = json::array();
+    auto* ads = e.subsystem<OfflineAds>();
+    if (!ads) return out;
+    const Vec2 screen = e.app().screenSize();
+    for (const adplace::OnScreen& ad : adplace::onScreen(*ads, adplace::Screen::of(e.app()))) {
+      const Rect& r = ad.rect;
+      out.push_back({{"path", ad.path},
+                     {"rect", {r.x, screen.y - r.y - r.height, r.width, r.height}},
+                     {"button", true},
+                     {"textHeight", nullptr}});
+    }
+    return out;
+  });
+  OfflineAds& ads = engine.addSubsystem(std::make_unique<OfflineAds>(engine, settings));
+  // The interface keeps clear of the banner.
+  engine.app().setKeptAreas([&engine] {
+    std::vector<Rect> kept;
+    if (auto* offline = engine.subsystem<OfflineAds>())
+      if (auto place = offline->bannerPlace(engine.app())) kept.push_back(*place);
+    return kept;
+  });
+  return ads;
 }
 
 }  // namespace rw

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "platform/ads/AdNetworks.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Subsystem.h"
 
 namespace rw {
@@ -123,6 +125,9 @@ class OfflineAds : public Subsystem, public AdNetworks {
   std::optional<SplashScreen> splash() const;
   // The player taps the visible banner: it opens, leaves the application and closes.
   bool clickBanner();
+  // The banner's place on the screen (pixels, origin bottom-left) while it is shown or on its
+  // way; none while it is hidden, gone or failed to load.
+  std::optional<Rect> bannerPlace(const AppServices& app) const;
 
  private:
   std::shared_ptr<offline::Core> core_;

@@ -110,6 +110,11 @@ class BannerView final : public admob::BannerView, public std::enable_shared_fro
 
   bool destroyed() const { return destroyed_; }
   bool visible() const { return loaded_ && !hidden_ && !destroyed_; }
+  // Shown, or on its way to the screen: the interface keeps its place clear meanwhile, so
+  // nothing moves when it arrives. A load that failed keeps nothing.
+  bool keepsPlace() const { return !hidden_ && !destroyed_ && !failed_; }
+  admob::AdSize size() const { return size_; }
+  admob::AdPosition position() const { return position_; }
   void click();
   nlohmann::json describe() const;
 
@@ -122,6 +127,7 @@ class BannerView final : public admob::BannerView, public std::enable_shared_fro
   bool loaded_ = false;
   bool hidden_ = false;
   bool destroyed_ = false;
+  bool failed_ = false;
 };
 
 class InterstitialAd final : public admob::InterstitialAd,

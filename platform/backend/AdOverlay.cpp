@@ -29,58 +29,57 @@ Color cardColor(const std::string& kind) {
 bool inside(Rect r, Vec2 p) { return r.contains(p); }
 }  // namespace
 
-Rect AdOverlay::bannerRect(const std::string& size, const std::string& anchor, Vec2 screen) {
-  float scale = std::max(1.f, screen.y / 720.f);
-  float w = size == "smart" ? screen.x : 320.f * scale;
-  float h = 50.f * scale;
-  float x = (screen.x - w) * 0.5f;
-  if (anchor.find("left") != std::string::npos) x = 0;
-  if (anchor.find("right") != std::string::npos) x = screen.x - w;
-  float y = anchor.rfind("top", 0) == 0 ? screen.y - h : 0;
-  return {x, y, w, h};
+bool AdOverlay::onScreenBefore(std::optional<uint32_t> since, uint32_t pressedAtMs) const {
+  return since && pressedAtMs >= *since;
 }
 
-Rect AdOverlay::cardRect(Vec2 screen) {
-  float w = screen.x * 0.7f, h = screen.y * 0.7f;
-  return {(screen.x - w) * 0.5f, (screen.y - h) * 0.5f, w, h};
+void AdOverlay::shown(uint32_t nowMs) {
+  std::map<uint64_t, uint32_t> still;
+  for (const FullScreenAd& ad : ads_.fullScreenAds()) {
+    auto it = shownAt_.find(ad.id);
+    still[ad.id] = it == shownAt_.end() ? nowMs : it->second;
+  }
+  shownAt_ = std::move(still);
+  if (!ads_.splash())
+    splashShownAt_.reset();
+  else if (!splashShownAt_)
+    splashShownAt_ = nowMs;
 }
 
-Rect AdOverlay::closeRect(Vec2 screen) {
-  Rect c = cardRect(screen);
-  float s = std::max(36.f, screen.y * 0.06f);
-  return {c.x + c.width - s - 10, c.y + c.height - s - 10, s, s};
-}
-
-Rect AdOverlay::skipRect(Vec2 screen) {
-  Rect c = cardRect(screen);
-  float h = std::max(36.f, screen.y * 0.06f);
-  return {c.x + c.width - 170, c.y + 14, 156, h};
-}
-
-bool AdOverlay::press(Vec2 pos, Vec2 screen, double realtime) {
-  if (ads_.splash()) return true;  // the splash takes presses and goes by itself
+bool AdOverlay::press(Vec2 pos, uint32_t pressedAtMs, const adplace::Screen& screen,
+                      double realtime) {
+  // The topmost full-screen ad that was on the screen when the finger went down takes it.
   auto ads = ads_.fullScreenAds();
-  if (!ads.empty()) {
-    const FullScreenAd& top = ads.back();
-    double age = realtime - top.openedAt;
-    if (isVideo(top.kind)) {
-      bool done = age >= kVideoSeconds;
-      if (done && inside(closeRect(screen), pos))
+  for (auto it = ads.rbegin(); it != ads.rend(); ++it) {
+    const FullScreenAd& ad = *it;
+    auto since = shownAt_.find(ad.id);
+    if (!onScreenBefore(since == shownAt_.end() ? std::nullopt : std::optional(since->second),
+                        pressedAtMs))
+      continue;
+    const bool topmost = ad.id == ads.back().id;
+    const double age = realtime - ad.openedAt;
+    if (topmost && isVideo(ad.kind)) {
+      const bool done = age >= kVideoSeconds;
+      if (done && inside(adplace::closeButton(screen), pos))
         ads_.closeFullScreen(false);
-      else if (!done && age >= kSkipAfter && inside(skipRect(screen), pos))
+      else if (!done && age >= kSkipAfter && inside(adplace::skipButton(screen), pos))
         ads_.closeFullScreen(false);
-      return true;
+    } else if (topmost) {
+      if (inside(adplace::closeButton(screen), pos))
+        ads_.closeFullScreen(false);
+      else if (inside(adplace::card(screen), pos))
+        ads_.closeFullScreen(true);
     }
-    if (inside(closeRect(screen), pos))
-      ads_.closeFullScreen(false);
-    else if (inside(cardRect(screen), pos))
-      ads_.closeFullScreen(true);
     return true;
   }
+  // The splash takes presses and goes by itself.
+  if (ads_.splash() && onScreenBefore(splashShownAt_, pressedAtMs)) return true;
+  if (!ads.empty() || ads_.splash()) return false;
   const auto state = ads_.state();
   const auto& banner = state["banner"];
   if (banner.is_object() && banner.value("visible", false)) {
-    Rect r = bannerRect(banner.value("size", "320x50"), banner.value("anchor", "bottom"), screen);
+    const Rect r =
+        adplace::banner(banner.value("size", "320x50"), banner.value("anchor", "bottom"), screen);
     if (inside(r, pos)) {
       ads_.clickBanner();
       return true;
@@ -89,11 +88,13 @@ bool AdOverlay::press(Vec2 pos, Vec2 screen, double realtime) {
   return false;
 }
 
-void AdOverlay::draw(GlRenderer& r, Vec2 screen, double realtime) {
+void AdOverlay::draw(GlRenderer& r, const adplace::Screen& place, double realtime) {
+  const Vec2 screen = place.size;
   const auto state = ads_.state();
   const auto& banner = state["banner"];
   if (banner.is_object() && banner.value("visible", false)) {
-    Rect b = bannerRect(banner.value("size", "320x50"), banner.value("anchor", "bottom"), screen);
+    Rect b =
+        adplace::banner(banner.value("size", "320x50"), banner.value("anchor", "bottom"), place);
     r.overlayRect(b, {0.98f, 0.85f, 0.2f, 0.95f});
     r.overlayRect({b.x + 3, b.y + 3, b.width - 6, b.height - 6}, {0.12f, 0.14f, 0.2f, 0.95f});
     r.overlayText("Ad  |  AdMob test banner", b, b.height * 0.36f, "middle-center",
@@ -109,7 +110,7 @@ void AdOverlay::draw(GlRenderer& r, Vec2 screen, double realtime) {
   for (const FullScreenAd& ad : ads_.fullScreenAds()) {
     double age = realtime - ad.openedAt;
     r.overlayRect({0, 0, screen.x, screen.y}, {0, 0, 0, 0.72f});
-    Rect c = cardRect(screen);
+    Rect c = adplace::card(place);
     r.overlayRect(c, cardColor(ad.kind));
     // A slow shimmer so the placeholder reads as something playing.
     float band = static_cast<float>(std::fmod(age * 0.35, 1.0));
@@ -126,7 +127,7 @@ void AdOverlay::draw(GlRenderer& r, Vec2 screen, double realtime) {
       r.overlayRect({c.x + 20, c.y + 70, c.width - 40, 8}, {1, 1, 1, 0.2f});
       r.overlayRect({c.x + 20, c.y + 70, (c.width - 40) * progress, 8}, {1, 0.8f, 0.2f, 1});
       if (left > 0 && age >= kSkipAfter) {
-        Rect s = skipRect(screen);
+        Rect s = adplace::skipButton(place);
         r.overlayRect(s, {1, 1, 1, 0.85f});
         r.overlayText("Skip", s, s.height * 0.5f, "middle-center", {0.1f, 0.1f, 0.15f, 1});
       }
@@ -134,7 +135,7 @@ void AdOverlay::draw(GlRenderer& r, Vec2 screen, double realtime) {
     r.overlayText(sub, {c.x, c.y + c.height * 0.38f, c.width, c.height * 0.12f}, c.height * 0.045f,
                   "middle-center", {0.85f, 0.9f, 1, 1});
     if (!isVideo(ad.kind) || age >= kVideoSeconds) {
-      Rect x = closeRect(screen);
+      Rect x = adplace::closeButton(place);
       r.overlayRect(x, {1, 1, 1, 0.9f});
       r.overlayText("X", x, x.height * 0.6f, "middle-center", {0.1f, 0.1f, 0.15f, 1});
     }

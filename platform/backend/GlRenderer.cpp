@@ -11,6 +11,7 @@
 
 #include "platform/backend/Gl.h"
 #include "platform/backend/GlShaders.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -23,7 +24,7 @@
 #include "platform/ui/Gui.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/UiText.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -543,7 +544,6 @@ struct GlRenderer::Impl {
   void drawInstanced(GLuint vao, IndexRange part, const float* models, size_t instances);
 
   void drawUi(Engine& e);
-  void drawCanvasTree(Engine& e, SceneObject& o);
   void drawGui(Engine& e);
   void flushUi();
   // Corners bottom-left, bottom-right, top-right, top-left, in screen pixels.
@@ -1264,16 +1264,15 @@ void GlRenderer::Impl::text(const std::string& s, Rect r, float size, const std:
   }
 }
 
-void GlRenderer::Impl::drawCanvasTree(Engine& e, SceneObject& o) {
-  if (!o.activeInHierarchy()) return;
-  auto* rect = o.getComponent<UiRect>();
-  if (rect) {
-    Rect r = rect->screenRect();
-    float canvasScale = 1.f;
-    if (auto* canvas = o.getComponentInParent<Canvas>()) canvasScale = canvas->scale();
-    if (auto* img = o.getComponent<UiImage>(); img && img->enabled()) {
+void GlRenderer::Impl::drawUi(Engine&) {
+  // The frame's interface as the UI system laid it out: the same list the `ui` read-out shows.
+  UiSystem* ui = UiSystem::current();
+  if (!ui) return;
+  for (const UiDrawn& d : ui->drawn()) {
+    if (!d.object.get()) continue;
+    if (const UiImage* img = d.image.get()) {
       Color c = img->color;
-      if (auto* b = o.getComponent<UiButton>()) {
+      if (auto* b = d.object->getComponent<UiButton>()) {
         Color tint = !b->interactable ? b->disabledColor
                      : b->pressed()   ? b->pressedColor
                                       : b->normalColor;
@@ -1291,32 +1290,26 @@ void GlRenderer::Impl::drawCanvasTree(Engine& e, SceneObject& o) {
         }
       }
       // A picture turns with its object about its pivot (the speedometer's needle).
-      image(rect->screenQuad(), tex, uv0, uv1, c);
+      image(d.quad, tex, uv0, uv1, c);
       ++stats.objectsDrawn;
     }
-    if (auto* t = o.getComponent<UiText>(); t && t->enabled()) {
-      text(t->text, r, static_cast<float>(t->fontSize) * canvasScale, t->alignment, t->color);
+    if (const UiText* t = d.text.get()) {
+      text(t->text, d.rect, d.textPixels, t->alignment, t->color);
       ++stats.objectsDrawn;
     }
   }
-  for (Transform* c : o.transform().children()) drawCanvasTree(e, c->object());
-}
-
-void GlRenderer::Impl::drawUi(Engine& e) {
-  std::vector<Canvas*> canvases = e.findComponents<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-  for (Canvas* c : canvases)
-    if (c->enabled()) drawCanvasTree(e, c->object());
   flushUi();
 }
 
 void GlRenderer::Impl::drawGui(Engine& e) {
   GuiSystem* gui = GuiSystem::current();
   if (!gui) return;
+  // GUI rectangles are points from the top-left; the screen counts pixels from the
+  // bottom-left.
+  const float k = e.app().pixelDensity();
   for (const GuiCommand& cmd : gui->commands()) {
-    // GUI rectangles are top-left based; flip to the bottom-left screen frame.
-    Rect r{cmd.rect.x, screen.y - cmd.rect.y - cmd.rect.height, cmd.rect.width, cmd.rect.height};
+    Rect r{cmd.rect.x * k, screen.y - (cmd.rect.y + cmd.rect.height) * k, cmd.rect.width * k,
+           cmd.rect.height * k};
     if (cmd.kind == "texture" ||
         ((cmd.kind == "button" || cmd.kind == "box") && !cmd.texture.empty())) {
       auto tex = e.assets().find<Texture>(cmd.texture);
@@ -1328,7 +1321,7 @@ void GlRenderer::Impl::drawGui(Engine& e) {
     if (!cmd.text.empty()) {
       std::string align =
           cmd.align.empty() ? (cmd.kind == "button" ? "middle-center" : "upper-left") : cmd.align;
-      text(cmd.text, r, static_cast<float>(cmd.fontSize), align, cmd.color);
+      text(cmd.text, r, static_cast<float>(cmd.fontSize) * k, align, cmd.color);
     }
   }
   flushUi();

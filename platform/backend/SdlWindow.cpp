@@ -79,10 +79,10 @@ using FingerIds = std::map<SDL_FingerID, std::optional<int>>;
 // Real fingers get the smallest free id from 1 up (0 is the mouse's). A finger whose press
 // an overlay took maps to nothing until it lifts.
 void feedFinger(Input& input, FingerIds& ids, const SDL_TouchFingerEvent& f, Vec2 size,
-                const std::function<bool(Vec2 pixels)>& takePress) {
+                const SdlWindow::PressTaker& takePress) {
   const Vec2 p{f.x * size.x, size.y - f.y * size.y};
   if (f.type == SDL_FINGERDOWN) {
-    if (takePress && takePress(p)) {
+    if (takePress && takePress(p, f.timestamp)) {
       ids[f.fingerId] = std::nullopt;
       return;
     }
@@ -207,8 +207,9 @@ std::pair<int, int> SdlWindow::windowedSize() const {
   return {s_->windowedWidth, s_->windowedHeight};
 }
 
-bool SdlWindow::pumpEvents(Input& input, AppServices& app,
-                           const std::function<bool(Vec2 pixels)>& takePress) {
+uint32_t SdlWindow::ticks() { return SDL_GetTicks(); }
+
+bool SdlWindow::pumpEvents(Input& input, AppServices& app, const PressTaker& takePress) {
   State& s = *s_;
   Vec2 size = drawableSize();
   int winW = 0, winH = 0;
@@ -268,7 +269,7 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         s.mouse = toPixels(e.button.x, e.button.y);
         input.feedMousePosition(s.mouse);
-        if (b == 0 && down && takePress && takePress(s.mouse)) {
+        if (b == 0 && down && takePress && takePress(s.mouse, e.button.timestamp)) {
           s.pressTaken = true;
           break;
         }
@@ -349,6 +350,8 @@ bool SdlWindow::pumpEvents(Input& input, AppServices& app,
   else
     input.feedAcceleration(*s.deviceMotion);
   app.setScreenSize(size);
+  // Points are the window's coordinates; a dense screen has more pixels to each.
+  app.setPixelDensity(sx);
   SDL_SetRelativeMouseMode(input.cursorLocked() ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(input.cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
   return open;

@@ -48,10 +48,13 @@ class SdlWindow {
 
   // Feeds this frame's events to the input; false once the player closed the window.
   // A press of the left button (or touch) that `takePress` claims, and its release, never
-  // reach the game (an overlay on top took them). The window's focus (focused and not
-  // minimised) goes to the application services.
-  bool pumpEvents(Input& input, AppServices& app,
-                  const std::function<bool(Vec2 pixels)>& takePress = {});
+  // reach the game (an overlay on top took them); it is told where and when (ticks()) the
+  // press began. The window's focus (focused and not minimised) goes to the application
+  // services, and so do the window's pixels per point.
+  using PressTaker = std::function<bool(Vec2 pixels, uint32_t atMs)>;
+  bool pumpEvents(Input& input, AppServices& app, const PressTaker& takePress = {});
+  // Milliseconds on the window's clock, the one its events are stamped with.
+  static uint32_t ticks();
   // The device's accelerometer (in g, the engine's axes), from the next frame on; the stick
   // and the arrow keys still win while they are used.
   void feedDeviceMotion(Vec3 acceleration);

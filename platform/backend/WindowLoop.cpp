@@ -44,13 +44,15 @@ WindowSession::~WindowSession() = default;
 void WindowSession::draw() {
   Vec2 size = window_->drawableSize();
   renderer_->renderFrame(*engine_, size);
-  if (overlay_) overlay_->draw(*renderer_, size, engine_->time().realtime);
+  if (overlay_)
+    overlay_->draw(*renderer_, adplace::Screen::of(engine_->app()), engine_->time().realtime);
 }
 
 bool WindowSession::frame(std::optional<float> fixedDt) {
   using clock = std::chrono::steady_clock;
-  auto takePress = [this](Vec2 p) {
-    return overlay_ && overlay_->press(p, window_->drawableSize(), engine_->time().realtime);
+  auto takePress = [this](Vec2 p, uint32_t atMs) {
+    return overlay_ &&
+           overlay_->press(p, atMs, adplace::Screen::of(engine_->app()), engine_->time().realtime);
   };
   if (!window_->pumpEvents(engine_->input(), engine_->app(), takePress)) return false;
   float dt = window_->paceFrame();
@@ -58,6 +60,7 @@ bool WindowSession::frame(std::optional<float> fixedDt) {
   engine_->frame(fixedDt ? *fixedDt : dt);
   draw();
   window_->swap();
+  if (overlay_) overlay_->shown(SdlWindow::ticks());
   frameMs_.push_back(std::chrono::duration<double, std::milli>(clock::now() - t0).count());
   drawCalls_ += renderer_->lastStats().drawCalls;
   objects_ += renderer_->lastStats().objectsDrawn;

@@ -1,6 +1,7 @@
 #include "platform/core/AppServices.h"
 
 #include <cctype>
+#include <cmath>
 
 #ifndef __EMSCRIPTEN__
 #include <ifaddrs.h>
@@ -41,6 +42,30 @@ bool AppServices::openAddress(const std::string& address) {
   }
   opened_.push_back(address);
   return launchAddress(address);
+}
+
+void AppServices::setPixelDensity(float density) {
+  density_ = std::isfinite(density) && density >= 0.25f && density <= 16.f ? density : 1.f;
+}
+
+void AppServices::setSafeArea(const ScreenInsets& insets) {
+  auto sane = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.f; };
+  safeArea_ = {sane(insets.left), sane(insets.top), sane(insets.right), sane(insets.bottom)};
+}
+
+void AppServices::vibrate(int milliseconds) {
+  if (milliseconds <= 0 || !canVibrate()) return;
+  // A soak never reads them back: the newest few hundred are plenty for a test.
+  constexpr size_t kKept = 256;
+  if (vibrations_.size() >= kKept) vibrations_.erase(vibrations_.begin());
+  vibrations_.push_back(milliseconds);
+  buzz(milliseconds);
+}
+
+void AppServices::setScreenKeptOn(bool on) {
+  if (on == screenKeptOn_) return;
+  screenKeptOn_ = on;
+  keepScreenOn(on);
 }
 
 void AppServices::setFocused(bool focused) {

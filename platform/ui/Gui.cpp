@@ -41,7 +41,23 @@ GuiSkin& Gui::currentSkin() {
   return fallback;
 }
 
-Vec2 Gui::screenSize() { return Engine::exists() ? Engine::current().app().screenSize() : Vec2{}; }
+Vec2 Gui::screenSize() {
+  if (!Engine::exists()) return {};
+  const AppServices& app = Engine::current().app();
+  return app.screenSize() / app.pixelDensity();
+}
+
+ScreenInsets Gui::safeArea() {
+  if (!Engine::exists()) return {};
+  const AppServices& app = Engine::current().app();
+  const ScreenInsets& in = app.safeArea();
+  const float k = app.pixelDensity();
+  return {in.left / k, in.top / k, in.right / k, in.bottom / k};
+}
+
+float Gui::pixelsPerPoint() {
+  return Engine::exists() ? Engine::current().app().pixelDensity() : 1.f;
+}
 
 void Gui::label(Rect r, const std::string& text) { label(r, text, currentSkin().label); }
 

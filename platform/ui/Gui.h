@@ -1,6 +1,8 @@
 // The immediate-mode GUI: onGui hooks call these functions to draw labels, buttons
 // and textures. Each frame runs a layout pass and a repaint pass (GuiSystem); a click
-// is seen by one button only. Rectangles are pixels, origin top-left, y down.
+// is seen by one button only. Rectangles are GUI pixels, origin top-left, y down: points of
+// the screen (a CSS pixel in the page, a window coordinate on the desktop), so a label is as
+// large on a dense phone screen as on a plain one; on a plain screen they are its pixels.
 // Gui::color and Gui::skin return to white and the default skin at the start of every
 // pass, so one component's tint never leaks into another's next frame.
 #pragma once
@@ -8,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/GuiSkin.h"
@@ -31,8 +34,13 @@ class Gui {
   // The skin in use; the engine's default when null.
   static std::shared_ptr<GuiSkin> skin;
   static GuiSkin& currentSkin();
-  // Screen size in pixels, for layouts that depend on it.
+  // Screen size in GUI pixels, for layouts that depend on it.
   static Vec2 screenSize();
+  // The safe area's insets in GUI pixels (a phone's notch and home bar).
+  static ScreenInsets safeArea();
+  // Screen pixels per GUI pixel: what turns a screen position (a projection, a touch) into the
+  // GUI's.
+  static float pixelsPerPoint();
 };
 
 }  // namespace rw

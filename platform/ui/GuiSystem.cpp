@@ -34,7 +34,8 @@ GuiSystem* GuiSystem::current() {
 
 Vec2 GuiSystem::guiMouse(Engine& engine) const {
   const Vec2 m = engine.input().mousePosition();
-  return {m.x, engine.app().screenSize().y - m.y};
+  const float k = engine.app().pixelDensity();
+  return Vec2{m.x, engine.app().screenSize().y - m.y} / k;
 }
 
 bool GuiSystem::gui() {
@@ -66,8 +67,28 @@ void GuiSystem::record(GuiCommand c) {
   if (repaint_) building_.push_back(std::move(c));
 }
 
+Rect GuiSystem::touchArea(const Rect& r) {
+  Rect t = r;
+  if (t.width < kTouchPoints) {
+    t.x -= (kTouchPoints - t.width) * 0.5f;
+    t.width = kTouchPoints;
+  }
+  if (t.height < kTouchPoints) {
+    t.y -= (kTouchPoints - t.height) * 0.5f;
+    t.height = kTouchPoints;
+  }
+  return t;
+}
+
 bool GuiSystem::consumeClick(const Rect& r) {
-  if (!clickPending_ || !r.contains(clickPoint_)) return false;
+  if (!clickPending_) return false;
+  // Around a small button a thumb may land a little off it, unless it lands on another.
+  const bool onIt = r.contains(clickPoint_);
+  if (!onIt) {
+    if (!touchArea(r).contains(clickPoint_)) return false;
+    for (const GuiCommand& c : last_)
+      if (c.kind == "button" && c.rect.contains(clickPoint_)) return false;
+  }
   clickPending_ = false;
   return true;
 }

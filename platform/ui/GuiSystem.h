@@ -2,8 +2,10 @@
 // out". gui() runs every onGui hook twice: a layout pass, then a repaint pass that
 // records the draw commands. A click (mouse button 0 released this frame) is consumed by
 // the first button whose rectangle holds it, in whichever pass that is, so it is never
-// seen twice. The last repaint pass's commands are what the window build draws and what
-// the `gui` probe reports. Rectangles are pixels, origin top-left, y down.
+// seen twice. A button drawn smaller than a thumb (44 points either way) also takes a
+// click in its touch area, grown about its middle to that size, unless the click lies on
+// another button. The last repaint pass's commands are what the window build draws and what
+// the `gui` probe reports. Rectangles are GUI pixels (points, Gui.h), origin top-left, y down.
 #pragma once
 
 #include <memory>
@@ -50,8 +52,12 @@ class GuiSystem : public Subsystem {
   // Used by Gui.
   bool repaintPass() const { return repaint_; }
   void record(GuiCommand c);
-  // True once for the click of this frame when it lies in r.
+  // True once for the click of this frame when it lies in r (or in r's touch area, and on
+  // no button of the last frame).
   bool consumeClick(const Rect& r);
+  // A button's rectangle grown about its middle to a thumb's size where it is smaller.
+  static Rect touchArea(const Rect& r);
+  static constexpr float kTouchPoints = 44;
   bool pointerInside(const Rect& r) const;
 
  private:

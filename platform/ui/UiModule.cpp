@@ -7,6 +7,8 @@
 #include "platform/ui/GuiSkin.h"
 #include "platform/ui/UiBindingCodec.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiCompact.h"
+#include "platform/ui/UiFit.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
@@ -20,7 +22,10 @@ void registerUiTypes() {
   registerRenderTypes();
 
   RW_REGISTER_TYPE(Canvas, Component, [](TypeBuilder<Canvas>& t) {
-    t.field(RW_MEMBER(referenceSize)).field(RW_MEMBER(sortOrder));
+    t.field(RW_MEMBER(referenceSize))
+        .field(RW_MEMBER(sortOrder))
+        .field(RW_MEMBER(touchSize))
+        .field(RW_MEMBER(compactBelow));
   });
   RW_REGISTER_TYPE(UiTextEntry, Behaviour, [](TypeBuilder<UiTextEntry>& t) {
     t.field(RW_MEMBER(label))
@@ -41,6 +46,16 @@ void registerUiTypes() {
         .field(RW_MEMBER(pressedColor))
         .field(RW_MEMBER(disabledColor));
   });
+  RW_REGISTER_TYPE(UiCompact, Component, [](TypeBuilder<UiCompact>& t) {
+    t.field(RW_MEMBER(anchorMin))
+        .field(RW_MEMBER(anchorMax))
+        .field(RW_MEMBER(pivot))
+        .field(RW_MEMBER(offset))
+        .field(RW_MEMBER(size));
+  });
+  RW_REGISTER_TYPE(UiFit, Component, [](TypeBuilder<UiFit>& t) {
+    t.field(RW_MEMBER(avoid)).field(RW_MEMBER(skip)).field(RW_MEMBER(margin));
+  });
   RW_REGISTER_TYPE(UiImage, Component, [](TypeBuilder<UiImage>& t) {
     t.field(RW_MEMBER(sprite)).field(RW_MEMBER(color)).field(RW_MEMBER(raycastTarget));
   });
@@ -54,6 +69,7 @@ void registerUiTypes() {
   RW_REGISTER_TYPE(UiText, Component, [](TypeBuilder<UiText>& t) {
     t.field(RW_MEMBER(text))
         .field(RW_MEMBER(fontSize))
+        .field(RW_MEMBER(minFontSize))
         .field(RW_MEMBER(color))
         .field(RW_MEMBER(alignment))
         .field(RW_MEMBER(bold));

@@ -1,14 +1,19 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "platform/core/AppServices.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Probe.h"
+#include "platform/core/TypeCodecs.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 #include "platform/ui/UiTextEntry.h"
 
 namespace rw {
@@ -52,7 +57,7 @@ void UiSystem::queue(SceneObject& element, PointerEventKind kind) {
   pending_.push_back({Ref<SceneObject>(&element), kind});
 }
 
-SceneObject* UiSystem::hitTest(Engine& engine, Vec2 point) const {
+std::vector<Canvas*> UiSystem::canvasesInOrder(Engine& engine) {
   std::vector<Canvas*> canvases = engine.findComponents<Canvas>();
   // A canvas nested in another is reached through its parent's tree.
   std::erase_if(canvases, [](Canvas* c) {
@@ -61,9 +66,45 @@ SceneObject* UiSystem::hitTest(Engine& engine, Vec2 point) const {
   });
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return canvases;
+}
+
+SceneObject* UiSystem::hitTest(Engine& engine, Vec2 point) const {
   SceneObject* top = nullptr;
-  for (Canvas* c : canvases) collectHits(c->object(), point, top);
+  for (Canvas* c : canvasesInOrder(engine)) collectHits(c->object(), point, top);
   return top;
+}
+
+void UiSystem::render() {
+  drawn_.clear();
+  Engine& engine = Engine::current();
+  for (Canvas* c : canvasesInOrder(engine))
+    if (c->object().activeInHierarchy()) layOut(c->object(), uilayout::canvasFrame(*c));
+}
+
+void UiSystem::layOut(SceneObject& o, const UiFrame& frame) {
+  if (!o.activeSelf()) return;
+  UiFrame children = frame;
+  if (auto* rect = o.getComponent<UiRect>()) {
+    const UiPlacement p = uilayout::place(o, *rect, frame);
+    children = p.children;
+    auto* image = o.getComponent<UiImage>();
+    auto* text = o.getComponent<UiText>();
+    if (image && !image->enabled()) image = nullptr;
+    if (text && (!text->enabled() || text->text.empty())) text = nullptr;
+    if (image || text) {
+      const auto* button = o.getComponent<UiButton>();
+      drawn_.push_back(
+          {Ref<SceneObject>(&o), p.rect, rect->quadOf(p.rect), Ref<UiImage>(image),
+           Ref<UiText>(text),
+           text ? uilayout::textPixels(*text, p.unit, o.engine().app().pixelDensity()) : 0.f,
+           button && button->enabled()});
+    }
+  } else if (auto* canvas = o.getComponent<Canvas>()) {
+    children = uilayout::canvasFrame(*canvas);
+  }
+  for (size_t i = 0; i < o.childCount(); ++i)
+    if (SceneObject* c = o.child(i)) layOut(*c, children);
 }
 
 bool UiSystem::pointerOverUi() const {
@@ -211,6 +252,27 @@ void uiPointerEvent(Engine& engine, SceneObject& element, PointerEventKind kind)
   ui->queue(element, kind);
 }
 
-UiSystem& installUi(Engine& engine) { return engine.addSubsystem(std::make_unique<UiSystem>()); }
+UiSystem& installUi(Engine& engine) {
+  registerProbe("ui", [](Engine& e) {
+    nlohmann::json out = nlohmann::json::array();
+    auto* ui = e.subsystem<UiSystem>();
+    if (!ui) return out;
+    const float height = e.app().screenSize().y;
+    for (const UiDrawn& d : ui->drawn()) {
+      const SceneObject* o = d.object.get();
+      if (!o) continue;
+      const Rect& r = d.rect;
+      out.push_back(
+          {{"path", o->path()},
+           {"rect",
+            {Codec<float>::write(r.x), Codec<float>::write(height - r.y - r.height),
+             Codec<float>::write(r.width), Codec<float>::write(r.height)}},
+           {"button", d.button},
+           {"textHeight", d.text ? nlohmann::json(Codec<float>::write(d.textPixels)) : nullptr}});
+    }
+    return out;
+  });
+  return engine.addSubsystem(std::make_unique<UiSystem>());
+}
 
 }  // namespace rw

@@ -16,22 +16,42 @@
 // sends "OnPointerDown" to the element's object; Up does the same with onPointerUp and
 // "OnPointerUp"; Click is Down, Up, then the onClick bindings. An element that is not
 // active, or whose button is not interactable or disabled, ignores the pointer.
+//
+// Each frame it also lays the interface out once (UiLayout.h) into the list of what is drawn,
+// in drawing order: what the window draws and what the scripted runs' `ui` read-out shows.
 #pragma once
 
+#include <array>
 #include <map>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
+#include "platform/ui/UiLayout.h"
 
 namespace rw {
 
+class Canvas;
 class Engine;
 class Input;
 class SceneObject;
 
 enum class PointerEventKind { Down, Up, Click, Enter, Exit };
+
+class UiImage;
+class UiText;
+
+// One element drawn this frame: its picture and its text, where they go.
+struct UiDrawn {
+  Ref<SceneObject> object;
+  Rect rect;                 // pixels, origin bottom-left
+  std::array<Vec2, 4> quad;  // the picture's corners, turned with the object
+  Ref<UiImage> image;        // null when it draws no picture
+  Ref<UiText> text;          // null when it draws no text
+  float textPixels = 0;
+  bool button = false;
+};
 
 class UiSystem : public Subsystem {
  public:
@@ -45,6 +65,11 @@ class UiSystem : public Subsystem {
   // The topmost active element under a screen point (pixels, origin bottom-left) that
   // takes the pointer; null when none.
   SceneObject* hitTest(Engine& engine, Vec2 point) const;
+  // Lays the frame's interface out into drawn().
+  void render() override;
+  const std::vector<UiDrawn>& drawn() const { return drawn_; }
+  // The canvases drawn, bottom first (nested ones are drawn with their parent's tree).
+  static std::vector<Canvas*> canvasesInOrder(Engine& engine);
 
  private:
   // Where one pointer is this frame, and what it did since the last.
@@ -72,14 +97,17 @@ class UiSystem : public Subsystem {
     PointerEventKind kind;
     bool clickOnRelease = false;  // a pointer lifted over the element it pressed
   };
+  void layOut(SceneObject& o, const UiFrame& frame);
   std::vector<Pending> pending_;
   std::map<int, Pointer> pointers_;  // by touch id; 0 is also the mouse
+  std::vector<UiDrawn> drawn_;
 };
 
 // Queues a pointer event on a UI element for the next frame (scripted runs, tests).
 void uiPointerEvent(Engine& engine, SceneObject& element, PointerEventKind kind);
 
-// Adds the UI subsystem.
+// Adds the UI subsystem and registers the "ui" probe: the elements drawn in the last frame,
+// each {"path", "rect": [x, y, w, h] (pixels, y down), "button", "textHeight": px or null}.
 UiSystem& installUi(Engine& engine);
 
 }  // namespace rw

@@ -12,7 +12,8 @@ namespace rw {
 class UiText : public Component {
  public:
   std::string text;
-  int32_t fontSize = 24;  // canvas units
+  int32_t fontSize = 24;   // canvas units
+  float minFontSize = 11;  // points: however small the screen, the text is drawn no smaller
   Color color = Color::white();
   // "upper-left", "upper-center", "upper-right", "middle-left", "middle-center",
   // "middle-right", "lower-left", "lower-center", "lower-right".

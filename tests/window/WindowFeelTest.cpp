@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/EngineSetup.h"
+#include "platform/ads/AdPlacement.h"
 #include "platform/ads/OfflineAds.h"
 #include "platform/backend/AdOverlay.h"
 #include "platform/backend/WindowLoop.h"
@@ -209,7 +210,7 @@ TEST_F(WindowFeel, PanelsDimTheRaceBeneathTheMedalClearsTheBannerAndTheGlareLeav
   craft->LevelCompleted();
   run(kDt * 3);
   const Image complete = shot("complete.png");
-  const Rect banner = AdOverlay::bannerRect("320x50", "top", {1280, 720});
+  const Rect banner = adplace::banner("320x50", "top", {{1280, 720}, 1, {}});
   EXPECT_GT(complete.stats(inner(banner, 0.9f)).spread, 5.0) << "the banner is up";
   const Rect medal = rectOf("Medal");
   EXPECT_LT(medal.y + medal.height, banner.y - 10) << "the medal clears the banner";
@@ -305,7 +306,7 @@ TEST_F(WindowFeel, SettingsOpenMarkedOnTheirFirstTabAndAnAdStaysUpAcrossTheScene
   ASSERT_EQ(engine.activeSceneIndex(), 2);
   EXPECT_EQ(ads->fullScreenAds().size(), 1u) << "still up over the race";
   const Image raceLoaded = shot("ad_over_race.png");
-  const auto card = raceLoaded.stats(inner(AdOverlay::cardRect({1280, 720}), 0.5f));
+  const auto card = raceLoaded.stats(inner(adplace::card({{1280, 720}, 1, {}}), 0.5f));
   EXPECT_GT(card.b, card.g + 20) << "the ad's card, not the race";
   EXPECT_GT(card.r, card.g);
 }

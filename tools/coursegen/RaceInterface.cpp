@@ -1,5 +1,6 @@
 #include "RaceInterface.h"
 
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -21,6 +22,20 @@ Json rect(Vec2 anchor, Vec2 offset, Vec2 size) {
               {"offset", vec2(offset.x, offset.y)},
               {"size", vec2(size.x, size.y)}};
 }
+// Where the element goes on a short screen instead (a phone held sideways).
+void placeWhenShort(Json& o, Vec2 anchor, Vec2 offset, Vec2 size) {
+  add(o, "UiCompact", rect(anchor, offset, size));
+}
+// The direct child of `o` by that name, which the panels below place anew on a short screen.
+Json& childNamed(Json& o, const std::string& name) {
+  for (Json& c : children(o))
+    if (c["name"] == name) return c;
+  throw std::runtime_error("coursegen: no child " + name);
+}
+// A centred element's place on a short screen.
+void compactAt(Json& panel, const std::string& name, Vec2 offset, Vec2 size) {
+  placeWhenShort(childNamed(panel, name), {0.5f, 0.5f}, offset, size);
+}
 Json fullScreen() {
   return Json{{"anchorMin", vec2(0, 0)}, {"anchorMax", vec2(1, 1)}, {"size", vec2(0, 0)}};
 }
@@ -32,7 +47,11 @@ struct TextStyle {
   Json tint = kWhite;
   bool bold = false;
   const char* alignment = "middle-center";
+  bool value = false;  // a number the player reads at a glance: never under 14 points
 };
+
+// Points a value's text never goes under; captions keep the interface's own floor.
+constexpr float kValuePoints = 14;
 
 Json text(const std::string& name, const std::string& words, Vec2 anchor, Vec2 offset, Vec2 size,
           const TextStyle& style) {
@@ -41,6 +60,7 @@ Json text(const std::string& name, const std::string& words, Vec2 anchor, Vec2 o
   Json fields{{"text", words}, {"fontSize", style.fontSize}, {"color", style.tint}};
   if (style.bold) fields["bold"] = true;
   if (std::string(style.alignment) != "middle-center") fields["alignment"] = style.alignment;
+  if (style.value) fields["minFontSize"] = kValuePoints;
   add(o, "UiText", std::move(fields));
   return o;
 }
@@ -89,7 +109,8 @@ Json holdButton(const std::string& name, const std::string& icon, const std::str
 }
 
 // A dialog: the race dimmed behind a card with its title. The card comes first so the
-// panel's own buttons (its direct children) draw on top of it.
+// panel's own buttons (its direct children) draw on top of it. Its content keeps clear of
+// the banner and of the promotion under it, shrinking on a small screen to fit between.
 Json panel(const std::string& name, const std::string& title, Vec2 card = {620, 430},
            float cardY = 40) {
   Json o = object(name);
@@ -99,6 +120,7 @@ Json panel(const std::string& name, const std::string& title, Vec2 card = {620, 
       Json{{"sprite", asset("ui_white")},
            {"color", color(0.02f, 0.06f, 0.16f, 0.5f)},
            {"raycastTarget", false}});
+  add(o, "UiFit", Json{{"avoid", Json::array({path("/Canvas/CrossAdsPanel")})}});
   child(o, image("Card", {0.5f, 0.5f}, {0, cardY}, card, "ui_panel"));
   if (!title.empty())
     child(o, text("Title", title, {0.5f, 0.5f}, {0, cardY + card.y / 2 - 70}, {card.x - 60, 80},
@@ -118,7 +140,7 @@ void hudPlate(Json& parent, const std::string& name, const std::string& caption,
 // The speedometer's number plate, under the hub: the speed in km/h.
 Json speedPlate() {
   return text("Speed", "0 km/h", {0.5f, 0.5f}, {0, -65}, {84, 28},
-              {.fontSize = 17, .tint = color(0.55f, 0.95f, 0.95f), .bold = true});
+              {.fontSize = 17, .tint = color(0.55f, 0.95f, 0.95f), .bold = true, .value = true});
 }
 
 // The way to the next mark when it is out of sight: an arrow kept to the open part of the
@@ -137,14 +159,18 @@ Json wayPointer() {
   Json arrow = image("Arrow", {0, 0}, {640, 360}, {84, 84}, "way_arrow0");
   arrow["active"] = false;
   child(arrow, text("Distance", "0 m", {0.5f, 0.5f}, {0, -52}, {120, 30},
-                    {.fontSize = 24, .tint = color(1, 0.9f, 0.4f), .bold = true}));
+                    {.fontSize = 24, .tint = color(1, 0.9f, 0.4f), .bold = true, .value = true}));
   child(o, std::move(arrow));
   return o;
 }
 
+// The thumbs' buttons in the bottom corners, the plates along the top edge and the dial on
+// the left between them: the water ahead of the craft, in the middle, stays clear.
 Json inRacePanel() {
   Json p = object("InRacePanel");
   add(p, "UiRect", fullScreen());
+  // The way arrow goes wherever the next ring is: the panel's layout does not follow it.
+  add(p, "UiFit", Json{{"skip", Json::array({path("./WayPointer")})}});
   child(p, holdButton("TurnLeft", "icon_turn_left", "TurnLeft", {0, 0}, {115, 115}, 165));
   child(p, holdButton("TurnRight", "icon_turn_right", "TurnRight", {0, 0}, {300, 115}, 165));
   child(p, holdButton("Accelerate", "icon_accelerate", "Speed", {1, 0}, {-120, 130}, 185));
@@ -152,10 +178,11 @@ Json inRacePanel() {
   child(p, holdButton("Reverse", "icon_reverse", "Decelerate", {1, 0}, {-120, 320}, 120));
   child(p, iconButton("SteeringSwitch", "icon_tilt_on", "ControlTransfer", {0, 1}, {345, -58}, 84));
   child(p, iconButton("PauseButton", "icon_pause", "Pause", {1, 1}, {-62, -58}, 88));
-  // One tap to race again, as R on the keyboard does.
+  // One tap to race again, as R on the keyboard does; far enough under the pause button
+  // that the two stay apart as thumb-sized targets on a small phone.
   child(p, iconButton("RestartButton", "icon_restart", trialBinding("InstantRestart"), {1, 1},
-                      {-62, -150}, 72));
-  Json& dial = child(p, image("Speedometer", {0.5f, 0}, {0, 112}, {215, 215}, "speedometer"));
+                      {-62, -185}, 76));
+  Json& dial = child(p, image("Speedometer", {0, 0}, {150, 330}, {215, 215}, "speedometer"));
   // The needle picture (32 x 256) as tall as the dial, turning about its centre with the
   // object the race turns.
   Json needle =
@@ -172,8 +199,9 @@ Json inRacePanel() {
                                             std::tuple{"Split", -146.f, Vec2{150, 46}, 36}}) {
     Json plate = image(name, {0.5f, 1}, {0, y}, size, "ui_panel_dark");
     plate["active"] = false;
-    child(plate, text("Text", "", {0.5f, 0.5f}, {0, 0}, size,
-                      {.fontSize = font, .tint = color(0.85f, 0.95f, 1), .bold = true}));
+    child(plate,
+          text("Text", "", {0.5f, 0.5f}, {0, 0}, size,
+               {.fontSize = font, .tint = color(0.85f, 0.95f, 1), .bold = true, .value = true}));
     child(p, std::move(plate));
   }
   hudPlate(p, "Rings", "RINGS", {0, 1}, {150, -44}, {200, 80});
@@ -187,7 +215,8 @@ Json inRacePanel() {
                 {.fontSize = 30,
                  .tint = color(1, 0.93f, 0.7f),
                  .bold = true,
-                 .alignment = "middle-left"}));
+                 .alignment = "middle-left",
+                 .value = true}));
   child(p, wayPointer());
   return p;
 }
@@ -227,9 +256,11 @@ Json goCue() {
   return go;
 }
 
-// The front end's cross-promotion carousel; a tap opens the picture's link.
+// The front end's cross-promotion carousel; a tap opens the picture's link. Under the
+// panels on a roomy screen; in the bottom-left corner, beside them, on a short one.
 Json crossAds() {
   Json ads = image("CrossAdsPanel", {0.5f, 0}, {0, 86}, {300, 150}, "promo0", kWhite, true);
+  placeWhenShort(ads, {0, 0}, {175, 95}, {300, 150});
   Json images = Json::array(), links = Json::array();
   const char* games[4] = {"sunsetrun", "skyace", "rotorhills", "ringwake"};
   for (int i = 0; i < 4; ++i) {
@@ -267,6 +298,11 @@ Json canvas() {
         clickButton("Restart", "Restart", "Restart", "ui_button_blue", "icon_restart", {0, 15}));
   child(pause,
         clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -85}));
+  // On a short screen the card is wide and low and its buttons stand in a row.
+  compactAt(pause, "Card", {0, 10}, {1060, 300});
+  compactAt(pause, "Title", {0, 95}, {1000, 80});
+  for (const auto& [name, x] : {std::pair{"Resume", -350.f}, {"Restart", 0.f}, {"MainMenu", 350.f}})
+    compactAt(pause, name, {x, -40}, {330, 88});
   child(c, std::move(pause));
   Json failed = panel("FailurePanel", "Race lost");
   child(failed, text("Subtitle", "Out of time, or too few rings", {0.5f, 0.5f}, {0, 140}, {540, 40},
@@ -278,13 +314,19 @@ Json canvas() {
         clickButton("Restart", "Try again", "Restart", "ui_button_green", "icon_restart", {0, 5}));
   child(failed,
         clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -95}));
+  compactAt(failed, "Card", {0, 10}, {1060, 360});
+  compactAt(failed, "Title", {0, 125}, {1000, 80});
+  compactAt(failed, "Subtitle", {0, 72}, {1000, 40});
+  compactAt(failed, "Reason", {0, 25}, {1000, 50});
+  compactAt(failed, "Restart", {-175, -85}, {330, 88});
+  compactAt(failed, "MainMenu", {175, -85}, {330, 88});
   child(c, std::move(failed));
   // The medal won hangs on the card's rim, clear below the banner at the top of the screen.
   Json done = panel("CompletePanel", "Level complete!");
   child(done, image("Medal", {0.5f, 0.5f}, {0, 249}, {100, 100}, "medal_none"));
   // The run's time and medal against the course's best, filled by the time trial.
-  const TextStyle result{.fontSize = 28, .bold = true};
-  const TextStyle gold{.fontSize = 28, .tint = color(1, 0.85f, 0.3f), .bold = true};
+  const TextStyle result{.fontSize = 28, .bold = true, .value = true};
+  const TextStyle gold{.fontSize = 28, .tint = color(1, 0.85f, 0.3f), .bold = true, .value = true};
   child(done, text("ResultTime", "", {0.5f, 0.5f}, {-130, 138}, {250, 34}, result));
   child(done, text("ResultBest", "", {0.5f, 0.5f}, {130, 138}, {250, 34}, result));
   child(done, text("ResultMedal", "", {0.5f, 0.5f}, {-130, 104}, {250, 34}, gold));
@@ -311,6 +353,18 @@ Json canvas() {
                           {0, -54}, button));
   child(done, clickButton("MainMenu", "Main menu", "MainMenu", "ui_button", "icon_home", {0, -130},
                           button));
+  compactAt(done, "Card", {0, 0}, {1060, 400});
+  compactAt(done, "Title", {0, 105}, {1000, 80});
+  for (int i = 0; i < 3; ++i)
+    compactAt(done, "Star" + std::to_string(i), {(i - 1) * 88.f, i == 1 ? 190.f : 180.f},
+              {i == 1 ? 96.f : 80.f, i == 1 ? 96.f : 80.f});
+  compactAt(done, "ResultTime", {-130, 45}, {250, 34});
+  compactAt(done, "ResultBest", {130, 45}, {250, 34});
+  compactAt(done, "ResultMedal", {-130, 8}, {250, 34});
+  compactAt(done, "NewRecord", {130, 8}, {250, 34});
+  for (const auto& [name, x] :
+       {std::pair{"NextLevel", -350.f}, {"Restart", 0.f}, {"MainMenu", 350.f}})
+    compactAt(done, name, {x, -110}, {330, 84});
   child(c, std::move(done));
   Json info = panel("InfoPanel", "How to race", {620, 300});
   child(info, text("Text", "Hold GO to speed up, steer with the arrows", {0.5f, 0.5f}, {0, 40},

@@ -1,0 +1,150 @@
+#include "platform/ui/UiFit.h"
+
+#include <algorithm>
+
+#include "platform/core/AppServices.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+
+namespace rw {
+
+namespace {
+
+using uilayout::bounds;
+using uilayout::overlaps;
+
+// The content of a panel laid out in a frame: every active element below `o` but the
+// stretched pictures and containers and what the panel skips. `essential` marks what must
+// stay clear of an obstacle: the texts and the buttons.
+struct Content {
+  std::vector<Rect> all, essential;
+};
+
+void gather(const SceneObject& o, const UiFrame& frame, const UiFit* fit, Content& out) {
+  for (size_t i = 0; i < o.childCount(); ++i) {
+    const SceneObject* c = o.child(i);
+    if (!c || !c->activeSelf() || (fit && fit->skips(*c))) continue;
+    const auto* rect = c->getComponent<UiRect>();
+    if (!rect) {
+      gather(*c, frame, fit, out);
+      continue;
+    }
+    const UiPlacement p = uilayout::place(*c, *rect, frame);
+    const bool essential = c->getComponent<UiText>() || c->getComponent<UiButton>();
+    if (essential || !uilayout::stretched(uilayout::anchoring(*rect, frame)))
+      out.all.push_back(p.rect);
+    if (essential) out.essential.push_back(p.rect);
+    gather(*c, p.children, fit, out);
+  }
+}
+
+Rect boundsOf(const std::vector<Rect>& rects) {
+  Rect box = rects.front();
+  for (const Rect& r : rects) box = bounds(box, r);
+  return box;
+}
+
+// An avoided element with everything inside it; panels that avoid each other stop at a depth.
+void obstacleOf(const SceneObject& o, std::vector<Rect>& out) {
+  static thread_local int depth = 0;
+  if (depth > 4 || !o.activeInHierarchy()) return;
+  ++depth;
+  if (const auto* rect = o.getComponent<UiRect>()) {
+    const UiPlacement p = rect->placement();
+    Content inside{{p.rect}, {}};
+    gather(o, p.children, nullptr, inside);
+    out.push_back(boundsOf(inside.all));
+  }
+  --depth;
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+  constexpr float kSlack = 0.5f;
+  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+         inner.x + inner.width <= outer.x + outer.width + kSlack &&
+         inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
+bool hitsAny(const std::vector<Rect>& content, const Rect& obstacle) {
+  return std::any_of(content.begin(), content.end(),
+                     [&](const Rect& r) { return overlaps(r, obstacle); });
+}
+
+// Gives up the band of `area` from the obstacle to the nearer of its top and bottom edges.
+Rect withoutBand(Rect area, const Rect& obstacle, float gap) {
+  if (obstacle.center().y < area.center().y) {
+    const float bottom = obstacle.y + obstacle.height + gap;
+    area.height -= bottom - area.y;
+    area.y = bottom;
+  } else {
+    area.height = obstacle.y - gap - area.y;
+  }
+  return area;
+}
+
+struct Fitted {
+  UiFrame frame;
+  Content content;  // where the content lands in it
+};
+
+// The panel's content laid out in `area` as its anchors place it there; while it does not
+// fit, moved to the middle of the area and scaled down to its size. A few rounds, since a
+// button keeps its touch size however small the rest becomes.
+Fitted fitIn(const UiFit& fit, const UiFrame& area) {
+  Fitted f{area, {}};
+  constexpr int kRounds = 4;
+  for (int round = 0; round <= kRounds; ++round) {
+    f.content = {};
+    gather(fit.object(), f.frame, &fit, f.content);
+    if (f.content.all.empty() || round == kRounds) return f;
+    const Rect box = boundsOf(f.content.all);
+    if (inside(box, area.rect)) return f;
+    const Rect& a = area.rect;
+    const float k = std::min({1.f, box.width > 0 ? a.width / box.width : 1.f,
+                              box.height > 0 ? a.height / box.height : 1.f});
+    const Vec2 to = a.center(), from = box.center();
+    const Rect& r = f.frame.rect;
+    f.frame.rect = {to.x + (r.x - from.x) * k, to.y + (r.y - from.y) * k, r.width * k,
+                    r.height * k};
+    f.frame.unit *= k;
+  }
+  return f;
+}
+
+}  // namespace
+
+bool UiFit::skips(const SceneObject& o) const {
+  return std::any_of(skip.begin(), skip.end(),
+                     [&](const Ref<SceneObject>& s) { return s.get() == &o; });
+}
+
+UiFrame UiFit::frameFor(const UiPlacement& panel) const {
+  const UiFrame whole{panel.rect, panel.unit, panel.children.canvas, panel.children.compact};
+  std::vector<Rect> obstacles = engine().app().keptAreas();
+  for (const Ref<SceneObject>& a : avoid)
+    if (const SceneObject* o = a.get()) obstacleOf(*o, obstacles);
+  const float gap = margin * engine().app().pixelDensity();
+
+  UiFrame area = whole;
+  std::vector<bool> cut(obstacles.size(), false);
+  Fitted fitted = fitIn(*this, area);
+  // Each round gives up the bands of the obstacles the content still meets; there are few.
+  for (size_t round = 0; round < obstacles.size(); ++round) {
+    bool moved = false;
+    for (size_t i = 0; i < obstacles.size(); ++i) {
+      if (cut[i] || !hitsAny(fitted.content.essential, obstacles[i])) continue;
+      cut[i] = true;
+      const Rect rest = withoutBand(area.rect, obstacles[i], gap);
+      if (rest.height <= 1) continue;
+      area.rect = rest;
+      moved = true;
+    }
+    if (!moved) break;
+    fitted = fitIn(*this, area);
+  }
+  return fitted.frame;
+}
+
+}  // namespace rw
