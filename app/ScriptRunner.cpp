@@ -138,6 +138,11 @@ std::string ScriptRunner::tooLong(size_t bytes) {
          std::to_string(kMaxScriptBytes) + " a script may hold";
 }
 
+ScriptRunner::ScriptRunner(Engine& engine, float dt, std::ostream& out)
+    : engine_(engine), dt_(dt), out_(out) {
+  if (auto* ui = engine.subsystem<UiSystem>()) ui->listDrawn(true);
+}
+
 int ScriptRunner::run(std::istream& script) {
   std::string line;
   int n = 0;

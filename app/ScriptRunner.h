@@ -31,7 +31,8 @@ class ScriptRunner {
   // The refusal of a script of `bytes` past that.
   static std::string tooLong(size_t bytes);
 
-  ScriptRunner(Engine& engine, float dt, std::ostream& out) : engine_(engine), dt_(dt), out_(out) {}
+  // The interface's drawing is listed from its first frame on, for `get ui`.
+  ScriptRunner(Engine& engine, float dt, std::ostream& out);
 
   // Runs every line; stops at the first command error. Returns the exit status.
   int run(std::istream& script);

@@ -32,6 +32,8 @@ bool partOfCraft(const SceneObject& o) {
 
 Vec2 unit(Vec2 v) { return v / v.length(); }
 
+constexpr float kCoverEdge = 6;  // canvas units
+
 float canvasScale(const SceneObject& o) {
   const Canvas* canvas = o.getComponentInParent<Canvas>();
   return canvas ? canvas->scale() : 1.f;
@@ -118,8 +120,12 @@ RingPointer::View RingPointer::look(const Camera& camera, Vec3 mark,
   const float m = screenMargin * canvasScale(object());
   const Rect open{px.x + m, px.y + m, px.width - 2 * m, px.height - 2 * m};
   if (!inside(open, screen)) return View::OffScreen;
+  // A mark this near a plate's or a button's edge counts as under it: the camera's shake
+  // moves the picture a little after this look.
+  const float edge = kCoverEdge * canvasScale(object());
   for (const Rect& r : hiding)
-    if (inside(r, screen)) return View::Covered;
+    if (inside({r.x - edge, r.y - edge, r.width + 2 * edge, r.height + 2 * edge}, screen))
+      return View::Covered;
   if (blocked(v.position, mark)) return View::Blocked;
   return View::InView;
 }

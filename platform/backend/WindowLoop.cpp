@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rw {
 
@@ -35,6 +36,8 @@ std::unique_ptr<WindowSession> WindowSession::open(Engine& engine, const WindowO
   engine.app().setScreenSize(s->window_->drawableSize());
   if (RenderSystem* rs = RenderSystem::current()) rs->setPicturesSeen(true);
   if (auto* ads = engine.subsystem<OfflineAds>()) s->overlay_ = std::make_unique<AdOverlay>(*ads);
+  // The renderer draws the interface from the UI system's list of the frame.
+  if (auto* ui = engine.subsystem<UiSystem>()) ui->listDrawn(true);
   s->window_->paceFrame();
   return s;
 }

@@ -4,9 +4,7 @@
 
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
-#include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
-#include "platform/ui/UiText.h"
 
 namespace rw {
 
@@ -26,14 +24,14 @@ void gather(const SceneObject& o, const UiFrame& frame, const UiFit* fit, Conten
   for (size_t i = 0; i < o.childCount(); ++i) {
     const SceneObject* c = o.child(i);
     if (!c || !c->activeSelf() || (fit && fit->skips(*c))) continue;
-    const auto* rect = c->getComponent<UiRect>();
-    if (!rect) {
+    const UiParts parts(*c);
+    if (!parts.rect) {
       gather(*c, frame, fit, out);
       continue;
     }
-    const UiPlacement p = uilayout::place(*c, *rect, frame);
-    const bool essential = c->getComponent<UiText>() || c->getComponent<UiButton>();
-    if (essential || !uilayout::stretched(uilayout::anchoring(*rect, frame)))
+    const UiPlacement p = uilayout::place(*c, parts, frame);
+    const bool essential = parts.text || parts.button;
+    if (essential || !uilayout::stretched(uilayout::anchoring(parts, frame)))
       out.all.push_back(p.rect);
     if (essential) out.essential.push_back(p.rect);
     gather(*c, p.children, fit, out);

@@ -1,6 +1,7 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
@@ -8,10 +9,35 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCompact.h"
 #include "platform/ui/UiFit.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
-namespace rw::uilayout {
+namespace rw {
+
+UiParts::UiParts(const SceneObject& o) {
+  // Exact types: the interface's components are not derived from.
+  for (const auto& c : o.components()) {
+    Component* p = c.get();
+    const std::type_info& t = typeid(*p);
+    if (t == typeid(UiRect))
+      rect = static_cast<UiRect*>(p);
+    else if (t == typeid(UiImage))
+      image = static_cast<UiImage*>(p);
+    else if (t == typeid(UiText))
+      text = static_cast<UiText*>(p);
+    else if (t == typeid(UiButton))
+      button = static_cast<UiButton*>(p);
+    else if (t == typeid(UiFit))
+      fit = static_cast<UiFit*>(p);
+    else if (t == typeid(UiCompact))
+      compact = static_cast<UiCompact*>(p);
+    else if (t == typeid(Canvas))
+      canvas = static_cast<Canvas*>(p);
+  }
+}
+
+namespace uilayout {
 
 namespace {
 
@@ -21,8 +47,7 @@ Rect wholeScreen(Engine& engine) {
 }
 
 // A button too small for a thumb grows about its middle to the canvas's touch size.
-Rect grownToTouch(const SceneObject& o, Rect r, const UiFrame& parent) {
-  const auto* button = o.getComponent<UiButton>();
+Rect grownToTouch(const SceneObject& o, const UiButton* button, Rect r, const UiFrame& parent) {
   if (!button || !button->enabled()) return r;
   const float points = parent.canvas ? parent.canvas->touchSize : Canvas{}.touchSize;
   const float least = points * o.engine().app().pixelDensity();
@@ -62,15 +87,19 @@ UiFrame childFrame(const SceneObject& o) {
   return screenFrame(o.engine());
 }
 
-UiAnchoring anchoring(const UiRect& rect, const UiFrame& f) {
-  if (f.compact)
-    if (const auto* c = rect.object().getComponent<UiCompact>(); c && c->enabled())
-      return {c->anchorMin, c->anchorMax, c->pivot, c->offset, c->size};
-  return {rect.anchorMin, rect.anchorMax, rect.pivot, rect.offset, rect.size};
+UiAnchoring anchoring(const UiParts& parts, const UiFrame& f) {
+  if (const UiCompact* c = parts.compact; c && f.compact && c->enabled())
+    return {c->anchorMin, c->anchorMax, c->pivot, c->offset, c->size};
+  const UiRect& r = *parts.rect;
+  return {r.anchorMin, r.anchorMax, r.pivot, r.offset, r.size};
 }
 
-Rect anchored(const UiRect& rect, const UiFrame& f) {
-  const UiAnchoring r = anchoring(rect, f);
+UiAnchoring anchoring(const UiRect& rect, const UiFrame& f) {
+  return anchoring(UiParts(rect.object()), f);
+}
+
+namespace {
+Rect anchoredBy(const UiAnchoring& r, const UiFrame& f) {
   const Rect& p = f.rect;
   const float x0 = p.x + r.anchorMin.x * p.width, x1 = p.x + r.anchorMax.x * p.width;
   const float y0 = p.y + r.anchorMin.y * p.height, y1 = p.y + r.anchorMax.y * p.height;
@@ -81,21 +110,27 @@ Rect anchored(const UiRect& rect, const UiFrame& f) {
   const float py = y0 + (y1 - y0) * r.pivot.y + r.offset.y * f.unit;
   return {px - r.pivot.x * w, py - r.pivot.y * h, w, h};
 }
+}  // namespace
 
-UiPlacement place(const SceneObject& o, const UiRect& rect, const UiFrame& parent) {
+Rect anchored(const UiRect& rect, const UiFrame& f) { return anchoredBy(anchoring(rect, f), f); }
+
+UiPlacement place(const SceneObject& o, const UiParts& parts, const UiFrame& parent) {
   UiPlacement p;
   p.unit = parent.unit;
-  if (const auto* canvas = o.getComponent<Canvas>()) {
+  if (parts.canvas) {
     // A canvas covers the screen whatever its own rectangle says.
     p.rect = wholeScreen(o.engine());
-    p.children = canvasFrame(*canvas);
+    p.children = canvasFrame(*parts.canvas);
     return p;
   }
-  p.rect = grownToTouch(o, anchored(rect, parent), parent);
+  p.rect = grownToTouch(o, parts.button, anchoredBy(anchoring(parts, parent), parent), parent);
   p.children = {p.rect, parent.unit, parent.canvas, parent.compact};
-  if (const auto* fit = o.getComponent<UiFit>(); fit && fit->enabled())
-    p.children = fit->frameFor(p);
+  if (parts.fit && parts.fit->enabled()) p.children = parts.fit->frameFor(p);
   return p;
+}
+
+UiPlacement place(const SceneObject& o, const UiRect&, const UiFrame& parent) {
+  return place(o, UiParts(o), parent);
 }
 
 UiPlacement placement(const SceneObject& o, const UiRect& rect) {
@@ -122,4 +157,5 @@ Rect bounds(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-}  // namespace rw::uilayout
+}  // namespace uilayout
+}  // namespace rw

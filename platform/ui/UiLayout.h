@@ -25,8 +25,25 @@ namespace rw {
 class Canvas;
 class Engine;
 class SceneObject;
+class UiButton;
+class UiCompact;
+class UiFit;
+class UiImage;
 class UiRect;
 class UiText;
+
+// The interface's components on one object, found in one pass over its components (the
+// layout asks for several of them for every element of every frame).
+struct UiParts {
+  UiRect* rect = nullptr;
+  UiImage* image = nullptr;
+  UiText* text = nullptr;
+  UiButton* button = nullptr;
+  UiFit* fit = nullptr;
+  UiCompact* compact = nullptr;
+  const Canvas* canvas = nullptr;
+  explicit UiParts(const SceneObject& o);
+};
 
 // Where the children of an element are placed: a rectangle in pixels (origin bottom-left),
 // the pixels per canvas unit, the canvas above them (null when there is none), and whether
@@ -60,10 +77,12 @@ UiFrame screenFrame(Engine& engine);
 UiFrame childFrame(const SceneObject& o);
 // An element placed in its parent's frame.
 UiPlacement place(const SceneObject& o, const UiRect& rect, const UiFrame& parent);
+UiPlacement place(const SceneObject& o, const UiParts& parts, const UiFrame& parent);
 // The same, its parent's frame worked out from the objects above it.
 UiPlacement placement(const SceneObject& o, const UiRect& rect);
 // The placement in effect in a frame: the UiCompact's on a short screen, else the UiRect's.
 UiAnchoring anchoring(const UiRect& rect, const UiFrame& frame);
+UiAnchoring anchoring(const UiParts& parts, const UiFrame& frame);
 // The rectangle a UiRect's anchors, size, offset and pivot give in a frame (no growth).
 Rect anchored(const UiRect& rect, const UiFrame& frame);
 // The drawn height of a text placed at `unit`, in pixels.

@@ -75,7 +75,13 @@ SceneObject* UiSystem::hitTest(Engine& engine, Vec2 point) const {
   return top;
 }
 
+void UiSystem::listDrawn(bool on) {
+  listing_ = on;
+  if (!on) drawn_.clear();
+}
+
 void UiSystem::render() {
+  if (!listing_) return;
   drawn_.clear();
   Engine& engine = Engine::current();
   for (Canvas* c : canvasesInOrder(engine))
@@ -85,23 +91,25 @@ void UiSystem::render() {
 void UiSystem::layOut(SceneObject& o, const UiFrame& frame) {
   if (!o.activeSelf()) return;
   UiFrame children = frame;
-  if (auto* rect = o.getComponent<UiRect>()) {
-    const UiPlacement p = uilayout::place(o, *rect, frame);
+  const UiParts parts(o);
+  if (parts.rect) {
+    const UiPlacement p = uilayout::place(o, parts, frame);
     children = p.children;
-    auto* image = o.getComponent<UiImage>();
-    auto* text = o.getComponent<UiText>();
-    if (image && !image->enabled()) image = nullptr;
-    if (text && (!text->enabled() || text->text.empty())) text = nullptr;
-    if (image || text) {
-      const auto* button = o.getComponent<UiButton>();
-      drawn_.push_back(
-          {Ref<SceneObject>(&o), p.rect, rect->quadOf(p.rect), Ref<UiImage>(image),
-           Ref<UiText>(text),
-           text ? uilayout::textPixels(*text, p.unit, o.engine().app().pixelDensity()) : 0.f,
-           button && button->enabled()});
+    UiImage* image = parts.image && parts.image->enabled() ? parts.image : nullptr;
+    UiText* shown =
+        parts.text && parts.text->enabled() && !parts.text->text.empty() ? parts.text : nullptr;
+    if (image || shown) {
+      UiDrawn d{Ref<SceneObject>(&o),
+                p.rect,
+                image ? parts.rect->quadOf(p.rect) : std::array<Vec2, 4>{},
+                Ref<UiImage>(image),
+                Ref<UiText>(shown),
+                shown ? uilayout::textPixels(*shown, p.unit, o.engine().app().pixelDensity()) : 0.f,
+                parts.button && parts.button->enabled()};
+      drawn_.push_back(std::move(d));
     }
-  } else if (auto* canvas = o.getComponent<Canvas>()) {
-    children = uilayout::canvasFrame(*canvas);
+  } else if (parts.canvas) {
+    children = uilayout::canvasFrame(*parts.canvas);
   }
   for (size_t i = 0; i < o.childCount(); ++i)
     if (SceneObject* c = o.child(i)) layOut(*c, children);

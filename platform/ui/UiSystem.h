@@ -18,7 +18,8 @@
 // active, or whose button is not interactable or disabled, ignores the pointer.
 //
 // Each frame it also lays the interface out once (UiLayout.h) into the list of what is drawn,
-// in drawing order: what the window draws and what the scripted runs' `ui` read-out shows.
+// in drawing order: what the window draws and what the scripted runs' `ui` read-out shows
+// (only while one of them reads it).
 #pragma once
 
 #include <array>
@@ -65,9 +66,11 @@ class UiSystem : public Subsystem {
   // The topmost active element under a screen point (pixels, origin bottom-left) that
   // takes the pointer; null when none.
   SceneObject* hitTest(Engine& engine, Vec2 point) const;
-  // Lays the frame's interface out into drawn().
+  // Lays the frame's interface out into drawn(), while someone reads the list (the window's
+  // renderer, a scripted run); a run that only plays skips it.
   void render() override;
   const std::vector<UiDrawn>& drawn() const { return drawn_; }
+  void listDrawn(bool on);
   // The canvases drawn, bottom first (nested ones are drawn with their parent's tree).
   static std::vector<Canvas*> canvasesInOrder(Engine& engine);
 
@@ -101,6 +104,7 @@ class UiSystem : public Subsystem {
   std::vector<Pending> pending_;
   std::map<int, Pointer> pointers_;  // by touch id; 0 is also the mouse
   std::vector<UiDrawn> drawn_;
+  bool listing_ = false;
 };
 
 // Queues a pointer event on a UI element for the next frame (scripted runs, tests).

@@ -86,15 +86,21 @@ Json levelButton(int level) {
                    text(std::to_string(quota) + " rings", 20, rgba(1, 0.9, 0.5, 1))});
   Json best = object("Best");
   best["active"] = false;
+  // The course's best time is read at a glance: never under 14 points on a small screen.
+  Json bestText = text("", 22, rgba(1, 0.92, 0.6, 1));
+  bestText["fields"]["minFontSize"] = 14;
   best["components"] =
       Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -88), pair(150, 28))),
-                   text("", 22, rgba(1, 0.92, 0.6, 1))});
-  // Under the best time, the next medal to race for: its mark and its time.
+                   std::move(bestText)});
+  // Under the best time, the next medal to race for: its mark and its time, a value read at a
+  // glance too.
   Json next = object("NextMedal");
   next["active"] = false;
+  Json nextText = text("", 17, rgba(0.8, 0.95, 1, 1));
+  nextText["fields"]["minFontSize"] = 14;
   next["components"] =
       Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(12, -113), pair(130, 22))),
-                   text("", 17, rgba(0.8, 0.95, 1, 1))});
+                   std::move(nextText)});
   // The world record and the player's place, under those, shown with a board set.
   Json world = object("World");
   world["active"] = false;

@@ -355,13 +355,13 @@ Json canvas() {
                           button));
   compactAt(done, "Card", {0, 0}, {1060, 400});
   compactAt(done, "Title", {0, 105}, {1000, 80});
-  for (int i = 0; i < 3; ++i)
-    compactAt(done, "Star" + std::to_string(i), {(i - 1) * 88.f, i == 1 ? 190.f : 180.f},
-              {i == 1 ? 96.f : 80.f, i == 1 ? 96.f : 80.f});
+  compactAt(done, "Medal", {0, 190}, {96, 96});
   compactAt(done, "ResultTime", {-130, 45}, {250, 34});
   compactAt(done, "ResultBest", {130, 45}, {250, 34});
   compactAt(done, "ResultMedal", {-130, 8}, {250, 34});
   compactAt(done, "NewRecord", {130, 8}, {250, 34});
+  compactAt(done, "NextMark", {-118, -30}, {40, 40});
+  compactAt(done, "ResultNext", {72, -30}, {330, 30});
   for (const auto& [name, x] :
        {std::pair{"NextLevel", -350.f}, {"Restart", 0.f}, {"MainMenu", 350.f}})
     compactAt(done, name, {x, -110}, {330, 84});
