@@ -87,9 +87,17 @@ struct Fitted {
   Content content;  // where the content lands in it
 };
 
+// How far to move a span [lo, lo + size] the least so it lies within [from, from + room].
+float intoSpan(float lo, float size, float from, float room) {
+  if (size > room) return from + (room - size) / 2 - lo;
+  if (lo < from) return from - lo;
+  if (lo + size > from + room) return from + room - (lo + size);
+  return 0;
+}
+
 // The panel's content laid out in `area` as its anchors place it there; while it does not
-// fit, moved to the middle of the area and scaled down to its size. A few rounds, since a
-// button keeps its touch size however small the rest becomes.
+// fit, scaled down to its size about its own middle and moved the least way into it. A few
+// rounds, since a button keeps its touch size however small the rest becomes.
 Fitted fitIn(const UiFit& fit, const UiFrame& area) {
   Fitted f{area, {}};
   constexpr int kRounds = 4;
@@ -102,9 +110,11 @@ Fitted fitIn(const UiFit& fit, const UiFrame& area) {
     const Rect& a = area.rect;
     const float k = std::min({1.f, box.width > 0 ? a.width / box.width : 1.f,
                               box.height > 0 ? a.height / box.height : 1.f});
-    const Vec2 to = a.center(), from = box.center();
+    const Vec2 c = box.center();
+    const float w = box.width * k, h = box.height * k;
+    const Vec2 d{intoSpan(c.x - w / 2, w, a.x, a.width), intoSpan(c.y - h / 2, h, a.y, a.height)};
     const Rect& r = f.frame.rect;
-    f.frame.rect = {to.x + (r.x - from.x) * k, to.y + (r.y - from.y) * k, r.width * k,
+    f.frame.rect = {c.x + (r.x - c.x) * k + d.x, c.y + (r.y - c.y) * k + d.y, r.width * k,
                     r.height * k};
     f.frame.unit *= k;
   }
@@ -120,7 +130,10 @@ bool UiFit::skips(const SceneObject& o) const {
 
 UiFrame UiFit::frameFor(const UiPlacement& panel) const {
   const UiFrame whole{panel.rect, panel.unit, panel.children.canvas, panel.children.compact};
+  // Nothing of the panel goes under the banner; of an element it avoids, only its texts and
+  // buttons need stay clear (a card's rim may pass under a caption).
   std::vector<Rect> obstacles = engine().app().keptAreas();
+  const size_t kept = obstacles.size();
   for (const Ref<SceneObject>& a : avoid)
     if (const SceneObject* o = a.get()) obstacleOf(*o, obstacles);
   const float gap = margin * engine().app().pixelDensity();
@@ -132,7 +145,8 @@ UiFrame UiFit::frameFor(const UiPlacement& panel) const {
   for (size_t round = 0; round < obstacles.size(); ++round) {
     bool moved = false;
     for (size_t i = 0; i < obstacles.size(); ++i) {
-      if (cut[i] || !hitsAny(fitted.content.essential, obstacles[i])) continue;
+      const auto& meeting = i < kept ? fitted.content.all : fitted.content.essential;
+      if (cut[i] || !hitsAny(meeting, obstacles[i])) continue;
       cut[i] = true;
       const Rect rest = withoutBand(area.rect, obstacles[i], gap);
       if (rest.height <= 1) continue;

@@ -1,11 +1,12 @@
 // UiFit: a panel that keeps its content clear and on the screen. Its children are laid out in
-// the panel's rectangle as usual; when a text or a button of it would then lie under the ad
-// banner or under an element it is told to avoid (the race's cross-promotion panel), or some
-// of its content off the panel, the panel gives up the band of the screen the obstacle sits in
-// (from the obstacle to the nearer top or bottom edge) and its content is laid out in what is left,
-// scaled down just enough to fit there and centred in it. A panel whose content is clear already is
-// laid out exactly as without it, so a roomy screen looks as it was designed. Buttons and texts
-// keep their minimum sizes in points whatever the scale (UiLayout.h).
+// the panel's rectangle as usual; when some of its content would then lie under the ad
+// banner, a text or a button of it under an element it is told to avoid (the race's
+// cross-promotion panel), or some of its content off the panel, the panel gives up the band of the
+// screen the obstacle sits in (from the obstacle to the nearer top or bottom edge) and its content
+// is laid out in what is left, scaled down just enough to fit there and moved the least way into
+// it. A panel whose content is clear already is laid out exactly as without it, so a roomy screen
+// looks as it was designed. Buttons and texts keep their minimum sizes in points whatever the scale
+// (UiLayout.h).
 //
 // What counts as content: every active element below the panel but the pictures and the
 // containers stretched to their parents (backgrounds; what is inside them counts) and what
