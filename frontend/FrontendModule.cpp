@@ -4,11 +4,11 @@
 #include "frontend/AuthorChoice.h"
 #include "frontend/CrossAds.h"
 #include "frontend/GarageStage.h"
-#include "frontend/GhostSwitch.h"
 #include "frontend/LevelLock.h"
 #include "frontend/LevelRecords.h"
 #include "frontend/LoadLevel.h"
 #include "frontend/MenuManager.h"
+#include "frontend/PreferenceSwitch.h"
 #include "frontend/TabMarker.h"
 #include "online/OnlineModule.h"
 #include "platform/audio/AudioModule.h"
@@ -99,13 +99,15 @@ void registerFrontendTypes() {
         .field(RW_MEMBER(click));
     t.op(RW_MEMBER(Toggle));
   });
-  RW_REGISTER_TYPE(GhostSwitch, Behaviour, [](TypeBuilder<GhostSwitch>& t) {
-    t.field(RW_MEMBER(image))
+  RW_REGISTER_TYPE(PreferenceSwitch, Behaviour, [](TypeBuilder<PreferenceSwitch>& t) {
+    t.field(RW_MEMBER(key))
+        .field(RW_MEMBER(needs))
+        .field(RW_MEMBER(image))
         .field(RW_MEMBER(onSprite))
         .field(RW_MEMBER(offSprite))
         .field(RW_MEMBER(clickSource))
-        .field(RW_MEMBER(click));
-    t.op(RW_MEMBER(Toggle));
+        .field(RW_MEMBER(click))
+        .op(RW_MEMBER(Toggle));
   });
   RW_REGISTER_TYPE(GarageStage, Behaviour,
                    [](TypeBuilder<GarageStage>& t) { t.field(RW_MEMBER(garage)); });

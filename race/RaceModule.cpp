@@ -26,6 +26,7 @@
 #include "race/RaceHud.h"
 #include "race/RaceSounds.h"
 #include "race/RaceState.h"
+#include "race/RaceVibration.h"
 #include "race/RingGlow.h"
 #include "race/RingPointer.h"
 #include "race/RocketLauncher.h"
@@ -217,6 +218,12 @@ void registerRaceTypes() {
         .field(RW_MEMBER(idlePitch), FieldBounds{0.01, 4})
         .field(RW_MEMBER(pitchPerSpeed), FieldBounds{0, 1})
         .field(RW_MEMBER(tickBelow), FieldBounds{0, 3600});
+  });
+  RW_REGISTER_TYPE(RaceVibration, Behaviour, [](TypeBuilder<RaceVibration>& t) {
+    t.field(RW_MEMBER(impacts))
+        .field(RW_MEMBER(ringMs))
+        .field(RW_MEMBER(softKnockMs))
+        .field(RW_MEMBER(hardKnockMs));
   });
   RW_REGISTER_TYPE(RingGlow, Behaviour, [](TypeBuilder<RingGlow>& t) {
     t.field(RW_MEMBER(glow))

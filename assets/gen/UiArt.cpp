@@ -122,6 +122,17 @@ void tiltOff(PixelCanvas& c, Color k) {
   phone(c, k, 0);
   slash(c, k);
 }
+// An upright phone with its buzz drawn beside it as two short zigzags.
+void buzz(PixelCanvas& c, Color k) {
+  phone(c, k, 0);
+  for (float dir : {-1.f, 1.f}) {
+    const float x = 64 + 30 * dir, w = 6 * dir;
+    c.draw(PC::segment({x, 44}, {x + w, 54}, 4), k);
+    c.draw(PC::segment({x + w, 54}, {x, 64}, 4), k);
+    c.draw(PC::segment({x, 64}, {x + w, 74}, 4), k);
+    c.draw(PC::segment({x + w, 74}, {x, 84}, 4), k);
+  }
+}
 void garage(PixelCanvas& c, Color k) {
   c.draw(PC::polygon({{26, 70}, {64, 98}, {102, 70}}), k);
   c.draw(PC::cut(PC::roundRect({34, 30, 60, 44}, 4), PC::roundRect({42, 30, 44, 34}, 2)), k);
@@ -244,7 +255,12 @@ const std::map<std::string, IconStyle>& iconStyles() {
       {"icon_ghost_off", {greyTop, greyBottom, [](PixelCanvas& c, Color k) {
                             ghost(c, k);
                             slash(c, k);
-                          }}}};
+                          }}},
+      {"icon_vibrate_on", {greenTop, greenBottom, buzz}},
+      {"icon_vibrate_off", {greyTop, greyBottom, [](PixelCanvas& c, Color k) {
+                              buzz(c, k);
+                              slash(c, k);
+                            }}}};
   return styles;
 }
 

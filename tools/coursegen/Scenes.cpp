@@ -74,6 +74,8 @@ Json raceSounds() {
            {"clockTick", asset("clock_tick")},
            {"hullThump", asset("hull_thump")},
            {"impacts", path(kBoat)}});
+  // On a phone the rings and the knocks are felt as well as heard.
+  add(o, "RaceVibration", Json{{"impacts", path(kBoat)}});
   return o;
 }
 
