@@ -26,6 +26,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/net/HttpFetch.h"
+#include "race/RaceState.h"
 
 namespace rw::app {
 
@@ -45,7 +46,15 @@ struct WebGame {
 // Lives as long as the page.
 WebGame* game = nullptr;
 
+// A phone's side of each frame: the page's safe area, and the screen kept on through a race.
+void followThePage() {
+  AppServices& app = game->engine.app();
+  followSafeArea(app);
+  app.setScreenKeptOn(game->engine.activeSceneIndex() == scenes::Race);
+}
+
 void frame() {
+  followThePage();
   game->session->frame();
   if (!game->shown && game->engine.activeSceneIndex() == kMenuScene) {
     game->shown = true;

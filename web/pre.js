@@ -310,3 +310,71 @@ function ringwakeFirstTap(event) {
 ['touchend', 'pointerup', 'keydown'].forEach(function (type) {
   window.addEventListener(type, ringwakeFirstTap, true);
 });
+
+// ---- A phone's manners: the safe area, a buzz, the screen kept on through a race ----
+// (platform/backend/WebPage.cpp asks for these.)
+
+// The insets of a notch, rounded corners and a home bar, in CSS pixels (left, top, right,
+// bottom), as the browser gives them to a page that covers the whole screen
+// (viewport-fit=cover). Measured when the page's size or turn changes, read every frame.
+Module.ringwakeInsets = [0, 0, 0, 0];
+function ringwakeMeasureInsets() {
+  var probe = document.getElementById('ringwake-safe-area');
+  if (!probe) {
+    probe = document.createElement('div');
+    probe.id = 'ringwake-safe-area';
+    probe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+        'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+    document.body.appendChild(probe);
+  }
+  var s = getComputedStyle(probe);
+  Module.ringwakeInsets = [s.paddingLeft, s.paddingTop, s.paddingRight, s.paddingBottom].map(
+      function (v) { return parseFloat(v) || 0; });
+}
+['resize', 'orientationchange'].forEach(function (type) {
+  window.addEventListener(type, ringwakeMeasureInsets);
+});
+Module.preRun.push(ringwakeMeasureInsets);
+
+// A short buzz (a ring, a knock); browsers without a vibrator (iOS, a computer) have none.
+Module.ringwakeCanVibrate = function () {
+  return typeof navigator.vibrate === 'function' ? 1 : 0;
+};
+Module.ringwakeVibrate = function (ms) {
+  try {
+    navigator.vibrate(ms);
+  } catch (e) {
+    // A browser may refuse before the player's first tap; the race goes on without it.
+  }
+};
+
+// The screen stays on while the game asks (a race): the Screen Wake Lock, taken again when
+// the page comes back into view, since the browser lets it go whenever the page is hidden.
+var ringwakeAwake = {wanted: false, lock: null, asking: false};
+function ringwakeHoldAwake() {
+  var a = ringwakeAwake;
+  if (a.wanted && !a.lock && !a.asking && navigator.wakeLock &&
+      document.visibilityState === 'visible') {
+    a.asking = true;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      a.asking = false;
+      a.lock = lock;
+      lock.addEventListener('release', function () {
+        if (a.lock === lock) a.lock = null;
+      });
+      if (!a.wanted) ringwakeHoldAwake();
+    }).catch(function () {
+      a.asking = false;
+    });
+  } else if (!a.wanted && a.lock) {
+    var lock = a.lock;
+    a.lock = null;
+    lock.release().catch(function () {});
+  }
+}
+Module.ringwakeKeepAwake = function (on) {
+  ringwakeAwake.wanted = !!on;
+  ringwakeHoldAwake();
+};
+document.addEventListener('visibilitychange', ringwakeHoldAwake);

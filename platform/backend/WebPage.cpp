@@ -51,6 +51,26 @@ bool AppServicesWeb::textEntryDone() const {
   return EM_ASM_INT({ return Module.ringwakeTextDone() ? 1 : 0; }) != 0;
 }
 
+bool AppServicesWeb::canVibrate() const {
+  return EM_ASM_INT({ return Module.ringwakeCanVibrate(); }) != 0;
+}
+
+void AppServicesWeb::buzz(int milliseconds) {
+  EM_ASM({ Module.ringwakeVibrate($0); }, milliseconds);
+}
+
+void AppServicesWeb::keepScreenOn(bool on) {
+  EM_ASM({ Module.ringwakeKeepAwake($0); }, on ? 1 : 0);
+}
+
+void followSafeArea(AppServices& app) {
+  auto inset = [](int side) {
+    return static_cast<float>(EM_ASM_DOUBLE({ return Module.ringwakeInsets[$0]; }, side));
+  };
+  const float k = app.pixelDensity();
+  app.setSafeArea({inset(0) * k, inset(1) * k, inset(2) * k, inset(3) * k});
+}
+
 namespace {
 
 int screenAngle() {

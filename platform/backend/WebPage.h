@@ -1,7 +1,8 @@
 // WebPage: what the web build's page offers the engine beyond SDL's canvas: addresses opened
 // in a new tab, the browser's idea of the network, the device's motion sensor, each saved
-// file copied on to the browser's storage as it is written, and word to the page that the
-// game is showing. Only the web build (Emscripten) carries this.
+// file copied on to the browser's storage as it is written, word to the page that the game
+// is showing, and a phone's manners (the safe area, a buzz, the screen kept on). Only the web
+// build (Emscripten) carries this.
 #pragma once
 
 #include <filesystem>
@@ -14,7 +15,8 @@ namespace rw {
 class SdlWindow;
 
 // Addresses open in a new tab of the player's browser (http and https only, as everywhere);
-// the network is reachable while the browser says it is online.
+// the network is reachable while the browser says it is online; a buzz is the browser's
+// vibration (where it has one) and the screen is kept on with its Screen Wake Lock.
 class AppServicesWeb : public AppServicesHeadless {
  public:
   bool networkReachable() const override;
@@ -23,10 +25,16 @@ class AppServicesWeb : public AppServicesHeadless {
   void endTextEntry() override;
   std::optional<std::string> enteredText() const override;
   bool textEntryDone() const override;
+  bool canVibrate() const override;
 
  protected:
   bool launchAddress(const std::string& address) override;
+  void buzz(int milliseconds) override;
+  void keepScreenOn(bool on) override;
 };
+
+// Takes the page's safe-area insets (CSS pixels) as the screen's (pixels); once a frame.
+void followSafeArea(AppServices& app);
 
 // Feeds the device's `devicemotion` readings to the window's tilt, turned to the screen's
 // current orientation. Browsers that ask the player first (iOS) get asked by the page on

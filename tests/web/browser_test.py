@@ -3,6 +3,7 @@
 
     tests/web/browser_test.py [--page build-web] [--headless-game build/ringwake]
                               [--board build/ringwake-board] [--out build-web/test] [--figures]
+                              [--layout-table]
 
 Serves the page on 127.0.0.1 (web/serve.py, stopped by its process id at the end), opens
 it in a phone-sized landscape viewport (844x390, touch, a landscape screen) and plays it as
@@ -13,11 +14,13 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
   - the craft reversed into a wall gives the same simulation read-outs as headless, and the
     run the scenario raced in the page, taken out of the page's storage, verifies with the
     desktop build and replays in the page (window.ringwakeVerify) to the same verdict;
+  - a finger already down when a full-screen ad comes up does not close or open the ad;
   - taps on Play, Back, the garage (a paint, Next) and a level start the race;
   - two fingers hold accelerate and a turn button at once: the craft speeds up and turns;
     lifting the turn finger releases only its button;
   - the steering switch, then the accelerometer (DevTools' sensor override) steers the craft;
-  - the craft passes a ring;
+  - the craft passes a ring and the phone buzzes (not with vibration switched off); the
+    screen is kept on (the Screen Wake Lock) in the race and let go in the menu;
   - the page is reloaded, and the browser closed and started again on its profile: the
     progress, the paint, the switches and the best time set in live play are kept; a
     damaged preference file falls back to the defaults with the game still showing;
@@ -26,8 +29,10 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
   - scripts: a 2 MB script runs, one past the 16 MiB a script may hold is refused with an
     error, a NUL byte in a line is an error of that line, and the page plays on after each;
   - upright (portrait) the page asks to turn the phone;
-  - the browser finds the page installable (manifest, icon, service worker), and with the
-    server gone the service worker's copy starts the game offline;
+  - the layout test (tests/layout/layout_test.py) on each of its screens, in the page: each
+    a tab of that size and pixel ratio (the notched one with its safe area), every stop;
+  - the browser finds the page installable (manifest, icon, service worker, held sideways),
+    and with the server gone the service worker's copy starts the game offline;
   - the page served by a board in trouble (Python's own HTTP server, as web/serve.py):
     a new best waits in the page's storage through the board down, a 500, garbage, a cut
     answer, busy and slow (10 s), the page reloaded under each, with the game's status line
@@ -43,7 +48,7 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
 Screenshots of each stop go to --out and are checked for what they show. Any page error, any
 WebGL error, any error line of the game's log or failed check fails the run; the last line is
 "N passed, N failed". --figures also measures the page's load and the race's frame times and
-prints them as one JSON line.
+prints them as one JSON line; --layout-table prints the layout test's table.
 """
 import argparse
 import http.server
@@ -64,7 +69,9 @@ import urllib.request
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "layout"))
 import cdp  # noqa: E402
+import layout_test  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "web"))
@@ -72,6 +79,22 @@ import serve  # noqa: E402
 
 VIEW_W, VIEW_H = 844, 390
 SENSORS = ("accelerometer", "linear-acceleration", "gyroscope")
+
+# The page's vibration, recorded (a headless browser has nothing to buzz): each call's
+# milliseconds go to window.ringwakeBuzzes.
+RECORD_BUZZES = """window.ringwakeBuzzes = [];
+navigator.vibrate = function (ms) { window.ringwakeBuzzes.push(ms); return true; };"""
+# The Screen Wake Lock, recorded before the page starts: window.ringwakeWakeLocks lists
+# "held" as each lock is granted and "released" as the game lets it go.
+RECORD_WAKE_LOCKS = """window.ringwakeWakeLocks = [];
+Object.defineProperty(navigator, 'wakeLock', {value: {request: function (type) {
+  window.ringwakeWakeLocks.push('held');
+  var lock = new EventTarget();
+  lock.type = type;
+  lock.release = function () { window.ringwakeWakeLocks.push('released');
+                               return Promise.resolve(); };
+  return Promise.resolve(lock);
+}}});"""
 
 
 # ---- Pictures ----------------------------------------------------------------------------
@@ -171,37 +194,14 @@ class Game:
         return self.tab.evaluate("[Module.canvas.width, Module.canvas.height]")
 
     def ui_rect(self, path):
-        """The element's rectangle on the screen (pixels, origin bottom-left), worked out
-        from its UiRect and those above it the way the interface lays them out."""
-        w, h = self.screen()
-        parts = path.strip("/").split("/")
-        chain = ["/" + "/".join(parts[:i + 1]) for i in range(len(parts))]
-        objects = self.get(*chain) if len(chain) > 1 else {chain[0]: self.get(chain[0])}
-        rects = {}
-        canvas_scale = h / 720.0
-        for p in chain:
-            if "Canvas" in objects[p]["components"]:
-                ref = self.get(p + ":Canvas")["referenceSize"]
-                canvas_scale = h / ref[1] if ref[1] > 0 else 1.0
-        parent = (0.0, 0.0, float(w), float(h))
-        for p in chain:
-            comps = objects[p]["components"]
-            if "Canvas" in comps:
-                parent = (0.0, 0.0, float(w), float(h))
-                continue
-            if "UiRect" not in comps:
-                continue
-            r = self.get(p + ":UiRect")
-            px, py, pw, ph = parent
-            x0, x1 = px + r["anchorMin"][0] * pw, px + r["anchorMax"][0] * pw
-            y0, y1 = py + r["anchorMin"][1] * ph, py + r["anchorMax"][1] * ph
-            rw = (x1 - x0) + r["size"][0] * canvas_scale
-            rh = (y1 - y0) + r["size"][1] * canvas_scale
-            cx = x0 + (x1 - x0) * r["pivot"][0] + r["offset"][0] * canvas_scale
-            cy = y0 + (y1 - y0) * r["pivot"][1] + r["offset"][1] * canvas_scale
-            parent = (cx - r["pivot"][0] * rw, cy - r["pivot"][1] * rh, rw, rh)
-            rects[p] = parent
-        return rects[path]
+        """The element's rectangle on the screen (pixels, origin bottom-left) as the game drew
+        it in its last frame (`{"get": "ui"}`)."""
+        _, h = self.screen()
+        for e in self.get("ui"):
+            if e["path"] == path:
+                x, y, w, eh = e["rect"]
+                return (x, h - y - eh, w, eh)
+        raise AssertionError(f"{path} is not on the screen")
 
     def centre_on_page(self, path):
         x, y, w, h = self.ui_rect(path)
@@ -232,9 +232,17 @@ class Game:
         self.close_ads()
 
     # The ad shows that bring up a full-screen ad, and how long a video runs before its
-    # close button works (the offline overlay's layout, platform/backend/AdOverlay.cpp).
+    # close button works (the offline overlay, platform/backend/AdOverlay.cpp).
     FULL_SCREEN_SHOWS = {("admob", "interstitialShow"): 0, ("admob", "rewardedShow"): 5.2,
                          ("startapp", "show"): 0, ("lumo", "show"): 5.2}
+
+    def close_button(self):
+        """Where a full-screen ad's close button is on the page (platform/ads/AdPlacement.cpp:
+        44 points or 6 % of the height, 10 points in from the card's corner; a point is a
+        CSS pixel, as the page draws one pixel to each)."""
+        w, h = self.screen()
+        side = max(44.0, h * 0.06)
+        return 0.85 * w - side / 2 - 10, h - (0.85 * h - side / 2 - 10)
 
     def close_ads(self):
         time.sleep(0.4)
@@ -243,10 +251,7 @@ class Game:
             if wait is None:
                 continue
             time.sleep(wait)
-            w, h = self.screen()
-            side = max(36.0, h * 0.06)
-            x, y = 0.85 * w - side / 2 - 10, 0.85 * h - side / 2 - 10
-            self.press(1, (x, h - y))
+            self.press(1, self.close_button())
             time.sleep(0.1)
             self.lift(1)
             time.sleep(0.4)
@@ -272,7 +277,8 @@ class Page:
 
     WATCH = ("Runtime.enable", "Log.enable", "Page.enable")
 
-    def __init__(self, browser, url, orientation=("landscapePrimary", 90), size=(VIEW_W, VIEW_H)):
+    def __init__(self, browser, url, orientation=("landscapePrimary", 90), size=(VIEW_W, VIEW_H),
+                 scale=1):
         self.browser = browser
         self.url = url
         self.tab = browser.open_tab()
@@ -281,9 +287,10 @@ class Page:
         for method in self.WATCH:
             self.tab.send(method)
         self.tab.send("Emulation.setDeviceMetricsOverride", {
-            "width": size[0], "height": size[1], "deviceScaleFactor": 1, "mobile": True,
+            "width": size[0], "height": size[1], "deviceScaleFactor": scale, "mobile": True,
             "screenOrientation": {"type": orientation[0], "angle": orientation[1]}})
         self.tab.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        self.tab.send("Page.addScriptToEvaluateOnNewDocument", {"source": RECORD_WAKE_LOCKS})
         # A phone's motion sensors, held up level before the player until a test turns it.
         browser.send("Browser.grantPermissions", {"permissions": ["sensors"],
                                                   "origin": url.rstrip("/")})
@@ -720,13 +727,45 @@ def check_ring(run, page):
         g.wait_until("engine", lambda e: e["sceneIndex"] == 2 and e["timeScale"] == 1)
         start_race(page)
         before = g.get("/Player/Boat:JetSkiControls")["count"]
+        page.tab.evaluate(RECORD_BUZZES)
         # The game's own demo driver takes the craft through the next ring on live frames.
         g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}})
         g.wait_until("/Player/Boat:JetSkiControls", lambda c: c["count"] > before, timeout=40)
         g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": False}})
         counter = g.get("/Canvas/InRacePanel/RingCounter:UiText")["text"]
-        return f"rings passed {before} -> counter shows {counter}"
-    run.check("the craft passes a ring", ring, page)
+        time.sleep(0.2)
+        buzzes = page.tab.evaluate("window.ringwakeBuzzes")
+        expect(25 in buzzes, f"no buzz of a ring passed: {buzzes}")
+        return f"rings passed {before} -> counter shows {counter}; buzzed {buzzes} ms"
+    run.check("the craft passes a ring, and the phone buzzes", ring, page)
+
+    def no_buzz_when_off():
+        page.tab.evaluate(RECORD_BUZZES)
+        before = g.get("/Player/Boat:JetSkiControls")["count"]
+        g.script({"prefs": {"VibrateOff": 1}},
+                 {"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}})
+        g.wait_until("/Player/Boat:JetSkiControls", lambda c: c["count"] > before, timeout=40)
+        g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": False}},
+                 {"prefs": {"VibrateOff": 0}})
+        buzzes = page.tab.evaluate("window.ringwakeBuzzes")
+        expect(buzzes == [], f"buzzed with vibration switched off: {buzzes}")
+        return "a ring passed in silence"
+    run.check("with vibration switched off, a ring buzzes nothing", no_buzz_when_off, page)
+
+    def awake():
+        held = page.tab.evaluate("window.ringwakeWakeLocks")
+        expect(held and held[-1] == "held", f"the screen is not kept on in the race: {held}")
+        # Out of the race the lock goes; back in, it is taken again.
+        g.script({"load": 1}, {"frames": 2})
+        time.sleep(0.6)
+        out = page.tab.evaluate("window.ringwakeWakeLocks")
+        expect(out[-1] == "released", f"the lock is kept in the menu: {out}")
+        g.script({"load": 2}, {"frames": 2})
+        start_race(page)
+        again = page.tab.evaluate("window.ringwakeWakeLocks")
+        expect(again[-1] == "held", f"the lock is not taken again in the next race: {again}")
+        return "held in the race, released in the menu, held again: " + " ".join(again)
+    run.check("the screen is kept on during a race, and only then", awake, page)
 
 
 def check_progress(run, page, relaunch):
@@ -855,6 +894,79 @@ def check_long_scripts(run, page):
     run.check("long scripts run, too long ones are refused, the page plays on", scripts, page)
 
 
+def check_late_ad_press(run, page):
+    """A finger already down when a full-screen ad shows is not the ad's: its lift neither
+    closes nor opens the ad, which waits for a tap of its own."""
+    g = page.game
+
+    def late_press():
+        g.tap("/Canvas/MainPanel/Play")
+        expect(g.active("/Canvas/LevelSelectionPanel"), "Play did not open the levels")
+        g.get("ads")  # the calls so far
+        # Finger 2 rests on the open water; finger 1 taps Back, which asks for an ad.
+        page.game.press(2, (VIEW_W * 0.55, VIEW_H * 0.9))
+        page.game.press(1, "/Canvas/LevelSelectionPanel/Back")
+        time.sleep(0.12)
+        page.game.lift(1)
+        time.sleep(0.6)
+        shown = [e["path"] for e in g.get("ui") if e["path"].startswith("ad:")]
+        expect(any(p in shown for p in ("ad:interstitial", "ad:rewarded")),
+               f"Back brought up no full-screen ad: {shown}")
+        page.game.lift(2)
+        time.sleep(0.4)
+        still = [e["path"] for e in g.get("ui") if e["path"].startswith("ad:")]
+        expect(still == shown, f"the lift of a finger put down before the ad changed it: {still}")
+        opened = g.get("engine")["openedAddresses"]
+        expect(not opened, f"the lift opened the ad's address: {opened}")
+        g.close_ads()
+        gone = [e["path"] for e in g.get("ui") if e["path"] in layout_test.FULL_SCREEN_ADS]
+        expect(not gone, f"the ad's own close button did not close it: {gone}")
+        return f"{shown} stayed up through the lift; its close button closed it"
+    run.check("a full-screen ad takes no press that began before it showed", late_press, page)
+
+
+def check_layout(run, browser, url, table):
+    """The layout test's stops (tests/layout/layout_test.py) in the page, on every screen of
+    its table: the page's own canvas, the browser's pixel ratio and safe area."""
+    rows = []
+    for viewport in layout_test.VIEWPORTS:
+        name, (cw, ch), ratio, insets = viewport
+
+        def one():
+            page = Page(browser, url, size=(cw, ch), scale=ratio)
+            try:
+                if insets:
+                    left, top, right, bottom = insets
+                    page.tab.send("Emulation.setSafeAreaInsetsOverride", {"insets": {
+                        "left": left, "top": top, "right": right, "bottom": bottom}})
+                expect(page.load(), "the page did not start")
+                g = page.game
+                # The StartApp splash covers the first seconds of the menu.
+                g.wait_until("ui", lambda ui: not any(e["path"] == "ad:splash" for e in ui),
+                             timeout=30)
+                w, h = g.screen()
+                density = w / page.tab.evaluate("window.innerWidth")
+                got = [round(v, 1) for v in page.tab.evaluate("Module.ringwakeInsets")]
+                if insets:
+                    expect(got == list(insets), f"the page's safe area is {got}, not {insets}")
+                out = page.tab.evaluate(
+                    f"window.ringwakeScript({json.dumps(layout_test.script_of(w, h))})",
+                    timeout=600)
+                lines = [json.loads(x) for x in out.strip().split("\n") if x.strip()]
+                results = layout_test.check_run(lines, (name, (w / density, h / density),
+                                                        density, insets))
+                rows.append((name, results))
+                bad = [f"{stop}: {'; '.join(p)}" for stop, p in results if p]
+                expect(not bad, "; ".join(bad[:6]))
+                return (f"{len(results)} stops pass on a {w}x{h} canvas ({ratio}x the CSS "
+                        f"pixels' ratio{', safe area ' + str(insets) if insets else ''})")
+            finally:
+                page.tab.send("Page.close")
+        run.check(f"the interface on a {name} screen", one, None)
+    if table and rows:
+        print(layout_test.markdown_table(rows))
+
+
 def check_portrait(run, browser, url):
     def hint():
         upright = Page(browser, url, orientation=("portraitPrimary", 0), size=(VIEW_H, VIEW_W))
@@ -873,6 +985,8 @@ def check_offline(run, page, stop_server):
     def offline():
         manifest = page.tab.send("Page.getAppManifest")
         expect(not manifest["errors"], f"the manifest has errors: {manifest['errors']}")
+        orientation = json.loads(manifest["data"]).get("orientation")
+        expect(orientation == "landscape", f"installed, it is not held sideways: {orientation}")
         installable = page.tab.send("Page.getInstallabilityErrors")["installabilityErrors"]
         expect(not installable, f"the browser would not install the page: {installable}")
         expect(page.tab.evaluate("navigator.serviceWorker.ready.then(r => !!r.active)"),
@@ -1412,6 +1526,8 @@ def main():
                         help="the ringwake-board executable, for the game online")
     parser.add_argument("--out", default=None, help="screenshots (default PAGE/test)")
     parser.add_argument("--figures", action="store_true")
+    parser.add_argument("--layout-table", action="store_true",
+                        help="print the layout test's table (screen by stop) as Markdown")
     args = parser.parse_args()
     out_dir = args.out or os.path.join(args.page, "test")
     os.makedirs(out_dir, exist_ok=True)
@@ -1423,6 +1539,9 @@ def main():
     try:
         page = Page(browser, url)
         if check_menu(run, page, figures):
+            # First, while the player's game has shown no full-screen ad yet (it shows one
+            # in two minutes at most).
+            check_late_ad_press(run, page)
             check_scenario(run, page, args.headless_game)
             check_long_scripts(run, page)
             if not check_menu_to_race(run, page):
@@ -1445,6 +1564,7 @@ def main():
                 page = check_progress(run, page, relaunch)
                 check_two_tabs(run, page, url)
             check_portrait(run, browsers[-1], url)
+            check_layout(run, browsers[-1], url, args.layout_table)
             if args.figures:
                 figures["race844x390"] = measure_race(page)
                 figures["sizes"] = page_sizes(args.page)
