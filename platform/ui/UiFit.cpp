@@ -97,10 +97,11 @@ float intoSpan(float lo, float size, float from, float room) {
 
 // The panel's content laid out in `area` as its anchors place it there; while it does not
 // fit, scaled down to its size about its own middle and moved the least way into it. A few
-// rounds, since a button keeps its touch size however small the rest becomes.
+// rounds, since a button keeps its touch size however small the rest becomes: each takes off
+// most of what is left over.
 Fitted fitIn(const UiFit& fit, const UiFrame& area) {
   Fitted f{area, {}};
-  constexpr int kRounds = 4;
+  constexpr int kRounds = 8;
   for (int round = 0; round <= kRounds; ++round) {
     f.content = {};
     gather(fit.object(), f.frame, &fit, f.content);
@@ -108,8 +109,10 @@ Fitted fitIn(const UiFit& fit, const UiFrame& area) {
     const Rect box = boundsOf(f.content.all);
     if (inside(box, area.rect)) return f;
     const Rect& a = area.rect;
-    const float k = std::min({1.f, box.width > 0 ? a.width / box.width : 1.f,
-                              box.height > 0 ? a.height / box.height : 1.f});
+    // Aim a hair inside, so the rounds end inside rather than forever a little over.
+    constexpr float kAim = 0.995f;
+    const float k = std::min({1.f, box.width > a.width ? kAim * a.width / box.width : 1.f,
+                              box.height > a.height ? kAim * a.height / box.height : 1.f});
     const Vec2 c = box.center();
     const float w = box.width * k, h = box.height * k;
     const Vec2 d{intoSpan(c.x - w / 2, w, a.x, a.width), intoSpan(c.y - h / 2, h, a.y, a.height)};

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ads/AdsManager.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/UiText.h"
 #include "race/AuthorRun.h"
 #include "race/CourseTable.h"
+#include "race/RaceVibration.h"
 #include "race/TimeTrial.h"
 #include "race/TrialRecords.h"
 
@@ -305,6 +307,31 @@ TEST_F(FrontendSceneTest, GhostSwitchTurnsTheSavedGhostSettingAndShowsIt) {
   click();
   EXPECT_EQ(engine.prefs().getInt(prefkeys::GhostOff), 0);
   EXPECT_EQ(picture->sprite->name(), "icon_ghost_on");
+}
+
+// The vibration switch turns the saved setting where the platform can buzz (a phone's page,
+// the headless runs standing in for it); on a computer it is greyed and takes no press.
+TEST_F(FrontendSceneTest, VibrationSwitchTurnsItsSettingWhereThePlatformCanBuzz) {
+  for (bool canBuzz : {true, false}) {
+    SCOPED_TRACE(canBuzz ? "a phone" : "a computer");
+    struct Computer : AppServicesHeadless {
+      bool canVibrate() const override { return false; }
+    };
+    if (!canBuzz) engine.setApp(std::make_unique<Computer>());
+    engine.prefs().setInt(prefkeys::VibrateOff, 0);
+    MenuManager& m = loadFrontEnd();
+    m.SettingsClick();
+    m.musicPanel();
+    engine.frame(kDt);
+    SceneObject* button = engine.findObject("VibrationSwitch");
+    ASSERT_NE(button, nullptr);
+    auto* picture = button->getComponent<UiImage>();
+    EXPECT_EQ(button->getComponent<UiButton>()->interactable, canBuzz);
+    EXPECT_EQ(picture->sprite->name(), canBuzz ? "icon_vibrate_on" : "icon_vibrate_off");
+    for (const UiBinding& b : button->getComponent<UiButton>()->onClick) b.invoke();
+    EXPECT_EQ(engine.prefs().getInt(prefkeys::VibrateOff), canBuzz ? 1 : 0);
+    EXPECT_EQ(picture->sprite->name(), "icon_vibrate_off");
+  }
 }
 
 // Settings never open on an empty page: the first tab comes up with them, and the tab

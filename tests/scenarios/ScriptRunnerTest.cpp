@@ -7,11 +7,18 @@
 
 #include "app/EngineSetup.h"
 #include "app/ScriptRunner.h"
+#include "platform/ads/OfflineAds.h"
+#include "platform/core/AppServices.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/scene/testkit/GuiProbe.h"
 #include "tests/scene/testkit/ScenarioProbe.h"
 
@@ -176,6 +183,30 @@ TEST_F(ScriptRunnerTest, SetsWorldPoseOfAChild) {
                 "[-9, 2, 3], \"rotation\": [0, 270, 0]}, \"tolerance\": 0.001}\n"),
             0)
       << out.str();
+}
+
+// `get ui`: what the last frame drew, the interface first (pixels, y down) and the ads on
+// screen after it; a run lists the drawing from its first frame.
+TEST_F(ScriptRunnerTest, GetUiListsTheInterfaceDrawnThenTheAds) {
+  installUi(engine);
+  OfflineAds& ads = installOfflineAds(engine);
+  engine.app().setScreenSize({1280, 720});
+  SceneObject* canvas = engine.createObject("Canvas");
+  canvas->addComponent<Canvas>();
+  SceneObject* play = engine.createObject("Play", canvas);
+  auto* rect = play->addComponent<UiRect>();
+  rect->size = {200, 80};
+  play->addComponent<UiImage>();
+  play->addComponent<UiButton>();
+  auto banner =
+      ads.admob().createBannerView("unit", admob::AdSize::Standard, admob::AdPosition::Top);
+  banner->loadAd({});
+  ASSERT_EQ(run("{\"frames\": 2}\n{\"get\": \"ui\"}\n"), 0) << out.str();
+  const Json got = Json::parse(out.str())["values"]["ui"];
+  EXPECT_EQ(got, Json::parse(R"([
+      {"path": "/Canvas/Play", "rect": [540, 320, 200, 80], "button": true, "textHeight": null},
+      {"path": "ad:banner", "rect": [480, 0, 320, 50], "button": true, "textHeight": null}])"))
+      << got.dump();
 }
 
 }  // namespace

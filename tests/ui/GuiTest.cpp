@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+<<<<<<< HEAD
+=======
+#include <string>
+#include <vector>
+
+#include "platform/core/AppServices.h"
+#include "platform/core/CoreModule.h"
+>>>>>>> 5d29540 (Tests: the layout's unit, safe area, touch and text sizes, short-screen placements, fitting panels and the frame's list; the banner's place in points and its kept area; the GUI's touch areas and points; a late finger on a full-screen ad; the race's buzz; the vibration switch; get ui; the screen's density and insets)
 #include "platform/core/Engine.h"
 #include "platform/core/Probe.h"
 #include "platform/core/TypeBuilder.h"
@@ -132,6 +140,57 @@ TEST_F(GuiTest, SkinAndColourResetEveryPassButStyleChangesPersist) {
   EXPECT_EQ(gui.commands()[0].color, Color::white());
   EXPECT_EQ(gui.defaultSkin().label.fontSize, 30);
   EXPECT_EQ(skin->label.fontSize, 16);
+}
+
+// Two buttons a point apart: a thumb landing near one takes it, unless it lands on the other.
+class CloseButtons : public Behaviour {
+ public:
+  std::vector<std::string> clicked;
+  void onGui() override {
+    if (Gui::button({100, 100, 200, 40}, "A")) clicked.push_back("A");
+    if (Gui::button({100, 141, 200, 40}, "B")) clicked.push_back("B");
+  }
+};
+
+TEST(GuiTouch, ASmallButtonTakesAThumbJustOffItButNotOneOnItsNeighbour) {
+  registerTypes();
+  RW_REGISTER_TYPE(CloseButtons, Behaviour, nullptr);
+  Engine engine;
+  installGui(engine);
+  auto* buttons = engine.createObject("Buttons")->addComponent<CloseButtons>();
+  engine.frame(kDt);
+  auto clickAt = [&](float guiY) {
+    engine.input().feedMousePosition({200, 720 - guiY});
+    engine.input().feedMouseButton(0, true);
+    engine.frame(kDt);
+    engine.input().feedMouseButton(0, false);
+    engine.frame(kDt);
+  };
+  clickAt(98.5f);   // 1.5 points above A: inside its 44-point touch area
+  clickAt(141.5f);  // on B, and inside A's touch area too
+  clickAt(185);     // 4 points under B: outside its touch area
+  clickAt(95);      // 5 points above A
+  EXPECT_EQ(buttons->clicked, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(GuiSystem::touchArea({0, 0, 300, 40}), (Rect{0, -2, 300, 44}));
+  EXPECT_EQ(GuiSystem::touchArea({0, 0, 50, 50}), (Rect{0, 0, 50, 50}));
+}
+
+// The GUI counts points: on a screen of two pixels a point its layout is the same as on a
+// plain one, and the mouse's pixels are turned into its points.
+TEST_F(GuiTest, TheGuiLaysOutInPointsOnADenseScreen) {
+  engine.app().setScreenSize({2560, 1440});
+  engine.app().setPixelDensity(2);
+  EXPECT_EQ(Gui::screenSize(), (Vec2{1280, 720}));
+  engine.app().setSafeArea({94, 0, 94, 42});
+  const ScreenInsets safe = Gui::safeArea();
+  EXPECT_FLOAT_EQ(safe.left, 47);
+  EXPECT_FLOAT_EQ(safe.bottom, 21);
+  engine.input().feedMousePosition({1280, 1440 - 860});  // the GUI's (640, 430)
+  engine.input().feedMouseButton(0, true);
+  engine.frame(kDt);
+  engine.input().feedMouseButton(0, false);
+  engine.frame(kDt);
+  EXPECT_EQ(screen->clicks, 1);
 }
 
 }  // namespace
