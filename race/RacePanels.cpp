@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiCompact.h"
 #include "platform/ui/UiRect.h"
 #include "race/JetSkiControls.h"
 #include "race/SharedControls.h"
@@ -138,31 +139,52 @@ void RacePanels::offerLastLevelChoices() {
   if (hidden) closeUpColumn(*panel);
 }
 
+namespace {
+
+// Buttons standing in a line (their offsets), some of them gone: the rest keep the line's
+// spacing and gather about its middle, along whichever way the line runs.
+void closeUpLine(const std::vector<Vec2*>& all, const std::vector<bool>& shown) {
+  if (all.size() < 2) return;
+  Vec2 lo = *all.front(), hi = lo, sum{};
+  for (const Vec2* o : all) {
+    lo = {std::min(lo.x, o->x), std::min(lo.y, o->y)};
+    hi = {std::max(hi.x, o->x), std::max(hi.y, o->y)};
+    sum = sum + *o;
+  }
+  const bool across = hi.x - lo.x > hi.y - lo.y;  // a row, else a column
+  auto along = [across](const Vec2* o) -> float { return across ? -o->x : o->y; };
+  std::vector<Vec2*> kept;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (shown[i]) kept.push_back(all[i]);
+  if (kept.empty() || kept.size() == all.size()) return;
+  const float middle = (across ? -sum.x : sum.y) / static_cast<float>(all.size());
+  const float step = (across ? hi.x - lo.x : hi.y - lo.y) / static_cast<float>(all.size() - 1);
+  std::sort(kept.begin(), kept.end(),
+            [&](const Vec2* a, const Vec2* b) { return along(a) > along(b); });
+  const float first = middle + step * static_cast<float>(kept.size() - 1) / 2;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const float at = first - step * static_cast<float>(i);
+    (across ? kept[i]->x : kept[i]->y) = across ? -at : at;
+  }
+}
+
+}  // namespace
+
 void RacePanels::closeUpColumn(SceneObject& panel) {
-  // The panel's buttons stand in one column; with one gone, the rest keep their spacing
-  // and gather about the column's middle, so no hole shows where it was.
-  std::vector<UiRect*> all, shown;
+  // The panel's buttons stand in one column (in one row on a short screen); with one gone,
+  // the rest gather about the middle, so no hole shows where it was.
+  std::vector<Vec2*> column, row;
+  std::vector<bool> shown;
   for (Transform* c : panel.transform().children()) {
     SceneObject& o = c->object();
     auto* rect = o.getComponent<UiRect>();
     if (!rect || !o.getComponent<UiButton>()) continue;
-    all.push_back(rect);
-    if (o.activeSelf()) shown.push_back(rect);
+    column.push_back(&rect->offset);
+    if (auto* compact = o.getComponent<UiCompact>()) row.push_back(&compact->offset);
+    shown.push_back(o.activeSelf());
   }
-  if (all.size() < 2 || shown.empty() || shown.size() == all.size()) return;
-  float top = all.front()->offset.y, bottom = top, sum = 0;
-  for (UiRect* r : all) {
-    top = std::max(top, r->offset.y);
-    bottom = std::min(bottom, r->offset.y);
-    sum += r->offset.y;
-  }
-  const float middle = sum / static_cast<float>(all.size());
-  const float step = (top - bottom) / static_cast<float>(all.size() - 1);
-  std::sort(shown.begin(), shown.end(),
-            [](const UiRect* a, const UiRect* b) { return a->offset.y > b->offset.y; });
-  const float first = middle + step * static_cast<float>(shown.size() - 1) / 2;
-  for (size_t i = 0; i < shown.size(); ++i)
-    shown[i]->offset.y = first - step * static_cast<float>(i);
+  closeUpLine(column, shown);
+  if (row.size() == column.size()) closeUpLine(row, shown);
 }
 
 void RacePanels::LoadingPanel() {

@@ -94,6 +94,12 @@ def stops(width, height):
             {"frames": 3}], None),
         ("race: loading", [{"call": "/Player/Boat:JetSkiControls.LoadingPanel"}, {"frames": 1}],
          None),
+        # After the last course the complete panel has no next level: its buttons close up.
+        ("race: complete, last course", [
+            {"set": "statics", "fields": {"MenuManager.CurrentLevel": 9,
+                                          "MenuManager.CurrentRings": 16}},
+            {"load": 2}, {"frames": 2}, {"call": "/Player/Boat:JetSkiControls.LevelCompleted"},
+            {"frames": 3}], None),
         ("menu, banner at the top", [{"call": "/Player/Boat:JetSkiControls.MainMenu"},
                                      {"seconds": 1.3}], None),
         ("level selection with a best time", click(fe + "MainPanel/Play"), None),
