@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
-#include "platform/physics/PhysicsModule.h"
-#include "platform/render/RenderModule.h"
-#include "platform/ui/UiModule.h"
 #include "race/CraftImpact.h"
 #include "race/HurdleCont.h"
 #include "race/JetSkiControls.h"
@@ -33,10 +29,6 @@ class Desk : public AppServicesHeadless {
 class RaceVibrationTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
-    registerPhysicsTypes();
-    registerUiTypes();
     registerRaceTypes();
   }
   void SetUp() override {
@@ -106,10 +98,6 @@ TEST_F(RaceVibrationTest, ACountStartedAtTheGateIsNoRing) {
 }
 
 TEST(RaceVibrationDesk, AComputerFeelsNothing) {
-  registerCoreTypes();
-  registerRenderTypes();
-  registerPhysicsTypes();
-  registerUiTypes();
   registerRaceTypes();
   HurdleContState::RingsPassed = 0;
   Engine engine;

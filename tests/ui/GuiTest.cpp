@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-<<<<<<< HEAD
-=======
 #include <string>
 #include <vector>
 
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
->>>>>>> 5d29540 (Tests: the layout's unit, safe area, touch and text sizes, short-screen placements, fitting panels and the frame's list; the banner's place in points and its kept area; the GUI's touch areas and points; a late finger on a full-screen ad; the race's buzz; the vibration switch; get ui; the screen's density and insets)
 #include "platform/core/Engine.h"
 #include "platform/core/Probe.h"
 #include "platform/core/TypeBuilder.h"

@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "platform/core/AppServices.h"
-#include "platform/core/CoreModule.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Probe.h"
-#include "platform/render/RenderModule.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCompact.h"
 #include "platform/ui/UiFit.h"
@@ -30,8 +28,6 @@ constexpr float kDt = 1.f / 60.f;
 class UiLayoutTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    registerCoreTypes();
-    registerRenderTypes();
     registerUiTypes();
   }
   void SetUp() override {
