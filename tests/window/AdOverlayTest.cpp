@@ -19,6 +19,7 @@ class AdOverlayTest : public ::testing::Test {
     LogRecord::instance().setEcho(false);
     OfflineAdsSettings settings;
     settings.autoCloseFullScreen = false;  // as the window build has them
+    settings.cap = FullScreenCap::none();  // two ads in a row
     ads = &installOfflineAds(engine, settings);
     overlay = std::make_unique<AdOverlay>(*ads);
   }
