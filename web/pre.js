@@ -115,6 +115,7 @@ Module.ringwakeShown = function () {
   window.ringwakeReadyMs = performance.now();
   window.ringwakeReady = true;
   document.body.classList.add('running');
+  window.dispatchEvent(new Event('ringwakeready'));
 };
 
 // The script is copied into the game's heap, never onto its small stack, so a long one is

@@ -6,11 +6,15 @@
 Only the page's own files are served: the files directly in PAGE_DIR whose names are on the
 list below; nothing else in the folder (the build's own files sit beside the page) and no
 other folder. Port 0 takes a free port. The first line printed is the address to open.
+A browser that takes gzip gets the files compressed (as any web server would send them): the
+game's 6 MB are 1.4 MB on the line, which a phone on a slow connection feels most.
 """
 import argparse
+import gzip
 import http.server
 import os
 import sys
+import threading
 
 PAGE_FILES = {
     "index.html": "text/html; charset=utf-8",
@@ -24,6 +28,18 @@ PAGE_FILES = {
 
 
 def make_handler(page_dir):
+    # Each file compressed once per version of it (its size and time), shared by the threads.
+    compressed = {}
+    lock = threading.Lock()
+
+    def gzipped(full, body):
+        st = os.stat(full)
+        key = (full, st.st_size, st.st_mtime_ns)
+        with lock:
+            if key not in compressed:
+                compressed[key] = gzip.compress(body, compresslevel=9, mtime=0)
+            return compressed[key]
+
     class PageHandler(http.server.BaseHTTPRequestHandler):
         def _file(self):
             path = self.path.split("?", 1)[0].split("#", 1)[0]
@@ -38,9 +54,16 @@ def make_handler(page_dir):
                 return
             with open(full, "rb") as f:
                 body = f.read()
+            accepts = self.headers.get("Accept-Encoding", "")
+            packed = "gzip" in [e.split(";")[0].strip() for e in accepts.split(",")]
+            if packed:
+                body = gzipped(full, body)
             self.send_response(200)
             self.send_header("Content-Type", PAGE_FILES[name])
             self.send_header("Content-Length", str(len(body)))
+            if packed:
+                self.send_header("Content-Encoding", "gzip")
+            self.send_header("Vary", "Accept-Encoding")
             # The service worker keeps the offline copy; the browser checks back every time.
             self.send_header("Cache-Control", "no-cache")
             self.end_headers()

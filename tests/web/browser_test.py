@@ -47,8 +47,10 @@ a player on a phone would, reading the game's state through window.ringwakeScrip
 
 Screenshots of each stop go to --out and are checked for what they show. Any page error, any
 WebGL error, any error line of the game's log or failed check fails the run; the last line is
-"N passed, N failed". --figures also measures the page's load and the race's frame times and
-prints them as one JSON line; --layout-table prints the layout test's table.
+"N passed, N failed". --figures also measures the page's load and the race's frame times (at
+full speed and with the processor slowed 4 and 6 times), the first menu frame on a Fast 3G
+connection (first start and the service worker's second), and prints them as one JSON line;
+--layout-table prints the layout test's table.
 """
 import argparse
 import http.server
@@ -1486,6 +1488,67 @@ def measure_race(page, seconds=8.0):
             "cpuMsPerFrame": cpu, "loadAverage": os.getloadavg()[0]}
 
 
+def measure_throttled(page, rates=(4, 6)):
+    """The race's frames with the page's processor slowed as DevTools slows it (its main
+    thread; software WebGL runs in the GPU process, which it does not slow)."""
+    out = {}
+    for rate in rates:
+        page.tab.send("Emulation.setCPUThrottlingRate", {"rate": rate})
+        try:
+            out[f"cpu{rate}x"] = measure_race(page)
+        finally:
+            page.tab.send("Emulation.setCPUThrottlingRate", {"rate": 1})
+    return out
+
+
+# DevTools' "Fast 3G": 1.6 Mbit/s down and 750 kbit/s up at 90 %, 562.5 ms round trips.
+FAST_3G = {"offline": False, "latency": 562.5, "downloadThroughput": 1.6e6 / 8 * 0.9,
+           "uploadThroughput": 750e3 / 8 * 0.9}
+
+
+def measure_slow_start(url):
+    """The first menu frame on a Fast 3G connection, the first time (from the server, in a
+    browser that has never seen the page) and the second (the service worker's copy), with
+    what the page fetched before it."""
+    browser = cdp.Browser().start()
+    try:
+        return slow_starts(browser, url)
+    finally:
+        browser.close()
+
+
+def slow_starts(browser, url):
+    page = Page(browser, url)
+    tab = page.tab
+    tab.send("Network.enable")
+    tab.send("Network.setCacheDisabled", {"cacheDisabled": True})
+    tab.send("Network.emulateNetworkConditions", FAST_3G)
+
+    def start(load):
+        t0 = time.monotonic()
+        expect(load(600), "the page did not start on a slow connection")
+        took = time.monotonic() - t0
+        ready_ms = tab.evaluate("window.ringwakeReadyMs")
+        # What the page fetched before its first menu frame, from its own resource timing (the
+        # service worker's copying runs in a context of its own, which this does not see).
+        files = tab.evaluate(f"""performance.getEntriesByType('resource')
+            .concat(performance.getEntriesByType('navigation'))
+            .filter(e => e.responseEnd <= {ready_ms})
+            .map(e => ({{file: e.name.replace(/^.*\\//, '') || 'index.html',
+                         bytes: e.transferSize, fromCache: e.transferSize === 0,
+                         doneMs: Math.round(e.responseEnd)}}))""")
+        return {"firstMenuFrameMs": round(ready_ms), "seconds": round(took, 1),
+                "files": sorted(files, key=lambda f: f["doneMs"])}
+    first = start(lambda timeout: page.load(timeout))
+    # The service worker copies the game while the page plays; the second start is its.
+    expect(tab.wait_for("navigator.serviceWorker.controller !== null", timeout=600, poll=1),
+           "the service worker never took the page")
+    tab.evaluate("navigator.serviceWorker.ready.then(() => caches.keys()).then(k => k.length)")
+    second = start(lambda timeout: page.reload(timeout))
+    tab.send("Page.close")
+    return {"fast3g": FAST_3G, "firstStart": first, "secondStart": second}
+
+
 def page_sizes(page_dir):
     sizes = {}
     for name in ("ringwake.wasm", "ringwake.data", "ringwake.js"):
@@ -1567,6 +1630,8 @@ def main():
             check_layout(run, browsers[-1], url, args.layout_table)
             if args.figures:
                 figures["race844x390"] = measure_race(page)
+                figures["race844x390Throttled"] = measure_throttled(page)
+                figures["slowConnection"] = measure_slow_start(url)
                 figures["sizes"] = page_sizes(args.page)
             check_offline(run, page, lambda: stop_server(server))
         check_page_faults(run, args.page, out_dir)
