@@ -75,6 +75,7 @@ def stops(width, height):
         ("settings", click(fe + "GaragePanel/Back") + click(fe + "MainPanel/Settings"), None),
         ("settings: controls", click(fe + "SettingsPanel/ControlsTabButton"), None),
         ("settings: sound", click(fe + "SettingsPanel/SoundTabButton"), None),
+        ("settings: world", click(fe + "SettingsPanel/WorldTabButton"), None),
         ("quit dialog", click(fe + "SettingsPanel/Back") + [{"tap": "Escape"}, {"frames": 3}],
          fe + "QuitPanel"),
         ("level selection", [{"tap": "Escape"}, {"frames": 3}] + click(fe + "MainPanel/Play"),
