@@ -28,9 +28,7 @@ class Desk : public AppServicesHeadless {
 
 class RaceVibrationTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerRaceTypes();
-  }
+  static void SetUpTestSuite() { registerRaceTypes(); }
   void SetUp() override {
     LogRecord::instance().setEcho(false);
     HurdleContState::RingsPassed = 0;

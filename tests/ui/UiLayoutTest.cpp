@@ -27,9 +27,7 @@ constexpr float kDt = 1.f / 60.f;
 
 class UiLayoutTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    registerUiTypes();
-  }
+  static void SetUpTestSuite() { registerUiTypes(); }
   void SetUp() override {
     canvasObject = engine.createObject("Canvas");
     canvas = canvasObject->addComponent<Canvas>();
