@@ -362,6 +362,7 @@ Json canvas() {
   compactAt(done, "NewRecord", {130, 8}, {250, 34});
   compactAt(done, "NextMark", {-118, -30}, {40, 40});
   compactAt(done, "ResultNext", {72, -30}, {330, 30});
+  compactAt(done, "World", {395, 20}, {200, 66});
   for (const auto& [name, x] :
        {std::pair{"NextLevel", -350.f}, {"Restart", 0.f}, {"MainMenu", 350.f}})
     compactAt(done, name, {x, -110}, {330, 84});
