@@ -7,12 +7,16 @@ For each screen of VIEWPORTS it plays one scripted run (the front end's panels u
 banner at the bottom, a race of the first level with its hints, the lights, the pause
 panel, the quit dialog, the complete and the failure panels, the front end again under the
 banner the race left at the top with the course's best time and medal on the level
-selection, then the air combat and the helicopter scenes) and reads `{"get": "ui"}` (and
-`gui` for the immediate-mode screens of the air combat) at each stop. At every stop:
+selection, and again with a gold won and its "race the author" switch, then the air combat
+and the helicopter scenes) and reads `{"get": "ui"}` (and `gui` for the immediate-mode
+screens of the air combat) at each stop. At every stop:
 
+  - the stop shows what it is there for (SHOWS), so a run gone astray fails;
   - every interactive element (a button, the banner) lies on the screen, inside the safe
     area, and is at least 44 points each way;
-  - no two interactive elements overlap or come closer than ROOM points;
+  - no two interactive elements overlap or come closer than ROOM points, except a button
+    that is a part of another (the author switch on its level button: it takes its own
+    press), which is still kept clear of every other;
   - no button and no text lies under the banner;
   - every text is at least 11 points tall, and the values read at a glance (the clock, the
     ring count, the speed, the times) at least 14.
@@ -56,6 +60,36 @@ VALUES = [re.compile(p) for p in (
     r"/(BestTime|Split)/Text$", r"/Arrow/Distance$", r"/CompletePanel/Result(Time|Best|Medal)$",
     r"/Levels/Level\d+/Best$")]
 FULL_SCREEN_ADS = ("ad:interstitial", "ad:rewarded", "ad:splash")
+# What each stop shows, so a run that went elsewhere fails rather than checking the wrong
+# screen: an element drawn at that stop (a `ui` path, or "gui:" and an immediate-mode text).
+FE = "/Canvas/"
+SHOWS = {
+    "menu": FE + "MainPanel/Play",
+    "garage": FE + "GaragePanel/Next",
+    "settings": FE + "SettingsPanel/ControlsTab/TiltSwitch",
+    "settings: controls": FE + "SettingsPanel/ControlsTab/GhostSwitch",
+    "settings: sound": FE + "SettingsPanel/SoundTab/VibrationSwitch",
+    "settings: world": FE + "SettingsPanel/WorldTab/Join",
+    "quit dialog": FE + "QuitPanel/Yes",
+    "level selection": FE + "LevelSelectionPanel/Levels/Level0",
+    "loading": FE + "LoadingPanel/Loading",
+    "race: hints": FE + "Hint0/Text",
+    "race: lights": FE + "Light0",
+    "race": FE + "InRacePanel/Accelerate",
+    "race: pause": FE + "PausePanel/Resume",
+    "race: quit dialog": FE + "QuitPanel/QuitNo",
+    "race: complete": FE + "CompletePanel/NextLevel",
+    "race: failure": FE + "FailurePanel/Restart",
+    "race: loading": FE + "LoadingPanel/Text",
+    "race: complete, last course": FE + "CompletePanel/MainMenu",
+    "menu, banner at the top": FE + "MainPanel/Play",
+    "level selection with a best time": FE + "LevelSelectionPanel/Levels/Level0/Best",
+    "level selection, a gold won": FE + "LevelSelectionPanel/Levels/Level1/Author",
+    "air combat": "gui:",
+    "air combat: pause": "gui:Resume",
+    "air combat: game over": "gui:Fly again",
+    "helicopter": FE + "EngineButton",
+}
 
 
 def stops(width, height):
@@ -68,7 +102,7 @@ def stops(width, height):
 
     def click(path):
         return [{"pointer": path, "event": "click"}, {"frames": 3}]
-    fe = "/Canvas/"
+    fe = FE
     return [
         ("menu", [{"prefs": {"LevelsCompleted": 10}}, {"seconds": 1.2}], None),
         ("garage", click(fe + "MainPanel/Garage"), None),
@@ -104,6 +138,15 @@ def stops(width, height):
         ("menu, banner at the top", [{"call": "/Player/Boat:JetSkiControls.MainMenu"},
                                      {"seconds": 1.3}], None),
         ("level selection with a best time", click(fe + "MainPanel/Play"), None),
+        # A quick finish on the second course wins its gold: its button shows the switch
+        # that races the author.
+        ("level selection, a gold won", [
+            {"set": "statics", "fields": {"MenuManager.CurrentLevel": 1,
+                                          "MenuManager.CurrentRings": 1}},
+            {"load": 2}, {"frames": 2}, {"seconds": 4.1},
+            {"set": "/Player/Boat:JetSkiControls", "fields": {"MissionAccomplished": True}},
+            {"frames": 2}, {"load": 1}, {"seconds": 1.3}] + click(fe + "MainPanel/Play"),
+         None),
         # Neither scene is on the way from the menu: each is played as a scene of its own,
         # without a banner.
         ("air combat", [{"call": "AdsManager:AdsManager.HideBanner"}, {"load": 3},
@@ -153,6 +196,13 @@ def gui_elements(gui, density):
     return out
 
 
+def part_of(part, whole):
+    """Whether a button lies on another as a part of it (a switch in a level button's
+    corner): it takes its own press, so the two may overlap; each is still checked against
+    every other target."""
+    return part["path"].startswith(whole["path"] + "/")
+
+
 def check_stop(elements, screen, density, insets, modal):
     """What is wrong at one stop, as short texts (none: it passes)."""
     w, h = screen
@@ -175,6 +225,8 @@ def check_stop(elements, screen, density, insets, modal):
             problems.append(f"{name(e)} {ew / density:.0f}x{eh / density:.0f} pt")
     for i, a in enumerate(targets):
         for b in targets[i + 1:]:
+            if part_of(a, b) or part_of(b, a):
+                continue
             if overlap(a["rect"], b["rect"]):
                 problems.append(f"{name(a)} overlaps {name(b)}")
             elif overlap(a["rect"], b["rect"], ROOM * density - 0.5):
@@ -205,6 +257,11 @@ def check_run(lines, viewport):
             continue
         values = reads[i]
         elements = values["ui"] + gui_elements(values["gui"], density)
+        shown = [e["path"] for e in elements] + ["gui:" + c.get("text", "") for c in values["gui"]]
+        if not any(p == SHOWS[stop] or (SHOWS[stop].startswith("gui:") and p.startswith(SHOWS[stop]))
+                   for p in shown):
+            results.append((stop, [f"{SHOWS[stop]} not shown"]))
+            continue
         results.append((stop, check_stop(elements, screen, density, insets, modal)))
     assert len(names) == len(results)
     return results
