@@ -119,7 +119,7 @@ Json levelButton(int level) {
   // On a short screen the button is small and its neighbours close: the switch moves in from
   // the corner, so the thumb-sized area it is pressed in stays clear of the next button.
   author["components"].push_back(
-      component("UiCompact", uiRect(pair(0.5, 0.5), pair(36, 36), pair(52, 52))));
+      component("UiCompact", uiRect(pair(0.5, 0.5), pair(30, 30), pair(52, 52))));
   button["children"] =
       Json::array({std::move(number), std::move(rings), badge("Lock", "icon_lock", 50, true),
                    std::move(author), badge("Medal", "medal_gold", -50, false), std::move(best),
