@@ -44,7 +44,7 @@ def shots(browser, url, size, out_dir):
 
         shot("menu")
         # A few courses raced, so the level buttons carry bests and medals.
-        for level, seconds in ((0, 3), (1, 6), (2, 9)):
+        for level, seconds in ((1, 6), (2, 9)):
             bt.finish_course(g, level, seconds)
         g.script({"prefs": {"LevelsCompleted": 6}}, {"load": 1}, {"seconds": 1.3},
                  *click(FE + "MainPanel/Play"))
@@ -54,7 +54,9 @@ def shots(browser, url, size, out_dir):
         bt.start_race(page)
         g.script({"set": "/Player/Boat:RaceBot", "fields": {"enabled": True}}, {"seconds": 4})
         shot("race")
-        g.script({"call": "/Player/Boat:JetSkiControls.LevelCompleted"}, {"frames": 3})
+        # Finished on the spot: the complete panel comes up as it does after the gate.
+        g.script({"set": "/Player/Boat:JetSkiControls", "fields": {"MissionAccomplished": True}},
+                 {"seconds": 3})
         g.close_ads()
         shot("complete")
         return names

@@ -92,15 +92,12 @@ Json levelButton(int level) {
   best["components"] =
       Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -88), pair(150, 28))),
                    std::move(bestText)});
-  // Under the best time, the next medal to race for: its mark and its time, a value read at a
-  // glance too.
+  // Under the best time, the next medal to race for: its mark and its time.
   Json next = object("NextMedal");
   next["active"] = false;
-  Json nextText = text("", 17, rgba(0.8, 0.95, 1, 1));
-  nextText["fields"]["minFontSize"] = 14;
   next["components"] =
       Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(12, -113), pair(130, 22))),
-                   std::move(nextText)});
+                   text("", 17, rgba(0.8, 0.95, 1, 1))});
   // The world record and the player's place, under those, shown with a board set.
   Json world = object("World");
   world["active"] = false;
