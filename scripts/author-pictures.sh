@@ -26,7 +26,7 @@ script = [
     {"expect": f"{levels}/Level0/Author", "equals": {"active": True}},
     {"expect": f"{levels}/Level1/Author", "equals": {"active": False}},
     {"screenshot": f"{out}/author_levels_off.png"},
-    {"pointer": f"{levels}/Level0/Author", "event": "click"}, {"frames": 3},
+    {"pointer": f"{levels}/Level0/Author/Press", "event": "click"}, {"frames": 3},
     {"expect": "engine", "equals": {"sceneIndex": 1}},
     {"screenshot": f"{out}/author_levels_on.png"},
     {"pointer": f"{levels}/Level0", "event": "click"}, {"frames": 70},

@@ -269,7 +269,9 @@ TEST_F(FrontendSceneTest, TheAuthorSwitchShowsOnceGoldIsWonAndTurnsTheCoursesCho
   auto& audio = *engine.subsystem<AudioSystem>();
   audio.takeCalls();
   const auto press = [&] {
-    for (const UiBinding& b : first.getComponent<UiButton>()->onClick) b.invoke();
+    for (const UiBinding& b :
+         first.transform().find("Press")->object().getComponent<UiButton>()->onClick)
+      b.invoke();
     engine.frame(kDt);
   };
   press();

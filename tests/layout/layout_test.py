@@ -18,6 +18,7 @@ screens of the air combat) at each stop. At every stop:
     that is a part of another (the author switch on its level button: it takes its own
     press), which is still kept clear of every other;
   - no button and no text lies under the banner;
+  - the author switch's ghost stays clear of its level button's number and rings line;
   - every text is at least 11 points tall, and the values read at a glance (the clock, the
     ring count, the speed, the times) at least 14.
 
@@ -203,6 +204,37 @@ def part_of(part, whole):
     return part["path"].startswith(whole["path"] + "/")
 
 
+def ink(e, chars=None):
+    """About where a centred line of bold text of `chars` characters (None: as wide as its
+    box) is inked: a character is about 0.6 of the text's height wide."""
+    x, y, w, h = e["rect"]
+    height = e["textHeight"]
+    width = w if chars is None else min(w, 0.6 * height * chars)
+    return [x + (w - width) / 2, y + (h - height) / 2, width, height]
+
+
+# A level button's author switch and the texts of the button its ghost must leave readable.
+AUTHOR = re.compile(r"^(.*/Levels/Level(\d+))/Author$")
+
+
+def covered_texts(elements):
+    """The level numbers and rings lines an author switch's ghost covers, as short texts."""
+    texts = {e["path"]: e for e in elements if e.get("textHeight") is not None}
+    out = []
+    for e in elements:
+        m = AUTHOR.match(e["path"])
+        if not m:
+            continue
+        # The number is the course's (LevelN is course N + 1); the rings line may run the
+        # button's width.
+        number = str(int(m.group(2)) + 1)
+        for part, chars in (("Label", len(number)), ("Rings", None)):
+            t = texts.get(f"{m.group(1)}/{part}")
+            if t and overlap(e["rect"], ink(t, chars)):
+                out.append(f"{m.group(1).split('/')[-1]} author ghost covers its {part}")
+    return out
+
+
 def check_stop(elements, screen, density, insets, modal):
     """What is wrong at one stop, as short texts (none: it passes)."""
     w, h = screen
@@ -240,7 +272,7 @@ def check_stop(elements, screen, density, insets, modal):
             problems.append(f"{name(e)} text {height / density:.1f} pt")
         if banner and overlap(e["rect"], banner["rect"]):
             problems.append(f"{name(e)} under the banner")
-    return problems
+    return problems + covered_texts(elements)
 
 
 def check_run(lines, viewport):

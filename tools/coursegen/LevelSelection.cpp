@@ -105,18 +105,24 @@ Json levelButton(int level) {
       Json::array({component("UiRect", uiRect(pair(0.5, 0.5), pair(0, -136), pair(170, 18))),
                    text("", 15, rgba(0.75, 0.95, 1, 1))});
   // Once the course's gold is won, the switch of "race the author" takes the padlock's
-  // corner: its own button, so choosing does not start the race.
+  // corner: a ghost picture with its own button, so choosing does not start the race. The
+  // button is a clear area on the picture that grows to a thumb's size where the picture is
+  // smaller, so the ghost keeps its own size on a small screen.
   Json author = badge("Author", "icon_ghost_off", 50, false);
-  author["components"][1]["fields"]["raycastTarget"] = true;
+  Json press = object("Press");
+  press["components"] = Json::array(
+      {component("UiRect", filling(pair(0, 0), pair(0, 0))),
+       component("UiImage", Json{{"raycastTarget", true}, {"color", rgba(1, 1, 1, 0)}}),
+       component("UiButton", Json{{"onClick", Json::array({Json{{"target", path(kLevels)},
+                                                                {"type", "AuthorChoice"},
+                                                                {"op", "Toggle"},
+                                                                {"arg", level}}})}})});
+  author["children"] = Json::array({std::move(press)});
+  // On a short screen the button is small and its neighbours close: the ghost sits on the
+  // button's top edge, above its number, and its thumb-sized area stays clear of the next
+  // button.
   author["components"].push_back(
-      component("UiButton", Json{{"onClick", Json::array({Json{{"target", path(kLevels)},
-                                                               {"type", "AuthorChoice"},
-                                                               {"op", "Toggle"},
-                                                               {"arg", level}}})}}));
-  // On a short screen the button is small and its neighbours close: the switch moves in from
-  // the corner, so the thumb-sized area it is pressed in stays clear of the next button.
-  author["components"].push_back(
-      component("UiCompact", uiRect(pair(0.5, 0.5), pair(30, 30), pair(52, 52))));
+      component("UiCompact", uiRect(pair(0.5, 0.5), pair(36, 68), pair(52, 52))));
   button["children"] =
       Json::array({std::move(number), std::move(rings), badge("Lock", "icon_lock", 50, true),
                    std::move(author), badge("Medal", "medal_gold", -50, false), std::move(best),
