@@ -122,7 +122,7 @@ Json levelButton(int level) {
   // button's top edge, above its number, and its thumb-sized area stays clear of the next
   // button.
   author["components"].push_back(
-      component("UiCompact", uiRect(pair(0.5, 0.5), pair(36, 68), pair(52, 52))));
+      component("UiCompact", uiRect(pair(0.5, 0.5), pair(30, 70), pair(52, 52))));
   button["children"] =
       Json::array({std::move(number), std::move(rings), badge("Lock", "icon_lock", 50, true),
                    std::move(author), badge("Medal", "medal_gold", -50, false), std::move(best),
