@@ -17,17 +17,6 @@ constexpr size_t kMaxAddressBytes = 200;
 constexpr size_t kMaxKeyBytes = 128;
 constexpr size_t kMaxPlayers = 32;
 
-std::vector<std::string_view> splitOn(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find(separator, start), text.size());
-    parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
   if (text.empty() || text.front() == '+' || text.front() == '-') return false;

@@ -17,17 +17,6 @@ namespace {
 constexpr std::string_view kHeaderLine = "ringwake-records 1";
 constexpr std::string_view kCoursePrefix = "course ";
 
-std::vector<std::string_view> splitOn(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find(separator, start), text.size());
-    parts.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
 bool parseInt(std::string_view text, int32_t& out) {
   if (text.empty() || text.front() == '+') return false;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);

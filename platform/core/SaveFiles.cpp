@@ -1,5 +1,7 @@
 #include "platform/core/SaveFiles.h"
 
+#include <algorithm>
+
 #include "platform/core/Assert.h"
 
 namespace rw {
@@ -45,6 +47,17 @@ std::string SaveFiles::write(std::string_view name, std::string_view bytes, File
 
 SaveFiles::Aside SaveFiles::setAside(std::string_view name, const Read& damaged) {
   return file(name).setAside(damaged);
+}
+
+std::vector<std::string_view> splitOn(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find(separator, start), text.size());
+    parts.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
 }
 
 }  // namespace rw

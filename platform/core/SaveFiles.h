@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/DurableFile.h"
 #include "platform/core/KeptFile.h"
@@ -61,5 +62,9 @@ class SaveFiles {
   std::string prefix_;
   std::map<std::string, KeptFile, std::less<>> files_;
 };
+
+// The parts of a saved file's text between each `separator` (lines, or the fields of a
+// line), empty ones included: "a  b" split on ' ' is "a", "", "b".
+std::vector<std::string_view> splitOn(std::string_view text, char separator);
 
 }  // namespace rw
