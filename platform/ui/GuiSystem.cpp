@@ -7,6 +7,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/UiLayout.h"
 
 namespace rw {
 
@@ -67,18 +68,7 @@ void GuiSystem::record(GuiCommand c) {
   if (repaint_) building_.push_back(std::move(c));
 }
 
-Rect GuiSystem::touchArea(const Rect& r) {
-  Rect t = r;
-  if (t.width < kTouchPoints) {
-    t.x -= (kTouchPoints - t.width) * 0.5f;
-    t.width = kTouchPoints;
-  }
-  if (t.height < kTouchPoints) {
-    t.y -= (kTouchPoints - t.height) * 0.5f;
-    t.height = kTouchPoints;
-  }
-  return t;
-}
+Rect GuiSystem::touchArea(const Rect& r) { return uilayout::grownAbout(r, kTouchPoints); }
 
 bool GuiSystem::consumeClick(const Rect& r) {
   if (!clickPending_) return false;

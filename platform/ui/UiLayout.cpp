@@ -50,16 +50,7 @@ Rect wholeScreen(Engine& engine) {
 Rect grownToTouch(const SceneObject& o, const UiButton* button, Rect r, const UiFrame& parent) {
   if (!button || !button->enabled()) return r;
   const float points = parent.canvas ? parent.canvas->touchSize : Canvas{}.touchSize;
-  const float least = points * o.engine().app().pixelDensity();
-  if (r.width < least) {
-    r.x -= (least - r.width) * 0.5f;
-    r.width = least;
-  }
-  if (r.height < least) {
-    r.y -= (least - r.height) * 0.5f;
-    r.height = least;
-  }
-  return r;
+  return grownAbout(r, points * o.engine().app().pixelDensity());
 }
 
 }  // namespace
@@ -144,6 +135,18 @@ float textPixels(const UiText& text, float unit, float density) {
 
 bool stretched(const UiAnchoring& r) {
   return r.anchorMin.x != r.anchorMax.x || r.anchorMin.y != r.anchorMax.y;
+}
+
+Rect grownAbout(Rect r, float least) {
+  if (r.width < least) {
+    r.x -= (least - r.width) * 0.5f;
+    r.width = least;
+  }
+  if (r.height < least) {
+    r.y -= (least - r.height) * 0.5f;
+    r.height = least;
+  }
+  return r;
 }
 
 bool overlaps(const Rect& a, const Rect& b) {

@@ -90,6 +90,8 @@ float textPixels(const UiText& text, float unit, float density);
 // Stretched in some direction: its extent follows its parent's rather than its own size.
 bool stretched(const UiAnchoring& placement);
 bool overlaps(const Rect& a, const Rect& b);
+// `r` grown about its middle to at least `least` each way (a touch target's least size).
+Rect grownAbout(Rect r, float least);
 Rect bounds(const Rect& a, const Rect& b);
 
 }  // namespace uilayout
